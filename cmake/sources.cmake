@@ -1,0 +1,23 @@
+# Source lists come from the tree, so adding a file needs no edit here.
+function(keg_sources out)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  set(all "")
+  foreach(dir ${ARG_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(ex ${ARG_EXCLUDE})
+      list(FILTER found EXCLUDE REGEX "/${ex}$")
+    endforeach()
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+function(keg_library name)
+  keg_sources(srcs ${ARGN})
+  if(NOT srcs)
+    # A layer with no code yet still takes part in the chain.
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()

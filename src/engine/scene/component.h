@@ -1,0 +1,97 @@
+// Component: behaviour attached to a SceneObject.
+//
+// Hooks, in the order an object's life calls them:
+//   Awake      once, when the object is first active in the hierarchy (at once if it already is)
+//   OnEnable   each time the component becomes enabled on an active object
+//   Start      once, before the first Update, in the first frame in which it is enabled
+//   Update, LateUpdate   every frame while enabled on an active object; all Updates come before
+//              all LateUpdates. Only components that override one of them are visited.
+//   OnDisable  when it stops being enabled on an active object (deactivation, SetEnabled, destruction)
+//   OnDestroy  at the end of the frame in which the component or its object was destroyed
+// An exception escaping a hook is logged with the object's name, and the frame goes on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/scene/object.h"
+#include "engine/scene/routine.h"
+
+namespace keg {
+
+class SceneObject;
+class Collider;
+class World;
+
+// The argument and the answer of a call by name (SendMessage, animation events, bound clicks).
+using MessageValue = std::variant<std::monostate, bool, int, float, std::string>;
+
+class Component : public Object {
+ public:
+  SceneObject& object() const { return *_object; }
+  const std::string& name() const;
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  // Enabled, woken and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const { return _live; }
+  bool woken() const { return _woken; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Runs the routine at once to its first wait. On an inactive object nothing runs (a warning).
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopAllRoutines();
+
+ protected:
+  Component() = default;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  // The base versions tell the world that this class has no such hook, so it stops visiting it.
+  virtual void Update() { _hooks &= ~kUpdates; }
+  virtual void LateUpdate() { _hooks &= ~kLateUpdates; }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  // A call by name: answer std::nullopt when this component has no such receiver.
+  virtual std::optional<MessageValue> OnMessage(std::string_view /*name*/, const MessageValue& /*arg*/) {
+    return std::nullopt;
+  }
+
+ public:
+  // A clone of a live object is a fresh instance of its template; this carries over the state
+  // that should survive the copy. Called on the dormant copy, before it wakes.
+  virtual void CopyStateFrom(const Component& /*source*/) {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  friend class PhysicsWorld;
+  friend void WakeAddedComponent(Component& component);
+
+  enum HookBits : uint8_t { kUpdates = 1, kLateUpdates = 2 };
+
+  SceneObject* _object = nullptr;
+  uint8_t _hooks = kUpdates | kLateUpdates;
+  bool _enabled = true;
+  bool _woken = false;
+  bool _live = false;
+  bool _started = false;
+  bool _startQueued = false;
+  int _updateSlot = -1;
+  int _lateSlot = -1;
+  std::vector<std::weak_ptr<Fiber>> _routines;
+};
+
+}  // namespace keg

@@ -1,0 +1,79 @@
+#include "engine/scene/template.h"
+
+#include "engine/scene/world.h"
+
+namespace keg {
+namespace {
+
+// Frees a prototype tree without hooks: it never woke, and the world may be gone.
+void FreePrototype(SceneObject* object) {
+  for (SceneObject* child : object->children()) FreePrototype(child);
+  for (Component* c : object->components()) ObjectTable::Release(c);
+  ObjectTable::Release(object);
+}
+
+void CopyStates(const SceneObject& from, SceneObject& to) {
+  const auto& a = from.components();
+  const auto& b = to.components();
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const Component& source = *a[i];
+    Component& target = *b[i];
+    if (typeid(source) == typeid(target)) target.CopyStateFrom(source);
+  }
+  const auto& ca = from.children();
+  const auto& cb = to.children();
+  for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
+    if (ca[i]->name() == cb[i]->name()) CopyStates(*ca[i], *cb[i]);
+}
+
+}  // namespace
+
+Template::~Template() {
+  if (_prototype) FreePrototype(_prototype);
+}
+
+SceneObject* Template::Instantiate(SceneObject* parent, const Configure& configure) const {
+  SceneObject* root = nullptr;
+  World::Current().BuildDormant([&] {
+    root = SceneObject::Create(_name, parent);
+    root->_origin = this;
+    _build(*root);
+    if (configure) configure(*root);
+  });
+  return root;
+}
+
+SceneObject* Template::Instantiate(SceneObject* parent, Vec3 worldPosition, const Configure& configure) const {
+  return Instantiate(parent, [&](SceneObject& root) {
+    root.SetPosition(worldPosition);
+    if (configure) configure(root);
+  });
+}
+
+const SceneObject& Template::prototype() const {
+  if (!_prototype) {
+    auto* root = new SceneObject(_name);
+    root->_prototype = true;
+    root->_origin = this;
+    _prototype = root;
+    _build(*root);
+  }
+  return *_prototype;
+}
+
+SceneObject* Clone(const SceneObject& source, SceneObject* parent, const Template::Configure& configure) {
+  const Template* origin = source.origin();
+  if (!origin) return nullptr;
+  return origin->Instantiate(parent, [&](SceneObject& copy) {
+    copy.SetName(source.name());
+    copy.SetLocalRotation(source.rotation());
+    copy.SetLocalScale(source.localScale());
+    copy.SetPosition(source.position());
+    copy.SetTag(source.tag());
+    copy.SetLayer(source.layer());
+    CopyStates(source, copy);
+    if (configure) configure(copy);
+  });
+}
+
+}  // namespace keg

@@ -1,0 +1,58 @@
+// Template: a name and a function that builds a dormant object tree.
+//
+// Instantiate builds the tree, lets the caller configure it while it is still dormant, then wakes
+// it (Awake and OnEnable run before Instantiate returns). The prototype is one copy built once and
+// never woken: it answers questions about the template (its components and their fields) and is
+// never found by searches. Clone makes a copy of a live object: a new instance of its template,
+// with each component's CopyStateFrom called on the dormant copy.
+//
+//   const Template kArrow{"Arrow", [](SceneObject& root) {
+//     root.AddComponent<SpriteRenderer>().sprite = Sprites::Get("fx/arrow");
+//     root.AddComponent<Projectile>();
+//   }};
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/scene_object.h"
+
+namespace keg {
+
+class Template {
+ public:
+  using Build = std::function<void(SceneObject& root)>;
+  using Configure = std::function<void(SceneObject& dormant)>;
+
+  Template() = default;
+  Template(std::string name, Build build) : _name(std::move(name)), _build(std::move(build)) {}
+  ~Template();
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
+
+  const std::string& name() const { return _name; }
+  bool valid() const { return static_cast<bool>(_build); }
+
+  // Under parent (nullptr: the active scene's root) at a world position, or at the template's own.
+  SceneObject* Instantiate(SceneObject* parent = nullptr, const Configure& configure = {}) const;
+  SceneObject* Instantiate(SceneObject* parent, Vec3 worldPosition, const Configure& configure = {}) const;
+
+  // The never-woken copy, built on first use.
+  const SceneObject& prototype() const;
+  template <class T>
+  const T* Prototype() const {
+    return prototype().GetComponent<T>();
+  }
+
+ private:
+  std::string _name;
+  Build _build;
+  mutable SceneObject* _prototype = nullptr;
+};
+
+// A new instance of the source's template carrying each component's state; nullptr when the
+// source was not made from a template.
+SceneObject* Clone(const SceneObject& source, SceneObject* parent = nullptr,
+                   const Template::Configure& configure = {});
+
+}  // namespace keg

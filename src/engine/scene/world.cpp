@@ -1,0 +1,558 @@
+#include "engine/scene/world.h"
+
+#include <cxxabi.h>
+
+#include "engine/core/log.h"
+
+namespace keg {
+namespace {
+
+World* g_current = nullptr;
+
+std::string TypeName(const Component& c) {
+  int status = 0;
+  const char* mangled = typeid(c).name();
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  if (name.rfind("keg::", 0) == 0) name.erase(0, 5);
+  return name;
+}
+
+}  // namespace
+
+World::World() : _previous(g_current) {
+  g_current = this;
+  auto persistent = std::make_unique<Scene>();
+  persistent->_name = "DontDestroyOnLoad";
+  persistent->_loaded = true;
+  _persistent = persistent.get();
+  _scenes.push_back(std::move(persistent));
+  auto initial = std::make_unique<Scene>();
+  initial->_loaded = true;
+  _active = initial.get();
+  _scenes.push_back(std::move(initial));
+}
+
+World::~World() {
+  // Scene objects first, with their hooks, as on quitting; then whatever tasks still wait.
+  for (size_t i = _scenes.size(); i-- > 0;) {
+    auto roots = _scenes[i]->_roots;
+    for (SceneObject* root : roots) DestroyObjectNow(*root);
+  }
+  for (auto& fiber : _routines) fiber->Destroy();
+  for (auto& fiber : _tasks) fiber->Destroy();
+  _routines.clear();
+  _tasks.clear();
+  g_current = _previous;
+}
+
+World& World::Current() {
+  if (!g_current) throw std::logic_error("no World exists");
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+void World::Guard(const Component* component, const char* hook, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const DeadRefError& e) {
+    ++_diagnostics.deadRefs;
+    ++_diagnostics.hookExceptions;
+    _diagnostics.lastError = e.what();
+    LogError(std::string("[Engine] ") + (component ? TypeName(*component) + "." : "") + hook +
+             (component ? " on '" + component->object().path() + "'" : "") + ": " + e.what());
+  } catch (const std::exception& e) {
+    ++_diagnostics.hookExceptions;
+    _diagnostics.lastError = e.what();
+    LogError(std::string("[Engine] ") + (component ? TypeName(*component) + "." : "") + hook +
+             (component ? " on '" + component->object().path() + "'" : "") + " threw: " + e.what());
+  }
+}
+
+void World::Step(float unscaledSeconds) {
+  _clock.frameCount++;
+  _clock.unscaledDeltaTime = unscaledSeconds;
+  _clock.deltaTime = unscaledSeconds * _clock.timeScale;
+  _clock.time += _clock.deltaTime;
+  _clock.unscaledTime += unscaledSeconds;
+
+  for (Stage stage : {Stage::Physics, Stage::Input}) {
+    auto systems = _systems;
+    for (auto& system : systems)
+      if (system.stage == stage) Guard(nullptr, "system", system.run);
+  }
+  RunStarts();
+  RunUpdates(_updaters, false);
+  RunFibers(_routines, false);
+  RunFibers(_tasks, false);
+  RunUpdates(_lateUpdaters, true);
+  ProcessLoads();
+  ProcessDestroys();
+}
+
+int World::AddSystem(Stage stage, std::function<void()> run) {
+  int id = _nextSystemId++;
+  _systems.push_back({id, stage, std::move(run)});
+  return id;
+}
+
+void World::RemoveSystem(int id) {
+  std::erase_if(_systems, [id](const System& s) { return s.id == id; });
+}
+
+void World::ResumePhysicsWaiters() {
+  RunFibers(_routines, true);
+  RunFibers(_tasks, true);
+}
+
+void World::RunStarts() {
+  while (!_pendingStarts.empty()) {
+    auto batch = std::move(_pendingStarts);
+    _pendingStarts.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c || c->_started) continue;
+      c->_startQueued = false;
+      if (!c->_live) continue;  // queued again when next enabled
+      c->_started = true;
+      Guard(c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+void World::RunUpdates(std::vector<Component*>& list, bool late) {
+  // Components enabled during the pass have not started, so they wait for the next frame.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c || !c->_started) continue;
+    try {
+      if (late) {
+        c->LateUpdate();
+        if (!(c->_hooks & Component::kLateUpdates)) Unlist(*c);
+      } else {
+        c->Update();
+        if (!(c->_hooks & Component::kUpdates)) Unlist(*c);
+      }
+    } catch (...) {
+      Guard(c, late ? "LateUpdate" : "Update", [] { throw; });
+    }
+  }
+  if (_updatersDirty) {
+    Compact(_updaters, false);
+    Compact(_lateUpdaters, true);
+    _updatersDirty = false;
+  }
+}
+
+void World::Compact(std::vector<Component*>& list, bool late) {
+  size_t out = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    (late ? c->_lateSlot : c->_updateSlot) = static_cast<int>(out);
+    list[out++] = c;
+  }
+  list.resize(out);
+}
+
+void World::Unlist(Component& c) {
+  if (c._updateSlot >= 0 && !(c._live && (c._hooks & Component::kUpdates))) {
+    _updaters[c._updateSlot] = nullptr;
+    c._updateSlot = -1;
+    _updatersDirty = true;
+  }
+  if (c._lateSlot >= 0 && !(c._live && (c._hooks & Component::kLateUpdates))) {
+    _lateUpdaters[c._lateSlot] = nullptr;
+    c._lateSlot = -1;
+    _updatersDirty = true;
+  }
+}
+
+void World::Activate(Component& c) {
+  if (c._live) return;
+  c._live = true;
+  Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+  if (!c._live) return;  // it disabled itself
+  if ((c._hooks & Component::kUpdates) && c._updateSlot < 0) {
+    c._updateSlot = static_cast<int>(_updaters.size());
+    _updaters.push_back(&c);
+  }
+  if ((c._hooks & Component::kLateUpdates) && c._lateSlot < 0) {
+    c._lateSlot = static_cast<int>(_lateUpdaters.size());
+    _lateUpdaters.push_back(&c);
+  }
+  if (!c._started && !c._startQueued) {
+    c._startQueued = true;
+    _pendingStarts.emplace_back(c);
+  }
+}
+
+void World::Deactivate(Component& c) {
+  if (!c._live) return;
+  c._live = false;
+  Unlist(c);
+  Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void World::OnCreated(SceneObject& object) {
+  if (object._prototype || _dormantDepth == 0) return;
+  object._dormant = true;
+  if (!object._parent || !object._parent->_dormant) _dormantRoots.emplace_back(object);
+}
+
+void World::BuildDormant(const std::function<void()>& fn) {
+  ++_dormantDepth;
+  size_t first = _dormantRoots.size();
+  try {
+    fn();
+  } catch (...) {
+    --_dormantDepth;
+    throw;
+  }
+  --_dormantDepth;
+  std::vector<Ref<SceneObject>> roots(_dormantRoots.begin() + static_cast<std::ptrdiff_t>(first), _dormantRoots.end());
+  _dormantRoots.resize(first);
+  if (_dormantDepth > 0) {
+    // An outer build wakes them with its own.
+    _dormantRoots.insert(_dormantRoots.end(), roots.begin(), roots.end());
+    return;
+  }
+  for (auto& root : roots) {
+    if (!root) continue;
+    root->ForEachInHierarchy([](SceneObject& o) { o._dormant = false; }, true);
+    Wake(*root);
+  }
+}
+
+void World::Wake(SceneObject& object) {
+  object.RefreshActiveInHierarchy();
+  if (!object._activeInHierarchy) return;
+  auto components = object._components;
+  for (Component* c : components) {
+    if (c->_object != &object) continue;
+    if (!c->_woken) {
+      c->_woken = true;
+      Guard(c, "Awake", [c] { c->Awake(); });
+    }
+    if (!object._activeInHierarchy) return;  // a hook deactivated the object
+    if (c->_enabled && !c->_live && !c->IsDestroyRequested()) Activate(*c);
+    if (!object._activeInHierarchy) return;
+  }
+  auto children = object._children;
+  for (SceneObject* child : children)
+    if (child->_parent == &object && object._activeInHierarchy) Wake(*child);
+}
+
+void World::DisableTree(SceneObject& root) {
+  root.ForEachInHierarchy(
+      [this](SceneObject& o) {
+        auto components = o._components;
+        for (Component* c : components) {
+          c->StopAllRoutines();
+          if (c->_live) Deactivate(*c);
+        }
+      },
+      false);
+}
+
+void World::AdoptRoutine(std::shared_ptr<Fiber> fiber) {
+  _routines.push_back(fiber);
+  fiber->label = fiber->owner ? TypeName(*fiber->owner) + " on '" + fiber->owner->object().path() + "'" : "";
+  Resume(*fiber);
+}
+
+void World::AdoptTask(std::shared_ptr<Fiber> fiber) { _tasks.push_back(std::move(fiber)); }
+
+void World::StopFiber(Fiber& fiber) {
+  if (fiber.stopped || fiber.finished) return;
+  fiber.stopped = true;
+  if (!fiber.running) fiber.Destroy();
+}
+
+bool World::WaitOver(const Wait& wait, bool physicsStage) const {
+  if (_clock.frameCount <= wait.afterFrame) return false;
+  if (physicsStage) return wait.kind == Wait::Kind::PhysicsStep;
+  switch (wait.kind) {
+    case Wait::Kind::Frame: return true;
+    case Wait::Kind::GameSeconds: return _clock.time >= wait.until;
+    case Wait::Kind::RealSeconds: return _clock.unscaledTime >= wait.until;
+    case Wait::Kind::Until: return wait.predicate();
+    case Wait::Kind::PhysicsStep: return false;
+  }
+  return false;
+}
+
+void World::Resume(Fiber& fiber) {
+  fiber.running = true;
+  fiber.leaf.resume();
+  fiber.running = false;
+  if (fiber.finished && fiber.error) {
+    ++_diagnostics.hookExceptions;
+    try {
+      std::rethrow_exception(fiber.error);
+    } catch (const DeadRefError& e) {
+      ++_diagnostics.deadRefs;
+      _diagnostics.lastError = e.what();
+      LogError("[Engine] routine of " + fiber.label + ": " + e.what());
+    } catch (const std::exception& e) {
+      _diagnostics.lastError = e.what();
+      LogError("[Engine] routine of " + fiber.label + " threw: " + e.what());
+    }
+    fiber.error = nullptr;
+  }
+  if (fiber.stopped || fiber.finished) fiber.Destroy();
+}
+
+void World::RunFibers(std::vector<std::shared_ptr<Fiber>>& fibers, bool physicsOnly) {
+  const size_t count = fibers.size();
+  bool anyEnded = false;
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<Fiber> fiber = fibers[i];
+    if (fiber->stopped || fiber->finished || !fiber->root) {
+      anyEnded = true;
+      continue;
+    }
+    if (fiber->running) continue;
+    bool over = false;
+    try {
+      over = WaitOver(fiber->wait, physicsOnly);
+    } catch (...) {
+      Guard(fiber->owner, "wait condition", [] { throw; });
+      StopFiber(*fiber);
+    }
+    if (over) Resume(*fiber);
+    anyEnded |= fiber->stopped || fiber->finished;
+  }
+  if (anyEnded) {
+    std::erase_if(fibers, [](const std::shared_ptr<Fiber>& f) {
+      if (f->running) return false;
+      bool ended = f->stopped || f->finished || !f->root;
+      if (ended) f->Destroy();
+      return ended;
+    });
+  }
+}
+
+void World::RegisterScene(std::string name, std::function<void()> build) {
+  for (auto& entry : _sceneTable) {
+    if (entry.name == name) {
+      entry.build = std::move(build);
+      return;
+    }
+  }
+  _sceneTable.push_back({std::move(name), std::move(build)});
+}
+
+bool World::HasScene(std::string_view name) const {
+  return std::any_of(_sceneTable.begin(), _sceneTable.end(), [&](const SceneEntry& e) { return e.name == name; });
+}
+
+bool World::LoadScene(std::string_view name, LoadMode mode) {
+  if (!HasScene(name)) {
+    LogError("[Engine] unknown scene '" + std::string(name) + "'");
+    return false;
+  }
+  _loads.push_back({std::string(name), mode, nullptr});
+  return true;
+}
+
+bool World::LoadScene(int buildIndex, LoadMode mode) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(_sceneTable.size())) {
+    LogError("[Engine] no scene at build index " + std::to_string(buildIndex));
+    return false;
+  }
+  return LoadScene(_sceneTable[static_cast<size_t>(buildIndex)].name, mode);
+}
+
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
+  auto async = std::make_shared<AsyncLoad>();
+  if (!HasScene(name)) {
+    LogError("[Engine] unknown scene '" + std::string(name) + "'");
+    async->done = true;
+    return {};
+  }
+  _loads.push_back({std::string(name), LoadMode::Single, async});
+  return async;
+}
+
+void World::ProcessLoads() {
+  if (_loads.empty()) return;
+  auto loads = std::move(_loads);
+  _loads.clear();
+  for (auto& load : loads) {
+    if (load.async && !load.async->allowActivation) {
+      load.async->progress = 0.9f;
+      _loads.push_back(load);
+      continue;
+    }
+    DoLoad(load);
+  }
+}
+
+void World::DoLoad(const PendingLoad& load) {
+  auto entry = std::find_if(_sceneTable.begin(), _sceneTable.end(), [&](const SceneEntry& e) { return e.name == load.name; });
+  // Unloaded scenes stay in memory until the notices about them have gone out.
+  std::vector<std::unique_ptr<Scene>> unloaded;
+  if (load.mode == LoadMode::Single) {
+    while (_scenes.size() > 1) {
+      unloaded.push_back(std::move(_scenes.back()));
+      _scenes.pop_back();
+      Scene& old = *unloaded.back();
+      auto roots = old._roots;
+      for (SceneObject* root : roots) DestroyObjectNow(*root);
+      old._loaded = false;
+      sceneUnloaded.Emit(old);
+    }
+  }
+  auto scene = std::make_unique<Scene>();
+  scene->_name = load.name;
+  scene->_buildIndex = static_cast<int>(entry - _sceneTable.begin());
+  scene->_loaded = true;
+  Scene& made = *scene;
+  _scenes.push_back(std::move(scene));
+  Scene* previous = _active;
+  _active = &made;  // objects made by the builder land in the new scene
+  if (load.mode == LoadMode::Single) activeSceneChanged.Emit(*previous, made);
+  BuildDormant(entry->build);
+  if (load.mode == LoadMode::Additive) _active = previous;
+  sceneLoaded.Emit(made, load.mode);
+  if (load.async) {
+    load.async->progress = 1;
+    load.async->done = true;
+  }
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+  SceneObject* root = object.root();
+  if (root->_scene == _persistent || root->_prototype) return;
+  std::erase(root->_scene->_roots, root);
+  _persistent->_roots.push_back(root);
+  root->ForEachInHierarchy([this](SceneObject& o) { o._scene = _persistent; }, true);
+}
+
+void World::Destroy(Object& target, float delaySeconds) {
+  if (target._released) return;
+  if (delaySeconds <= 0) {
+    if (target._destroyRequested) return;
+    target._destroyRequested = true;
+    if (auto* object = dynamic_cast<SceneObject*>(&target))
+      object->ForEachInHierarchy([](SceneObject& o) { o._destroyRequested = true; }, true);
+  }
+  _destroys.push_back({Ref<Object>(target), delaySeconds <= 0 ? -1.0 : _clock.time + delaySeconds});
+}
+
+void World::DestroyImmediate(Object& target) { DestroyNow(target); }
+
+void World::ProcessDestroys() {
+  // A destroy hook may ask for more destruction; it happens in this same pass.
+  for (int pass = 0; pass < 64; ++pass) {
+    std::vector<Ref<Object>> due;
+    std::erase_if(_destroys, [&](const PendingDestroy& d) {
+      if (!d.target) return true;
+      if (d.atTime > _clock.time) return false;
+      due.push_back(d.target);
+      return true;
+    });
+    if (due.empty()) return;
+    for (auto& target : due)
+      if (Object* o = target.get()) DestroyNow(*o);
+  }
+}
+
+void World::DestroyNow(Object& target) {
+  if (target._released) return;
+  if (auto* object = dynamic_cast<SceneObject*>(&target)) {
+    DestroyObjectNow(*object);
+  } else if (auto* component = dynamic_cast<Component*>(&target)) {
+    DestroyComponentNow(*component, true);
+  }
+}
+
+void World::DestroyComponentNow(Component& c, bool detach) {
+  c._destroyRequested = true;
+  c.StopAllRoutines();
+  Deactivate(c);
+  if (c._woken) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+  Unlist(c);
+  if (detach) std::erase(c._object->_components, &c);
+  ObjectTable::Release(&c);
+}
+
+void World::DestroyObjectNow(SceneObject& object) {
+  if (object._released) return;
+  object.ForEachInHierarchy([](SceneObject& o) { o._destroyRequested = true; }, true);
+  if (object._activeInHierarchy) {
+    DisableTree(object);
+    object.ClearActiveFlags();
+  }
+  object.ForEachInHierarchy(
+      [this](SceneObject& o) {
+        auto components = o._components;
+        for (Component* c : components) {
+          c->StopAllRoutines();
+          if (c->_woken && !c->_released) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+        }
+      },
+      true);
+  object.DetachFromParent();
+  object._parent = nullptr;
+  std::vector<SceneObject*> all;
+  object.ForEachInHierarchy([&](SceneObject& o) { all.push_back(&o); }, true);
+  for (SceneObject* o : all) {
+    for (Component* c : o->_components) {
+      Unlist(*c);
+      c->_live = false;
+      ObjectTable::Release(c);
+    }
+    o->_components.clear();
+    o->_children.clear();
+  }
+  for (SceneObject* o : all) ObjectTable::Release(o);
+}
+
+void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) {
+  auto visitScene = [&](Scene& scene) {
+    auto roots = scene._roots;
+    for (SceneObject* root : roots) root->ForEachInHierarchy(visit, includeInactive);
+  };
+  for (size_t i = 1; i < _scenes.size(); ++i) visitScene(*_scenes[i]);
+  visitScene(*_scenes[0]);
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) {
+  std::vector<SceneObject*> found;
+  ForEachObject([&](SceneObject& o) { if (o.tag() == tag) found.push_back(&o); }, false);
+  return found;
+}
+
+SceneObject* World::FindObjectWithTag(std::string_view tag) {
+  auto found = FindObjectsWithTag(tag);
+  return found.empty() ? nullptr : found.front();
+}
+
+SceneObject* World::FindObjectByName(std::string_view name, bool includeInactive) {
+  SceneObject* first = nullptr;
+  ForEachObject([&](SceneObject& o) { if (!first && o.name() == name) first = &o; }, includeInactive);
+  return first;
+}
+
+void World::SetFocus(bool focused) {
+  if (_focused == focused) return;
+  _focused = focused;
+  auto live = FindObjectsOfType<Component>();
+  for (Component* c : live)
+    if (c->_live) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+}
+
+void World::Quit() {
+  if (_quitRequested) return;
+  _quitRequested = true;
+  quitting.Emit();
+  auto live = FindObjectsOfType<Component>();
+  for (Component* c : live)
+    if (c->_live) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+}
+
+}  // namespace keg
