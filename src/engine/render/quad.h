@@ -1,0 +1,47 @@
+// The meeting point of the renderer and what it draws: textured quads with a colour, and images
+// whose pixels live on the CPU and change at run time (the glyph atlas, generated line textures).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace keg {
+
+struct QuadVertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color;
+};
+
+// Corners in order: bottom left, bottom right, top right, top left.
+struct Quad {
+  QuadVertex corners[4];
+};
+
+// How a distance-field quad is shaded. Distances are in the field's own units (0.5 is the edge).
+struct SdfStyle {
+  float softness = 0.06f;
+  float dilate = 0;
+  float outlineWidth = 0;
+  Color outlineColor = Color::Hex(0x2b1a12);
+  float outlineSoftness = 0;
+  Color underlayColor = Color::Clear();
+  Vec2 underlayOffset{0, 0};
+  float underlaySoftness = 0.2f;
+  bool operator==(const SdfStyle&) const = default;
+};
+
+// Pixels kept on the CPU; the renderer uploads them again whenever `version` changes.
+struct DynamicImage {
+  int width = 0;
+  int height = 0;
+  int channels = 1;  // 1: a distance field or mask, 4: RGBA
+  bool filterLinear = true;
+  bool repeat = false;
+  std::vector<uint8_t> pixels;
+  uint32_t version = 0;
+};
+
+}  // namespace keg
