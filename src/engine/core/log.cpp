@@ -20,9 +20,15 @@ spdlog::logger& StderrLogger() {
 
 void WriteToStderr(LogLevel level, std::string_view message) {
   switch (level) {
-    case LogLevel::Info: StderrLogger().info(message); break;
-    case LogLevel::Warning: StderrLogger().warn(message); break;
-    case LogLevel::Error: StderrLogger().error(message); break;
+    case LogLevel::Info:
+      StderrLogger().info(message);
+      break;
+    case LogLevel::Warning:
+      StderrLogger().warn(message);
+      break;
+    case LogLevel::Error:
+      StderrLogger().error(message);
+      break;
   }
 }
 
@@ -56,8 +62,12 @@ void Log(LogLevel level, std::string_view message) {
   g_inObserver = false;
 }
 
-ScopedLogSink::ScopedLogSink(LogSink sink) : _previous(std::move(CurrentSink())) { CurrentSink() = std::move(sink); }
-ScopedLogSink::~ScopedLogSink() { CurrentSink() = std::move(_previous); }
+ScopedLogSink::ScopedLogSink(LogSink sink) : _previous(std::move(CurrentSink())) {
+  CurrentSink() = std::move(sink);
+}
+ScopedLogSink::~ScopedLogSink() {
+  CurrentSink() = std::move(_previous);
+}
 
 int AddLogObserver(LogSink observer) {
   int id = g_nextObserverId++;

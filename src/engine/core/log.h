@@ -10,9 +10,15 @@ namespace keg {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 void Log(LogLevel level, std::string_view message);
-inline void LogInfo(std::string_view message) { Log(LogLevel::Info, message); }
-inline void LogWarning(std::string_view message) { Log(LogLevel::Warning, message); }
-inline void LogError(std::string_view message) { Log(LogLevel::Error, message); }
+inline void LogInfo(std::string_view message) {
+  Log(LogLevel::Info, message);
+}
+inline void LogWarning(std::string_view message) {
+  Log(LogLevel::Warning, message);
+}
+inline void LogError(std::string_view message) {
+  Log(LogLevel::Error, message);
+}
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 

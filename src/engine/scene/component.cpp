@@ -5,7 +5,9 @@
 
 namespace keg {
 
-const std::string& Component::name() const { return _object->name(); }
+const std::string& Component::name() const {
+  return _object->name();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;

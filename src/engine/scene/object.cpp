@@ -46,9 +46,13 @@ void ObjectTable::Release(Object* object) {
   if (object->_pins == 0) delete object;
 }
 
-size_t ObjectTable::LiveCount() { return g_liveCount; }
+size_t ObjectTable::LiveCount() {
+  return g_liveCount;
+}
 
-Object::Object() : _id(g_nextId++) { _slot = ObjectTable::Register(this, _id); }
+Object::Object() : _id(g_nextId++) {
+  _slot = ObjectTable::Register(this, _id);
+}
 
 Object::~Object() {
   // Deleting without Release (a stack object in a test, an owner freeing children) still ends the Refs.

@@ -21,11 +21,19 @@ void SetWait(Fiber* fiber, std::coroutine_handle<> leaf, Wait wait) {
   fiber->running = false;
 }
 
-int64_t CurrentFrame() { return World::Current().clock().frameCount; }
-double GameTime() { return World::Current().clock().time; }
-double RealTime() { return World::Current().clock().unscaledTime; }
+int64_t CurrentFrame() {
+  return World::Current().clock().frameCount;
+}
+double GameTime() {
+  return World::Current().clock().time;
+}
+double RealTime() {
+  return World::Current().clock().unscaledTime;
+}
 
-void AdoptTaskFiber(std::shared_ptr<Fiber> fiber) { World::Current().AdoptTask(std::move(fiber)); }
+void AdoptTaskFiber(std::shared_ptr<Fiber> fiber) {
+  World::Current().AdoptTask(std::move(fiber));
+}
 
 void PinOwner(Object* owner) {
   owner->Pin();
@@ -42,7 +50,9 @@ void UnpinOwner(Object* owner) {
 
 }  // namespace detail
 
-WaitAwaiter NextFrame() { return {Wait{Wait::Kind::Frame}}; }
+WaitAwaiter NextFrame() {
+  return {Wait{Wait::Kind::Frame}};
+}
 
 WaitAwaiter Seconds(float gameSeconds) {
   Wait w{Wait::Kind::GameSeconds};
@@ -66,6 +76,8 @@ WaitAwaiter While(std::function<bool()> predicate) {
   return Until([p = std::move(predicate)] { return !p(); });
 }
 
-WaitAwaiter NextPhysicsStep() { return {Wait{Wait::Kind::PhysicsStep}}; }
+WaitAwaiter NextPhysicsStep() {
+  return {Wait{Wait::Kind::PhysicsStep}};
+}
 
 }  // namespace keg

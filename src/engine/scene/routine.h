@@ -42,8 +42,8 @@ struct Fiber {
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost suspended frame
   Wait wait;
-  Component* owner = nullptr;   // routines only
-  std::string label;            // for logs: who started it
+  Component* owner = nullptr;  // routines only
+  std::string label;           // for logs: who started it
   bool running = false;
   bool stopped = false;
   bool finished = false;

@@ -11,7 +11,8 @@ Mat3 LocalMatrix(Vec3 position, float degrees, Vec3 scale) {
   float r = degrees * kDegToRad;
   float c = std::cos(r), s = std::sin(r);
   // Columns: x axis, y axis, translation.
-  return Mat3(Vec3(c * scale.x, s * scale.x, 0), Vec3(-s * scale.y, c * scale.y, 0), Vec3(position.x, position.y, 1));
+  return Mat3(Vec3(c * scale.x, s * scale.x, 0), Vec3(-s * scale.y, c * scale.y, 0),
+              Vec3(position.x, position.y, 1));
 }
 
 }  // namespace
@@ -208,7 +209,9 @@ float SceneObject::rotation() const {
   return _worldRotation;
 }
 
-void SceneObject::SetRotation(float degrees) { SetLocalRotation(degrees - (_parent ? _parent->rotation() : 0)); }
+void SceneObject::SetRotation(float degrees) {
+  SetLocalRotation(degrees - (_parent ? _parent->rotation() : 0));
+}
 
 Vec3 SceneObject::lossyScale() const {
   worldMatrix();
@@ -245,7 +248,8 @@ void WakeAddedComponent(Component& component) {
   // The object is awake already: a late component wakes on its own, at once.
   component._woken = true;
   world.Guard(&component, "Awake", [&] { component.Awake(); });
-  if (component.enabled() && object.activeInHierarchy() && !component.IsDestroyRequested()) world.Activate(component);
+  if (component.enabled() && object.activeInHierarchy() && !component.IsDestroyRequested())
+    world.Activate(component);
 }
 
 bool SceneObject::SendMessage(std::string_view name, const MessageValue& arg) {

@@ -43,7 +43,8 @@ SceneObject* Template::Instantiate(SceneObject* parent, const Configure& configu
   return root;
 }
 
-SceneObject* Template::Instantiate(SceneObject* parent, Vec3 worldPosition, const Configure& configure) const {
+SceneObject* Template::Instantiate(SceneObject* parent, Vec3 worldPosition,
+                                   const Configure& configure) const {
   return Instantiate(parent, [&](SceneObject& root) {
     root.SetPosition(worldPosition);
     if (configure) configure(root);

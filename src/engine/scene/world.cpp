@@ -52,7 +52,9 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
 void World::Guard(const Component* component, const char* hook, const std::function<void()>& fn) {
   try {
@@ -212,7 +214,8 @@ void World::BuildDormant(const std::function<void()>& fn) {
     throw;
   }
   --_dormantDepth;
-  std::vector<Ref<SceneObject>> roots(_dormantRoots.begin() + static_cast<std::ptrdiff_t>(first), _dormantRoots.end());
+  std::vector<Ref<SceneObject>> roots(_dormantRoots.begin() + static_cast<std::ptrdiff_t>(first),
+                                      _dormantRoots.end());
   _dormantRoots.resize(first);
   if (_dormantDepth > 0) {
     // An outer build wakes them with its own.
@@ -263,7 +266,9 @@ void World::AdoptRoutine(std::shared_ptr<Fiber> fiber) {
   Resume(*fiber);
 }
 
-void World::AdoptTask(std::shared_ptr<Fiber> fiber) { _tasks.push_back(std::move(fiber)); }
+void World::AdoptTask(std::shared_ptr<Fiber> fiber) {
+  _tasks.push_back(std::move(fiber));
+}
 
 void World::StopFiber(Fiber& fiber) {
   if (fiber.stopped || fiber.finished) return;
@@ -275,11 +280,16 @@ bool World::WaitOver(const Wait& wait, bool physicsStage) const {
   if (_clock.frameCount <= wait.afterFrame) return false;
   if (physicsStage) return wait.kind == Wait::Kind::PhysicsStep;
   switch (wait.kind) {
-    case Wait::Kind::Frame: return true;
-    case Wait::Kind::GameSeconds: return _clock.time >= wait.until;
-    case Wait::Kind::RealSeconds: return _clock.unscaledTime >= wait.until;
-    case Wait::Kind::Until: return wait.predicate();
-    case Wait::Kind::PhysicsStep: return false;
+    case Wait::Kind::Frame:
+      return true;
+    case Wait::Kind::GameSeconds:
+      return _clock.time >= wait.until;
+    case Wait::Kind::RealSeconds:
+      return _clock.unscaledTime >= wait.until;
+    case Wait::Kind::Until:
+      return wait.predicate();
+    case Wait::Kind::PhysicsStep:
+      return false;
   }
   return false;
 }
@@ -346,7 +356,8 @@ void World::RegisterScene(std::string name, std::function<void()> build) {
 }
 
 bool World::HasScene(std::string_view name) const {
-  return std::any_of(_sceneTable.begin(), _sceneTable.end(), [&](const SceneEntry& e) { return e.name == name; });
+  return std::any_of(_sceneTable.begin(), _sceneTable.end(),
+                     [&](const SceneEntry& e) { return e.name == name; });
 }
 
 bool World::LoadScene(std::string_view name, LoadMode mode) {
@@ -392,7 +403,8 @@ void World::ProcessLoads() {
 }
 
 void World::DoLoad(const PendingLoad& load) {
-  auto entry = std::find_if(_sceneTable.begin(), _sceneTable.end(), [&](const SceneEntry& e) { return e.name == load.name; });
+  auto entry = std::find_if(_sceneTable.begin(), _sceneTable.end(),
+                            [&](const SceneEntry& e) { return e.name == load.name; });
   // Unloaded scenes stay in memory until the notices about them have gone out.
   std::vector<std::unique_ptr<Scene>> unloaded;
   if (load.mode == LoadMode::Single) {
@@ -443,7 +455,9 @@ void World::Destroy(Object& target, float delaySeconds) {
   _destroys.push_back({Ref<Object>(target), delaySeconds <= 0 ? -1.0 : _clock.time + delaySeconds});
 }
 
-void World::DestroyImmediate(Object& target) { DestroyNow(target); }
+void World::DestroyImmediate(Object& target) {
+  DestroyNow(target);
+}
 
 void World::ProcessDestroys() {
   // A destroy hook may ask for more destruction; it happens in this same pass.
@@ -523,7 +537,11 @@ void World::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
 
 std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) {
   std::vector<SceneObject*> found;
-  ForEachObject([&](SceneObject& o) { if (o.tag() == tag) found.push_back(&o); }, false);
+  ForEachObject(
+      [&](SceneObject& o) {
+        if (o.tag() == tag) found.push_back(&o);
+      },
+      false);
   return found;
 }
 
@@ -534,7 +552,11 @@ SceneObject* World::FindObjectWithTag(std::string_view tag) {
 
 SceneObject* World::FindObjectByName(std::string_view name, bool includeInactive) {
   SceneObject* first = nullptr;
-  ForEachObject([&](SceneObject& o) { if (!first && o.name() == name) first = &o; }, includeInactive);
+  ForEachObject(
+      [&](SceneObject& o) {
+        if (!first && o.name() == name) first = &o;
+      },
+      includeInactive);
   return first;
 }
 

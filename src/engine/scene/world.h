@@ -199,11 +199,15 @@ class World {
 };
 
 // Shorthands for the current world.
-inline void Destroy(Object& target, float delaySeconds = 0) { World::Current().Destroy(target, delaySeconds); }
+inline void Destroy(Object& target, float delaySeconds = 0) {
+  World::Current().Destroy(target, delaySeconds);
+}
 inline void Destroy(Object* target, float delaySeconds = 0) {
   if (target) World::Current().Destroy(*target, delaySeconds);
 }
-inline const FrameClock& Time() { return World::Current().clock(); }
+inline const FrameClock& Time() {
+  return World::Current().clock();
+}
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
