@@ -20,7 +20,8 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
   }
 
   std::string storageError;
-  services->_storage = OpenDeviceStorage(DeviceStorageFile(services->_dataFolder), services->_faults, storageError);
+  services->_storage =
+      OpenDeviceStorage(DeviceStorageFile(services->_dataFolder), services->_faults, storageError);
   if (!services->_storage) {
     error = "Cannot open device storage: " + storageError;
     return nullptr;

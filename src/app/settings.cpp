@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "platform/links.h"
 
@@ -58,8 +58,8 @@ std::optional<int> Digits(std::string_view text, size_t at, size_t width) {
 
 // Every value comes in as text and is checked here, so that each mistake gets a message that
 // names the option and shows what it takes.
-std::string Apply(LaunchOptions& options, const std::string& size, const std::string& seed, const std::string& now,
-                  const std::vector<std::string>& sets) {
+std::string Apply(LaunchOptions& options, const std::string& size, const std::string& seed,
+                  const std::string& now, const std::vector<std::string>& sets) {
   if (!size.empty()) {
     options.windowSize = ParseWindowSize(size);
     if (!options.windowSize) return fmt::format("--size takes WIDTHxHEIGHT such as 540x960, not '{}'", size);
@@ -74,7 +74,8 @@ std::string Apply(LaunchOptions& options, const std::string& size, const std::st
   }
   for (const auto& set : sets) {
     size_t equals = set.find('=');
-    if (equals == std::string::npos || equals == 0) return fmt::format("--set takes KEY=VALUE, not '{}'", set);
+    if (equals == std::string::npos || equals == 0)
+      return fmt::format("--set takes KEY=VALUE, not '{}'", set);
     std::string problem = ApplySetting(options.settings, std::string_view(set).substr(0, equals),
                                        std::string_view(set).substr(equals + 1));
     if (!problem.empty()) return problem;
@@ -109,7 +110,8 @@ ParsedCommandLine ParseCommandLine(std::string_view program, const std::vector<s
       ->type_name("DIR");
   app.add_option("--scene", options.scene, "Open this scene first")->type_name("NAME");
   app.add_option("--size", size, "Window size (default: fit the desktop, portrait 9:16)")->type_name("WxH");
-  app.add_option("--set", sets, fmt::format("Change a setting ({}); repeatable", fmt::join(SettingKeys(), ", ")))
+  app.add_option("--set", sets,
+                 fmt::format("Change a setting ({}); repeatable", fmt::join(SettingKeys(), ", ")))
       ->type_name("KEY=VALUE")
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -136,7 +138,8 @@ ParsedCommandLine ParseCommandLine(std::string_view program, const std::vector<s
   }
 
   std::string problem = Apply(options, size, seed, now, sets);
-  if (problem.empty() && app.count("--data-dir") && dataDir.empty()) problem = "--data-dir takes a folder, not ''";
+  if (problem.empty() && app.count("--data-dir") && dataDir.empty())
+    problem = "--data-dir takes a folder, not ''";
   if (!problem.empty()) {
     parsed.exit = true;
     parsed.exitCode = kExitBadCommandLine;
@@ -151,15 +154,16 @@ std::string DescribeLaunch(const LaunchOptions& options) {
   std::string scene = options.scene.empty() ? "the first scene" : fmt::format("scene {}", options.scene);
   std::string size = options.windowSize ? fmt::format("{}x{}", options.windowSize->x, options.windowSize->y)
                                         : std::string("fit to the desktop");
-  std::string seed = options.seed ? fmt::format("seed {}", *options.seed) : std::string("a seed from the clock");
+  std::string seed =
+      options.seed ? fmt::format("seed {}", *options.seed) : std::string("a seed from the clock");
   std::string clock = "the real clock";
   if (options.now) {
     auto days = std::chrono::floor<std::chrono::days>(*options.now);
     std::chrono::year_month_day date{days};
     std::chrono::hh_mm_ss time{*options.now - days};
     clock = fmt::format("the clock from {:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
-                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), time.hours().count(),
-                        time.minutes().count(), time.seconds().count());
+                        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                        time.hours().count(), time.minutes().count(), time.seconds().count());
   }
   std::string backend = options.settings.backendTitleId.empty()
                             ? std::string("the embedded backend")
@@ -189,7 +193,8 @@ std::optional<std::chrono::local_seconds> ParseLocalTime(std::string_view text) 
   auto minute = Digits(text, 14, 2);
   auto second = text.size() == 19 ? Digits(text, 17, 2) : std::optional<int>(0);
   if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
-  std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+  std::chrono::year_month_day date{std::chrono::year(*year),
+                                   std::chrono::month(static_cast<unsigned>(*month)),
                                    std::chrono::day(static_cast<unsigned>(*day))};
   if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
   return std::chrono::local_days(date) + std::chrono::hours(*hour) + std::chrono::minutes(*minute) +

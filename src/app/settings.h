@@ -31,10 +31,10 @@ std::string ApplySetting(Settings& settings, std::string_view key, std::string_v
 std::vector<std::string_view> SettingKeys();
 
 struct LaunchOptions {
-  std::filesystem::path dataDir;         // empty: the user's default data folder
-  std::string scene;                     // empty: the game's first scene
-  std::optional<glm::ivec2> windowSize;  // nothing: fit the desktop (see FitPortraitWindow)
-  std::optional<uint64_t> seed;          // nothing: a seed from the clock
+  std::filesystem::path dataDir;                  // empty: the user's default data folder
+  std::string scene;                              // empty: the game's first scene
+  std::optional<glm::ivec2> windowSize;           // nothing: fit the desktop (see FitPortraitWindow)
+  std::optional<uint64_t> seed;                   // nothing: a seed from the clock
   std::optional<std::chrono::local_seconds> now;  // the wall clock at start; nothing: the real one
   Settings settings;
 };

@@ -86,7 +86,7 @@ std::filesystem::path DeviceStorageFile(const std::filesystem::path& dataFolder)
 // Opens the store kept in `file` (mode 0600), creating it when missing. A damaged file is moved
 // aside under a name with the time, and the store starts empty; the log says so. Null, with the
 // reason in `error`, only when no file can be opened there at all.
-std::unique_ptr<DeviceStorage> OpenDeviceStorage(const std::filesystem::path& file, const ServiceFaults& faults,
-                                                 std::string& error);
+std::unique_ptr<DeviceStorage> OpenDeviceStorage(const std::filesystem::path& file,
+                                                 const ServiceFaults& faults, std::string& error);
 
 }  // namespace keg

@@ -51,9 +51,10 @@ InstanceLock::InstanceLock(const std::filesystem::path& dataFolder) {
       _problem = fmt::format("Cannot lock {}: {}", file, std::strerror(why));
       return;
     }
-    _problem = fmt::format("Kegkeeper is already running on the data folder {}{}. Close it first, or pass "
-                           "another --data-dir.",
-                           dataFolder, holder.empty() ? "" : fmt::format(" (process {})", holder));
+    _problem = fmt::format(
+        "Kegkeeper is already running on the data folder {}{}. Close it first, or pass "
+        "another --data-dir.",
+        dataFolder, holder.empty() ? "" : fmt::format(" (process {})", holder));
     return;
   }
   WriteHolder(fd);

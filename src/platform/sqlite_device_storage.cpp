@@ -22,7 +22,8 @@ constexpr mode_t kOwnerOnly = 0600;
 // One copy of the game holds the data folder, so waiting is only for a stray reader of the file.
 constexpr int kBusyTimeoutMs = 250;
 // No declared type on `value`, so each row keeps the type it was written with.
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 struct CloseDb {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -60,7 +61,8 @@ std::string MakeOwnerOnlyFile(const std::filesystem::path& file) {
   int changed = fchmod(fd, kOwnerOnly);
   int chmodError = errno;
   close(fd);
-  if (changed != 0) return fmt::format("cannot restrict {} to its owner: {}", file, std::strerror(chmodError));
+  if (changed != 0)
+    return fmt::format("cannot restrict {} to its owner: {}", file, std::strerror(chmodError));
   return {};
 }
 
@@ -184,8 +186,8 @@ class SqliteDeviceStorage final : public DeviceStorage {
  public:
   SqliteDeviceStorage(Opened opened, std::filesystem::path file, const ServiceFaults& faults)
       : DeviceStorage(std::move(opened.values), faults), _db(std::move(opened.db)), _file(std::move(file)) {
-    _upsert = Prepare(_db.get(),
-                      "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
+    _upsert = Prepare(
+        _db.get(), "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
     _erase = Prepare(_db.get(), "DELETE FROM kv WHERE key = ?1");
     _eraseAll = Prepare(_db.get(), "DELETE FROM kv");
   }
@@ -204,8 +206,8 @@ class SqliteDeviceStorage final : public DeviceStorage {
     std::string why = sqlite3_errmsg(db);
     // A failed COMMIT leaves the transaction open; a failed statement may have ended it already.
     if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-    LogError(fmt::format("Device storage: could not save {}: {}; the changes are kept for the next save", _file,
-                         why));
+    LogError(fmt::format("Device storage: could not save {}: {}; the changes are kept for the next save",
+                         _file, why));
     return false;
   }
 
@@ -240,8 +242,8 @@ class SqliteDeviceStorage final : public DeviceStorage {
 
 }  // namespace
 
-std::unique_ptr<DeviceStorage> OpenDeviceStorage(const std::filesystem::path& file, const ServiceFaults& faults,
-                                                 std::string& error) {
+std::unique_ptr<DeviceStorage> OpenDeviceStorage(const std::filesystem::path& file,
+                                                 const ServiceFaults& faults, std::string& error) {
   error = MakeOwnerOnlyFile(file);
   if (!error.empty()) return nullptr;
   Opened opened = OpenAndRead(file);
@@ -258,8 +260,9 @@ std::unique_ptr<DeviceStorage> OpenDeviceStorage(const std::filesystem::path& fi
                           moveError.message());
       return nullptr;
     }
-    LogWarning(fmt::format("Device storage: {} was damaged ({}); moved it to {} and started with an empty store",
-                           file, opened.damage, aside));
+    LogWarning(
+        fmt::format("Device storage: {} was damaged ({}); moved it to {} and started with an empty store",
+                    file, opened.damage, aside));
     error = MakeOwnerOnlyFile(file);
     if (!error.empty()) return nullptr;
     opened = OpenAndRead(file);

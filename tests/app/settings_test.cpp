@@ -8,9 +8,10 @@ namespace {
 using namespace std::chrono;
 
 TEST(CommandLine, GoodOptionsAreRead) {
-  auto parsed = ParseCommandLine("kegkeeper", {"--data-dir", "/tmp/keg", "--scene", "Lobby", "--size", "540x960",
-                                               "--set", "backend.titleId=A1B2", "--set", "backend.url=http://127.0.0.1:8080",
-                                               "--seed", "18446744073709551615", "--now", "2027-03-01T09:00"});
+  auto parsed = ParseCommandLine(
+      "kegkeeper", {"--data-dir", "/tmp/keg", "--scene", "Lobby", "--size", "540x960", "--set",
+                    "backend.titleId=A1B2", "--set", "backend.url=http://127.0.0.1:8080", "--seed",
+                    "18446744073709551615", "--now", "2027-03-01T09:00"});
   ASSERT_FALSE(parsed.exit) << parsed.message;
   const LaunchOptions& o = parsed.options;
   EXPECT_EQ(o.dataDir, "/tmp/keg");
@@ -83,9 +84,9 @@ TEST(CommandLine, AProgramAddsItsOwnOptions) {
       {"script", "SCRIPT", "Script to play, or - for standard input", &script, true},
   };
   // Repeated --set options must not swallow the script that follows them.
-  auto parsed = ParseCommandLine("playtest",
-                                 {"--set", "backend.titleId=A", "--save", "s.json", "--set", "backend.url=", "run.play"},
-                                 extras);
+  auto parsed = ParseCommandLine(
+      "playtest", {"--set", "backend.titleId=A", "--save", "s.json", "--set", "backend.url=", "run.play"},
+      extras);
   ASSERT_FALSE(parsed.exit) << parsed.message;
   EXPECT_EQ(script, "run.play");
   EXPECT_EQ(save, "s.json");

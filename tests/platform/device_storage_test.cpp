@@ -16,7 +16,8 @@ namespace {
 using test::CapturedLog;
 using test::TempFolder;
 
-std::unique_ptr<DeviceStorage> OpenOrFail(const std::filesystem::path& file, const ServiceFaults& faults = NoServiceFaults()) {
+std::unique_ptr<DeviceStorage> OpenOrFail(const std::filesystem::path& file,
+                                          const ServiceFaults& faults = NoServiceFaults()) {
   std::string error;
   auto storage = OpenDeviceStorage(file, faults, error);
   EXPECT_TRUE(storage) << error;
@@ -67,7 +68,8 @@ uint32_t ChangeCounter(const std::filesystem::path& file) {
 std::vector<std::filesystem::path> MovedAside(const TempFolder& folder) {
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+      found.push_back(entry.path());
   }
   return found;
 }
@@ -180,7 +182,8 @@ TEST(DeviceStorage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     void (*damage)(const std::filesystem::path& file);
   };
   const Case cases[] = {
-      {"not a database", [](const std::filesystem::path& file) { WriteBytes(file, "this is no database at all, just text"); }},
+      {"not a database",
+       [](const std::filesystem::path& file) { WriteBytes(file, "this is no database at all, just text"); }},
       {"a table of another shape",
        [](const std::filesystem::path& file) { RawDb(file).Exec("CREATE TABLE kv (only_one_column)"); }},
       {"pages overwritten",

@@ -16,7 +16,10 @@ class CapturedLog {
     std::string text;
   };
 
-  CapturedLog() : _sink([this](LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); }) {}
+  CapturedLog()
+      : _sink([this](LogLevel level, std::string_view text) {
+          lines.push_back({level, std::string(text)});
+        }) {}
 
   // The lines at `level` that contain `part`.
   int Count(LogLevel level, std::string_view part = {}) const {
