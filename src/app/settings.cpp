@@ -94,6 +94,7 @@ std::string ApplySetting(Settings& settings, std::string_view key, std::string_v
 
 std::vector<std::string_view> SettingKeys() {
   std::vector<std::string_view> keys;
+  keys.reserve(kSettingKeys.size());
   for (const auto& known : kSettingKeys) keys.push_back(known.key);
   return keys;
 }

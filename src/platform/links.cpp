@@ -49,6 +49,7 @@ bool IsOpenableLink(std::string_view url) {
 std::string SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return "nothing to start";
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;

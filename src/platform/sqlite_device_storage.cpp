@@ -199,8 +199,9 @@ class SqliteDeviceStorage final : public DeviceStorage {
     sqlite3* db = _db.get();
     if (!Exec(db, "BEGIN IMMEDIATE")) return Fail("cannot begin");
     bool written = !changes.clearFirst || StepOnce(_eraseAll.get());
-    for (auto it = changes.keys.begin(); written && it != changes.keys.end(); ++it) {
-      written = it->second ? Upsert(it->first, *it->second) : Erase(it->first);
+    for (const auto& [key, value] : changes.keys) {
+      if (!written) break;
+      written = value.has_value() ? Upsert(key, value.value()) : Erase(key);
     }
     if (written && Exec(db, "COMMIT")) return true;
     std::string why = sqlite3_errmsg(db);
