@@ -1,3 +1,30 @@
-int main() {
+// Kegkeeper: parses the command line, opens the outside services and starts the game.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "engine/core/log.h"
+
+int main(int argc, char** argv) {
+  using namespace keg;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParsedCommandLine parsed = ParseCommandLine("kegkeeper", args);
+  if (parsed.exit) {
+    std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
+    return parsed.exitCode;
+  }
+
+  std::string error;
+  auto services = Services::Open(parsed.options, error);
+  if (!services) {
+    std::fprintf(stderr, "kegkeeper: %s\n", error.c_str());
+    return 1;
+  }
+  LogInfo("Kegkeeper: data folder " + services->dataFolder().string());
+  LogInfo("Kegkeeper: would start " + DescribeLaunch(parsed.options));
+  // The window and the frame loop start here once they exist.
+  services->Quit();
   return 0;
 }

@@ -1,0 +1,48 @@
+// The outside world as this run of the app sees it: the data folder and its lock, device storage,
+// analytics and links, with the fault switches that scripted play turns. Built once at start.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/analytics.h"
+#include "platform/device_storage.h"
+#include "platform/instance_lock.h"
+#include "platform/links.h"
+#include "platform/service_fault.h"
+
+namespace keg {
+
+class Services {
+ public:
+  // Prepares the data folder, takes its lock and opens device storage. Null, with one sentence
+  // for the player in `error`, when any of that fails.
+  static std::unique_ptr<Services> Open(const LaunchOptions& options, std::string& error);
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
+
+  const std::filesystem::path& dataFolder() const { return _dataFolder; }
+  // The services keep a reference to these, so a change applies to their next request.
+  ServiceFaults& faults() { return _faults; }
+  DeviceStorage& storage() { return *_storage; }
+  Analytics& analytics() { return *_analytics; }
+  LinkOpener& links() { return *_links; }
+
+  // What a quit in good order does before the process ends. Dropping the services without it is
+  // a crash: whatever was not saved is lost.
+  void Quit();
+
+ private:
+  Services() = default;
+
+  std::filesystem::path _dataFolder;
+  ServiceFaults _faults;
+  std::unique_ptr<InstanceLock> _lock;
+  std::unique_ptr<DeviceStorage> _storage;
+  std::unique_ptr<Analytics> _analytics;
+  std::unique_ptr<LinkOpener> _links;
+};
+
+}  // namespace keg

@@ -1,0 +1,78 @@
+#include "platform/links.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <thread>
+
+#include <fmt/core.h>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace keg {
+namespace {
+
+constexpr const char* kOpener = "xdg-open";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsOpenableLink(std::string_view url) {
+  std::string_view rest;
+  if (StartsWithNoCase(url, "https://")) {
+    rest = url.substr(8);
+  } else if (StartsWithNoCase(url, "http://")) {
+    rest = url.substr(7);
+  } else {
+    return false;
+  }
+  for (unsigned char c : url) {
+    if (c <= ' ' || c == 0x7f) return false;
+  }
+  std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+  // "http:///etc/passwd" or "https://?x" name no host.
+  return !host.empty() && host.front() != '@' && host.front() != ':';
+}
+
+std::string SpawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return "nothing to start";
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int error = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (error != 0) return std::strerror(error);
+  // The opener hands the link on and exits at once; reap it so that it leaves no zombie. The
+  // thread only waits, so it touches nothing the game uses.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return {};
+}
+
+bool LinkOpener::Open(std::string_view url) const {
+  if (!IsOpenableLink(url)) {
+    LogWarning(fmt::format("Links: refused to open '{}': only http and https links are opened", url));
+    return false;
+  }
+  std::string problem = _spawner({kOpener, std::string(url)});
+  if (!problem.empty()) {
+    LogError(fmt::format("Links: could not open '{}' with {}: {}", url, kOpener, problem));
+    return false;
+  }
+  LogInfo(fmt::format("Links: opened '{}'", url));
+  return true;
+}
+
+}  // namespace keg
