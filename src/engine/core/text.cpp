@@ -59,12 +59,19 @@ std::string_view TrimAsciiBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// from_chars reads a "-" but not a "+": drops a leading "+" and says where the digits start.
+size_t SkipSign(std::string_view& text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    return 0;
+  }
+  return text.starts_with('-') ? 1 : 0;
+}
+
 template <class Int>
 std::optional<Int> ParseInteger(std::string_view text) {
   text = TrimAsciiBlanks(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  // from_chars takes "-" itself but would also take "+-5" after we strip the "+".
-  size_t digitsAt = text.starts_with('-') ? 1 : 0;
+  size_t digitsAt = SkipSign(text);
   if (digitsAt >= text.size() || text[digitsAt] < '0' || text[digitsAt] > '9') return std::nullopt;
   Int value{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -75,8 +82,7 @@ std::optional<Int> ParseInteger(std::string_view text) {
 template <class Float>
 std::optional<Float> ParseReal(std::string_view text) {
   text = TrimAsciiBlanks(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  size_t digitsAt = text.starts_with('-') ? 1 : 0;
+  size_t digitsAt = SkipSign(text);
   if (digitsAt >= text.size()) return std::nullopt;
   // A digit or a point must come first: this keeps out "inf", "nan" and their spellings.
   char first = text[digitsAt];
