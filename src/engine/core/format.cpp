@@ -442,7 +442,8 @@ bool AppendDouble(std::string& out, double value, std::string_view spec) {
   return AppendNumber(out, {FromFloat(value, kDoubleDigits), kDoubleDigits, FromFloat(value, 0), 0}, spec);
 }
 
-bool AppendInteger(std::string& out, uint64_t magnitude, bool negative, uint64_t rawBits, std::string_view spec) {
+bool AppendInteger(std::string& out, uint64_t magnitude, bool negative, uint64_t rawBits,
+                   std::string_view spec) {
   return AppendNumber(out, {FromInteger(magnitude, negative), 0, {}, rawBits}, spec);
 }
 

@@ -45,7 +45,7 @@ struct FormatArg {
   Kind kind = Kind::Int;
   int64_t i = 0;  // Int, Enum
   uint64_t u = 0;
-  double d = 0;   // Float and Double; a float keeps its float value exactly
+  double d = 0;  // Float and Double; a float keeps its float value exactly
   bool b = false;
   std::string_view text;  // Text, or an Enum's name (empty when the value has none)
   float v[3] = {};

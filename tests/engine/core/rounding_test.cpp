@@ -31,7 +31,7 @@ TEST(Rounding, TableOfValues) {
       {-0.49999997f, 0, -1, 0},  // the largest float below one half, negated
       {-0.3f, 0, -1, 0},
       {1e-30f, 0, 0, 1},
-      {8388609.0f, 8388609, 8388609, 8388609},  // 2^23 + 1: no fraction left to round
+      {8388609.0f, 8388609, 8388609, 8388609},              // 2^23 + 1: no fraction left to round
       {2147483520.0f, 2147483520, 2147483520, 2147483520},  // the largest float below 2^31
       {-2147483648.0f, INT_MIN, INT_MIN, INT_MIN},
       {2147483648.0f, INT_MAX, INT_MAX, INT_MAX},

@@ -15,7 +15,9 @@ TEST(Text, Utf16LengthAndTruncation) {
   EXPECT_EQ(Utf16Length("abc"), 3);
   EXPECT_EQ(Utf16Length("맥주통"), 3);
   EXPECT_EQ(Utf16Length("a" + kEmoji), 3);
-  EXPECT_EQ(Utf16Length("a\xFF" "b"), 3);  // a stray byte counts as one replacement
+  EXPECT_EQ(Utf16Length("a\xFF"
+                        "b"),
+            3);  // a stray byte counts as one replacement
 
   EXPECT_EQ(TruncateUtf16("맥주통을", 2), "맥주");
   EXPECT_EQ(TruncateUtf16("ab", 5), "ab");
@@ -32,13 +34,17 @@ TEST(Text, SanitizeAndDecode) {
   };
   const Case cases[] = {
       {"맥주 ok", "맥주 ok"},
-      {"a\xFF" "b", "a" + fffd + "b"},
-      {"\xC0\x80", fffd},                            // overlong NUL
-      {"\xED\xA0\x80x", fffd + "x"},                 // an encoded surrogate
-      {"\xE3\x81" "A", fffd + "A"},                  // a sequence cut short mid-text
-      {"ok\xE3\x81", "ok" + fffd},                   // ... and at the end
-      {"\x80\x80", fffd + fffd},                     // two stray trail bytes
-      {"\xF4\x90\x80\x80", fffd},                    // beyond U+10FFFF
+      {"a\xFF"
+       "b",
+       "a" + fffd + "b"},
+      {"\xC0\x80", fffd},             // overlong NUL
+      {"\xED\xA0\x80x", fffd + "x"},  // an encoded surrogate
+      {"\xE3\x81"
+       "A",
+       fffd + "A"},                 // a sequence cut short mid-text
+      {"ok\xE3\x81", "ok" + fffd},  // ... and at the end
+      {"\x80\x80", fffd + fffd},    // two stray trail bytes
+      {"\xF4\x90\x80\x80", fffd},   // beyond U+10FFFF
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -81,11 +87,22 @@ TEST(Text, ParseIntegers) {
     std::optional<int> expected;
   };
   const Case cases[] = {
-      {"42", 42},           {"  -17 ", -17},      {"+8", 8},          {"\t0\n", 0},
-      {"2147483647", 2147483647},                 {"-2147483648", -2147483647 - 1},
-      {"2147483648", std::nullopt},               {"-2147483649", std::nullopt},
-      {"", std::nullopt},   {"  ", std::nullopt}, {"-", std::nullopt}, {"+-5", std::nullopt},
-      {"1 2", std::nullopt}, {"12a", std::nullopt}, {"1.0", std::nullopt}, {"0x10", std::nullopt},
+      {"42", 42},
+      {"  -17 ", -17},
+      {"+8", 8},
+      {"\t0\n", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"-", std::nullopt},
+      {"+-5", std::nullopt},
+      {"1 2", std::nullopt},
+      {"12a", std::nullopt},
+      {"1.0", std::nullopt},
+      {"0x10", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
