@@ -16,7 +16,8 @@ constexpr int kMaxFractionDigits = 7;
 std::optional<int> g_localOffsetOverride;
 
 std::chrono::year_month_day CivilDate(int64_t ticks) {
-  return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{ticks / kTicksPerDay - kDaysToUnixEpoch}}};
+  return std::chrono::year_month_day{
+      std::chrono::sys_days{std::chrono::days{ticks / kTicksPerDay - kDaysToUnixEpoch}}};
 }
 
 TimeSpan Scaled(double amount, int64_t ticksPerUnit) {
@@ -80,7 +81,9 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
 }
 
 DateTime DateTime::FromUnixMilliseconds(int64_t milliseconds) {
-  return DateTime(0, DateKind::Utc).AddTicks(kUnixEpochTicks).AddTicks(milliseconds * TimeSpan::kTicksPerMillisecond);
+  return DateTime(0, DateKind::Utc)
+      .AddTicks(kUnixEpochTicks)
+      .AddTicks(milliseconds * TimeSpan::kTicksPerMillisecond);
 }
 
 DateTime DateTime::FromUnixSeconds(int64_t seconds) {
@@ -152,7 +155,8 @@ DateTime DateTime::ToUtc() const {
   if (_kind == DateKind::Utc) return *this;
   // The offset belongs to the UTC moment we are looking for: guess it from the local reading,
   // then check once, which settles every time except those a daylight-saving jump skips.
-  DateTime guess = DateTime(_ticks, DateKind::Utc).AddMinutes(-LocalOffsetMinutes(DateTime(_ticks, DateKind::Utc)));
+  DateTime guess =
+      DateTime(_ticks, DateKind::Utc).AddMinutes(-LocalOffsetMinutes(DateTime(_ticks, DateKind::Utc)));
   DateTime utc = DateTime(_ticks, DateKind::Utc).AddMinutes(-LocalOffsetMinutes(guess));
   return utc;
 }
@@ -183,8 +187,8 @@ std::optional<DateTime> DateTime::ParseDayKey(std::string_view key) {
 }
 
 std::string DateTime::ToIsoString() const {
-  std::string text = Format("{0:D4}-{1:D2}-{2:D2}T{3:D2}:{4:D2}:{5:D2}.{6:D7}", Year(), Month(), Day(), Hour(),
-                            Minute(), Second(), _ticks % TimeSpan::kTicksPerSecond);
+  std::string text = Format("{0:D4}-{1:D2}-{2:D2}T{3:D2}:{4:D2}:{5:D2}.{6:D7}", Year(), Month(), Day(),
+                            Hour(), Minute(), Second(), _ticks % TimeSpan::kTicksPerSecond);
   if (_kind == DateKind::Utc) return text + "Z";
   if (_kind == DateKind::Unspecified) return text;
   int offset = LocalOffsetMinutes(ToUtc());

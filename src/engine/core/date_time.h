@@ -64,7 +64,8 @@ class DateTime {
 
   // nullopt unless the parts name a real moment (month 1-12, day within it, hour 0-23, ...).
   static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,
-                                           int second = 0, int millisecond = 0, DateKind kind = DateKind::Utc);
+                                           int second = 0, int millisecond = 0,
+                                           DateKind kind = DateKind::Utc);
   static DateTime FromUnixMilliseconds(int64_t milliseconds);  // UTC
   static DateTime FromUnixSeconds(int64_t seconds);            // UTC
 
