@@ -60,7 +60,8 @@ Guid Guid::NewFromOs() {
 std::optional<Guid> Guid::Parse(std::string_view text) {
   bool hyphenated = text.size() == 36;
   if (!hyphenated && text.size() != 32) return std::nullopt;
-  if (hyphenated && (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')) return std::nullopt;
+  if (hyphenated && (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-'))
+    return std::nullopt;
   Guid guid;
   size_t at = 0;
   for (auto& byte : guid.bytes) {
