@@ -64,7 +64,8 @@ std::string Describe(json_detail::Node node) {
     case Json::value_t::string: {
       const auto& text = json->get_ref<const std::string&>();
       std::string shown(TruncateUtf16(text, static_cast<int>(kMaxShownText)));
-      return Json(shown).dump(-1, ' ', false, Json::error_handler_t::replace) + (shown.size() < text.size() ? "..." : "");
+      return Json(shown).dump(-1, ' ', false, Json::error_handler_t::replace) +
+             (shown.size() < text.size() ? "..." : "");
     }
     case Json::value_t::array:
       return "an array";
@@ -147,7 +148,8 @@ bool UnsignedOf(Node node, uint64_t max, uint64_t& out) {
   if (json->is_number_integer()) return false;  // negative: the parser keeps positives unsigned
   if (json->is_number_float()) {
     double value = json->get<double>();
-    if (value != std::trunc(value) || value < 0 || value >= 18446744073709551616.0 || value > static_cast<double>(max))
+    if (value != std::trunc(value) || value < 0 || value >= 18446744073709551616.0 ||
+        value > static_cast<double>(max))
       return false;
     out = static_cast<uint64_t>(value);
     return true;
@@ -211,7 +213,8 @@ std::string ReadContext::Path() const {
         path += Format("[{0}]", segment.index);
         break;
       case Segment::Key:
-        path += '[' + Json(std::string(segment.name)).dump(-1, ' ', false, Json::error_handler_t::replace) + ']';
+        path +=
+            '[' + Json(std::string(segment.name)).dump(-1, ' ', false, Json::error_handler_t::replace) + ']';
         break;
     }
   }

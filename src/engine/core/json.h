@@ -44,7 +44,9 @@ class JsonElement {
   // A member by its exact name, else the first whose name matches ignoring case.
   JsonElement operator[](std::string_view key) const;
   JsonElement operator[](size_t index) const;
-  JsonElement operator[](int index) const { return index < 0 ? JsonElement() : (*this)[static_cast<size_t>(index)]; }
+  JsonElement operator[](int index) const {
+    return index < 0 ? JsonElement() : (*this)[static_cast<size_t>(index)];
+  }
   // Elements of an array or members of an object; 0 for anything else.
   size_t Size() const;
   std::vector<std::string> Keys() const;
@@ -54,7 +56,9 @@ class JsonElement {
   std::optional<int64_t> Int() const;
   std::optional<double> Number() const;
   std::optional<bool> Bool() const;
-  std::string AsString(std::string_view fallback = {}) const { return String().value_or(std::string(fallback)); }
+  std::string AsString(std::string_view fallback = {}) const {
+    return String().value_or(std::string(fallback));
+  }
   int64_t AsInt(int64_t fallback = 0) const { return Int().value_or(fallback); }
   double AsNumber(double fallback = 0) const { return Number().value_or(fallback); }
   bool AsBool(bool fallback = false) const { return Bool().value_or(fallback); }

@@ -59,20 +59,24 @@ std::string ToJson(const T& value, bool pretty = false);
 
 // Reads a whole text. `source` names it in messages (usually the file).
 template <class T>
-ReadResult<T> FromJson(std::string_view text, JsonMode mode = JsonMode::Lenient, std::string_view source = {});
+ReadResult<T> FromJson(std::string_view text, JsonMode mode = JsonMode::Lenient,
+                       std::string_view source = {});
 
 // Reads one value inside a document that was walked by hand.
 template <class T>
-ReadResult<T> FromJson(const JsonElement& element, JsonMode mode = JsonMode::Lenient, std::string_view source = {});
+ReadResult<T> FromJson(const JsonElement& element, JsonMode mode = JsonMode::Lenient,
+                       std::string_view source = {});
 
 }  // namespace keg
 
 // Put these beside the type, in its namespace.
-#define KEG_JSON_ENUM_AS_NAME(Enum) \
-  [[maybe_unused]] constexpr bool KegJsonEnumAsName(const Enum*) { return true; }
-#define KEG_JSON_OPTIONAL(Type, ...)                                                    \
+#define KEG_JSON_ENUM_AS_NAME(Enum)                                \
+  [[maybe_unused]] constexpr bool KegJsonEnumAsName(const Enum*) { \
+    return true;                                                   \
+  }
+#define KEG_JSON_OPTIONAL(Type, ...)                                                       \
   [[maybe_unused]] inline bool KegJsonOptionalMember(const Type*, std::string_view name) { \
-    return ::keg::json_detail::NameListed(name, #__VA_ARGS__);                          \
+    return ::keg::json_detail::NameListed(name, #__VA_ARGS__);                             \
   }
 
 #include "engine/core/records_detail.h"

@@ -134,7 +134,8 @@ template <class E>
 concept DescribedEnum = std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value;
 
 template <class T>
-using MembersOf = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+using MembersOf =
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
 
 template <class E>
 std::string EnumChoices() {
@@ -153,7 +154,8 @@ std::string EnumChoices() {
 template <class E>
 bool IsEnumerator(E value) {
   bool found = false;
-  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto e) { found |= e.value == value; });
+  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
+      [&](auto e) { found |= e.value == value; });
   return found;
 }
 
@@ -230,7 +232,8 @@ bool ReadEnum(ReadContext& context, Node node, E& out) {
     }
   }
   int64_t number = 0;
-  if (!SignedOf(node, std::numeric_limits<Underlying>::min(), std::numeric_limits<Underlying>::max(), number)) {
+  if (!SignedOf(node, std::numeric_limits<Underlying>::min(), std::numeric_limits<Underlying>::max(),
+                number)) {
     if constexpr (DescribedEnum<E>) {
       context.Mismatch(node, EnumChoices<E>());
     } else {
@@ -295,7 +298,8 @@ bool ReadInteger(ReadContext& context, Node node, Int& out) {
   }
   // A fraction or a value out of range says more about the limits than a string does.
   if (isNumber) {
-    context.Mismatch(node, "an integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
+    context.Mismatch(
+        node, "an integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
   } else {
     context.Mismatch(node, "an integer");
   }

@@ -41,7 +41,8 @@ struct Unit {
   bool operator==(const Unit&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(Unit, (),
-                      (id, rarity, role, cost, big, count, weight, locked, icon, skills, bonuses, stats, levels))
+                      (id, rarity, role, cost, big, count, weight, locked, icon, skills, bonuses, stats,
+                       levels))
 KEG_JSON_OPTIONAL(Unit, rarity, role, big, count, weight, locked, skills, bonuses, stats, levels)
 
 struct Named {
@@ -157,14 +158,16 @@ TEST(Records, StrictStopsAtTheFirstFaultWithWhereAndWhat) {
       {R"({"id":"a","cost":1,"levels":[{"hp":1,"attack":2},{"hp":1,"attack":"3"}]})",
        R"(units.json: $.levels[1].attack: expected an integer, found "3")"},
       {R"({"id":"a","cost":1,"levels":[{"hp":1}]})", R"(units.json: $.levels[0]: missing member "attack")"},
-      {R"({"id":"a","cost":3.5})", "units.json: $.cost: expected an integer from -2147483648 to 2147483647, found 3.5"},
+      {R"({"id":"a","cost":3.5})",
+       "units.json: $.cost: expected an integer from -2147483648 to 2147483647, found 3.5"},
       {R"({"id":"a","cost":3000000000})",
        "units.json: $.cost: expected an integer from -2147483648 to 2147483647, found 3000000000"},
       {R"({"id":null,"cost":1})", "units.json: $.id: expected a string, found null"},
       {R"({"id":"a","cost":1,"skills":null})", "units.json: $.skills: expected an array, found null"},
       {R"({"id":"a","cost":1,"rarity":7})",
        "units.json: $.rarity: expected one of 0 (Normal), 1 (Rare), 2 (Hero), found 7"},
-      {R"({"id":"a","cost":1,"role":"Mage"})", R"(units.json: $.role: expected one of "Tank", "Melee", found "Mage")"},
+      {R"({"id":"a","cost":1,"role":"Mage"})",
+       R"(units.json: $.role: expected one of "Tank", "Melee", found "Mage")"},
       {R"({"id":"a","cost":1,"bonuses":{"fire":true}})",
        R"(units.json: $.bonuses["fire"]: expected an integer, found true)"},
       {R"({"id":"a","cost":1,"stats":[]})", "units.json: $.stats: expected an object, found an array"},
@@ -183,9 +186,10 @@ TEST(Records, StrictStopsAtTheFirstFaultWithWhereAndWhat) {
   EXPECT_TRUE(syntax.error.starts_with("units.json: parse error at line 3, column 1")) << syntax.error;
 
   // Optional members may be absent; enums read by name or number; 2.0 is an integer.
-  auto minimal = FromJson<Unit>(R"({"id":"a","cost":2.0,"rarity":"Hero","role":1,"stats":{"hp":1,"attack":2},)"
-                                R"("skills":[]})",
-                                JsonMode::Strict);
+  auto minimal =
+      FromJson<Unit>(R"({"id":"a","cost":2.0,"rarity":"Hero","role":1,"stats":{"hp":1,"attack":2},)"
+                     R"("skills":[]})",
+                     JsonMode::Strict);
   ASSERT_TRUE(minimal) << minimal.error;
   EXPECT_EQ(minimal->cost, 2);
   EXPECT_EQ(minimal->rarity, Rarity::Hero);
