@@ -1,0 +1,82 @@
+// Records: plain structs that one generic reader and writer turn into JSON and back.
+//
+//   struct UnitDef {
+//     std::string id;
+//     Rarity rarity = Rarity::Normal;         // an enum described with BOOST_DESCRIBE_ENUM
+//     int cost = 0;
+//     float attackSpeed = 1;
+//     std::optional<std::string> icon;        // null or absent when there is none
+//     std::vector<std::string> skills;
+//     std::map<std::string, int> bonuses;
+//   };
+//   BOOST_DESCRIBE_STRUCT(UnitDef, (), (id, rarity, cost, attackSpeed, icon, skills, bonuses))
+//
+//   std::string text = ToJson(unit);                  // {"id":"axe","rarity":0,"cost":3,...}
+//   auto save = FromJson<SaveRecord>(stored);          // lenient
+//   auto units = FromJson<UnitTable>(text, JsonMode::Strict, "data/units.json");
+//   if (!units) LogError(units.error);                  // names the file, the path, what was wanted
+//
+// Members are written in the order the macro lists them (at most 52; a base class goes in the
+// macro's first brackets). Supported member types: bool, integers, float, double, std::string,
+// enums, std::optional, std::vector, std::map<std::string, T> and other described records.
+// Enums are written as integers; KEG_JSON_ENUM_AS_NAME(Enum) writes and reads that enum by name.
+//
+// Lenient mode, for stored data: an absent member keeps its default, an unknown key is ignored,
+// a value of the wrong type keeps the default and adds a warning, and the text "null" gives no
+// record and no error.
+// Strict mode, for authored assets: an unknown key, a wrong type or an absent member stops the
+// read with one error, "data/units.json: $.units[2].cost: expected an integer, found \"3\"".
+// Only std::optional members and those listed with KEG_JSON_OPTIONAL(Type, name, ...) may be
+// absent; those keep their defaults.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/json.h"
+
+namespace keg {
+
+enum class JsonMode { Lenient, Strict };
+
+template <class T>
+struct ReadResult {
+  std::optional<T> value;
+  std::string error;                  // why there is no value; empty for the text "null"
+  std::vector<std::string> warnings;  // lenient mode: what kept its default, and where
+
+  explicit operator bool() const { return value.has_value(); }
+  T& operator*() { return *value; }
+  const T& operator*() const { return *value; }
+  T* operator->() { return &*value; }
+  const T* operator->() const { return &*value; }
+};
+
+// Writes any supported value; a record becomes an object.
+template <class T>
+std::string ToJson(const T& value, bool pretty = false);
+
+// Reads a whole text. `source` names it in messages (usually the file).
+template <class T>
+ReadResult<T> FromJson(std::string_view text, JsonMode mode = JsonMode::Lenient,
+                       std::string_view source = {});
+
+// Reads one value inside a document that was walked by hand.
+template <class T>
+ReadResult<T> FromJson(const JsonElement& element, JsonMode mode = JsonMode::Lenient,
+                       std::string_view source = {});
+
+}  // namespace keg
+
+// Put these beside the type, in its namespace.
+#define KEG_JSON_ENUM_AS_NAME(Enum)                                \
+  [[maybe_unused]] constexpr bool KegJsonEnumAsName(const Enum*) { \
+    return true;                                                   \
+  }
+#define KEG_JSON_OPTIONAL(Type, ...)                                                       \
+  [[maybe_unused]] inline bool KegJsonOptionalMember(const Type*, std::string_view name) { \
+    return ::keg::json_detail::NameListed(name, #__VA_ARGS__);                             \
+  }
+
+#include "engine/core/records_detail.h"
