@@ -24,10 +24,10 @@
 // Lenient mode, for stored data: an absent member keeps its default, an unknown key is ignored,
 // a value of the wrong type keeps the default and adds a warning, and the text "null" gives no
 // record and no error.
-// Strict mode, for authored assets: an unknown key, a wrong type or an absent member stops the
-// read with one error, "data/units.json: $.units[2].cost: expected an integer, found \"3\"".
-// Only std::optional members and those listed with KEG_JSON_OPTIONAL(Type, name, ...) may be
-// absent; those keep their defaults.
+// Strict mode, for authored assets: an unknown key, a wrong type or an absent required member
+// stops the read with one error, "data/units.json: $.units[2].cost: expected an integer, found \"3\"".
+// Absent members keep their defaults, as authored data leaves most settings at theirs; members
+// listed with KEG_JSON_REQUIRED(Type, name, ...) must be present.
 #pragma once
 
 #include <string>
@@ -74,8 +74,8 @@ ReadResult<T> FromJson(const JsonElement& element, JsonMode mode = JsonMode::Len
   [[maybe_unused]] constexpr bool KegJsonEnumAsName(const Enum*) { \
     return true;                                                   \
   }
-#define KEG_JSON_OPTIONAL(Type, ...)                                                       \
-  [[maybe_unused]] inline bool KegJsonOptionalMember(const Type*, std::string_view name) { \
+#define KEG_JSON_REQUIRED(Type, ...)                                                       \
+  [[maybe_unused]] inline bool KegJsonRequiredMember(const Type*, std::string_view name) { \
     return ::keg::json_detail::NameListed(name, #__VA_ARGS__);                             \
   }
 

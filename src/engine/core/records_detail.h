@@ -109,7 +109,7 @@ class Writer {
   std::unique_ptr<Impl> _impl;
 };
 
-inline bool KegJsonOptionalMember(const void*, std::string_view) {
+inline bool KegJsonRequiredMember(const void*, std::string_view) {
   return false;
 }
 
@@ -268,9 +268,9 @@ void ReadRecord(ReadContext& context, Node node, T& out) {
     using Member = std::remove_cvref_t<decltype(out.*member.pointer)>;
     Node child = MemberOf(node, member.name);
     if (TypeOf(child) == NodeType::Missing) {
-      bool mayBeAbsent =
-          IsOptional<Member>::value || KegJsonOptionalMember(static_cast<const T*>(nullptr), member.name);
-      if (context.Strict() && !mayBeAbsent) context.MissingMember(member.name);
+      bool required =
+          !IsOptional<Member>::value && KegJsonRequiredMember(static_cast<const T*>(nullptr), member.name);
+      if (context.Strict() && required) context.MissingMember(member.name);
       return;
     }
     context.EnterMember(member.name);

@@ -23,6 +23,7 @@ struct Stats {
   bool operator==(const Stats&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(Stats, (), (hp, attack))
+KEG_JSON_REQUIRED(Stats, hp, attack)
 
 struct Unit {
   std::string id;
@@ -43,7 +44,7 @@ struct Unit {
 BOOST_DESCRIBE_STRUCT(Unit, (),
                       (id, rarity, role, cost, big, count, weight, locked, icon, skills, bonuses, stats,
                        levels))
-KEG_JSON_OPTIONAL(Unit, rarity, role, big, count, weight, locked, skills, bonuses, stats, levels)
+KEG_JSON_REQUIRED(Unit, id, cost, icon)
 
 struct Named {
   std::string id;
