@@ -57,15 +57,18 @@ void SceneObject::DetachFromParent() {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == _parent) return;
   for (SceneObject* p = parent; p; p = p->_parent)
-    if (p == this) return;  // would make a cycle
+    if (p == this) return;         // would make a cycle
+  if (!parent && !_scene) return;  // a prototype's parts have no scene root to go to
   Vec3 worldPos = position();
   float worldRot = rotation();
   Vec3 worldScale = lossyScale();
   DetachFromParent();
   _parent = parent;
   if (parent) {
-    _scene = parent->_scene;
     parent->_children.push_back(this);
+    // The whole subtree moves scene with it: searches and scene unloads go by _scene.
+    if (parent->_scene != _scene)
+      ForEachInHierarchy([scene = parent->_scene](SceneObject& o) { o._scene = scene; }, true);
   } else {
     _scene->_roots.push_back(this);
   }
@@ -81,9 +84,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   } else {
     MarkDirty();
   }
+  World& world = World::Current();
+  // A part of a tree under construction that leaves it must still wake when the build ends.
+  if (_dormant && !(parent && parent->_dormant)) world.OnCreated(*this);
   bool wasActive = _activeInHierarchy;
   bool nowActive = _activeSelf && (parent ? parent->_activeInHierarchy : !_prototype);
-  World& world = World::Current();
   if (!wasActive && nowActive) {
     world.Wake(*this);
   } else if (wasActive && !nowActive) {

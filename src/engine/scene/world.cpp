@@ -9,6 +9,9 @@ namespace {
 
 World* g_current = nullptr;
 
+// Rounds of destruction that hooks may cause by destroying or making more: past this, a loop.
+constexpr int kMaxDestroyRounds = 64;
+
 std::string TypeName(const Component& c) {
   int status = 0;
   const char* mangled = typeid(c).name();
@@ -35,11 +38,10 @@ World::World() : _previous(g_current) {
 }
 
 World::~World() {
-  // Scene objects first, with their hooks, as on quitting; then whatever tasks still wait.
-  for (size_t i = _scenes.size(); i-- > 0;) {
-    auto roots = _scenes[i]->_roots;
-    for (SceneObject* root : roots) DestroyObjectNow(*root);
-  }
+  // Scene objects first, with their hooks, as on quitting; then whatever tasks still wait. A
+  // persistent object's hook may make objects in the active scene, hence the second round.
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = _scenes.size(); i-- > 0;) DestroyRoots(*_scenes[i]);
   for (auto& fiber : _routines) fiber->Destroy();
   for (auto& fiber : _tasks) fiber->Destroy();
   _routines.clear();
@@ -80,11 +82,7 @@ void World::Step(float unscaledSeconds) {
   _clock.time += _clock.deltaTime;
   _clock.unscaledTime += unscaledSeconds;
 
-  for (Stage stage : {Stage::Physics, Stage::Input}) {
-    auto systems = _systems;
-    for (auto& system : systems)
-      if (system.stage == stage) Guard(nullptr, "system", system.run);
-  }
+  RunSystems();
   RunStarts();
   RunUpdates(_updaters, false);
   RunFibers(_routines, false);
@@ -96,12 +94,29 @@ void World::Step(float unscaledSeconds) {
 
 int World::AddSystem(Stage stage, std::function<void()> run) {
   int id = _nextSystemId++;
-  _systems.push_back({id, stage, std::move(run)});
+  // Kept sorted by stage, then by id: the order in which a frame runs them.
+  auto at = std::upper_bound(_systems.begin(), _systems.end(), stage,
+                             [](Stage s, const System& system) { return s < system.stage; });
+  _systems.insert(at, {id, stage, std::make_shared<std::function<void()>>(std::move(run))});
   return id;
 }
 
 void World::RemoveSystem(int id) {
   std::erase_if(_systems, [id](const System& s) { return s.id == id; });
+}
+
+void World::RunSystems() {
+  // The list is sorted by (stage, id). A system may add or remove systems while it runs, so walk
+  // by key rather than by position, and hold its function so that removing itself is safe.
+  std::pair<Stage, int> last{Stage::Physics, 0};
+  for (;;) {
+    auto next = std::find_if(_systems.begin(), _systems.end(),
+                             [&](const System& s) { return std::pair(s.stage, s.id) > last; });
+    if (next == _systems.end()) return;
+    last = {next->stage, next->id};
+    std::shared_ptr<std::function<void()>> run = next->run;
+    Guard(nullptr, "system", *run);
+  }
 }
 
 void World::ResumePhysicsWaiters() {
@@ -231,7 +246,8 @@ void World::BuildDormant(const std::function<void()>& fn) {
 
 void World::Wake(SceneObject& object) {
   object.RefreshActiveInHierarchy();
-  if (!object._activeInHierarchy) return;
+  // A tree under construction wakes as a whole when its build returns, root first.
+  if (object._dormant || !object._activeInHierarchy) return;
   auto components = object._components;
   for (Component* c : components) {
     if (c->_object != &object) continue;
@@ -262,7 +278,6 @@ void World::DisableTree(SceneObject& root) {
 
 void World::AdoptRoutine(std::shared_ptr<Fiber> fiber) {
   _routines.push_back(fiber);
-  fiber->label = fiber->owner ? TypeName(*fiber->owner) + " on '" + fiber->owner->object().path() + "'" : "";
   Resume(*fiber);
 }
 
@@ -299,6 +314,9 @@ void World::Resume(Fiber& fiber) {
   fiber.leaf.resume();
   fiber.running = false;
   if (fiber.finished && fiber.error) {
+    // Named only now: building the name on every start would cost each start allocations.
+    if (fiber.label.empty() && fiber.owner)
+      fiber.label = TypeName(*fiber.owner) + " on '" + fiber.owner->object().path() + "'";
     ++_diagnostics.hookExceptions;
     try {
       std::rethrow_exception(fiber.error);
@@ -378,12 +396,11 @@ bool World::LoadScene(int buildIndex, LoadMode mode) {
 }
 
 std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
-  auto async = std::make_shared<AsyncLoad>();
   if (!HasScene(name)) {
     LogError("[Engine] unknown scene '" + std::string(name) + "'");
-    async->done = true;
-    return {};
+    return nullptr;
   }
+  auto async = std::make_shared<AsyncLoad>();
   _loads.push_back({std::string(name), LoadMode::Single, async});
   return async;
 }
@@ -412,8 +429,7 @@ void World::DoLoad(const PendingLoad& load) {
       unloaded.push_back(std::move(_scenes.back()));
       _scenes.pop_back();
       Scene& old = *unloaded.back();
-      auto roots = old._roots;
-      for (SceneObject* root : roots) DestroyObjectNow(*root);
+      DestroyRoots(old);
       old._loaded = false;
       sceneUnloaded.Emit(old);
     }
@@ -461,7 +477,7 @@ void World::DestroyImmediate(Object& target) {
 
 void World::ProcessDestroys() {
   // A destroy hook may ask for more destruction; it happens in this same pass.
-  for (int pass = 0; pass < 64; ++pass) {
+  for (int pass = 0; pass < kMaxDestroyRounds; ++pass) {
     std::vector<Ref<Object>> due;
     std::erase_if(_destroys, [&](const PendingDestroy& d) {
       if (!d.target) return true;
@@ -473,6 +489,16 @@ void World::ProcessDestroys() {
     for (auto& target : due)
       if (Object* o = target.get()) DestroyNow(*o);
   }
+}
+
+void World::DestroyRoots(Scene& scene) {
+  // A destroy hook may make new objects in the scene that is going; they go with it, within reason.
+  for (int round = 0; round < kMaxDestroyRounds && !scene._roots.empty(); ++round) {
+    auto roots = scene._roots;
+    for (SceneObject* root : roots) DestroyObjectNow(*root);
+  }
+  if (!scene._roots.empty())
+    LogError("[Engine] destroy hooks in scene '" + scene._name + "' keep making objects");
 }
 
 void World::DestroyNow(Object& target) {

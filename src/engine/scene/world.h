@@ -88,6 +88,7 @@ class World {
   // Deferred to the end of the frame. False, with an error logged, for an unknown name.
   bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+  // nullptr, with an error logged, for an unknown name.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
   Scene& activeScene() { return *_active; }
   Scene& persistentScene() { return *_persistent; }
@@ -145,7 +146,7 @@ class World {
   struct System {
     int id;
     Stage stage;
-    std::function<void()> run;
+    std::shared_ptr<std::function<void()>> run;
   };
   struct PendingDestroy {
     Ref<Object> target;
@@ -161,6 +162,7 @@ class World {
     std::function<void()> build;
   };
 
+  void RunSystems();
   void RunStarts();
   void RunUpdates(std::vector<Component*>& list, bool late);
   void RunFibers(std::vector<std::shared_ptr<Fiber>>& fibers, bool physicsOnly);
@@ -169,6 +171,7 @@ class World {
   void ProcessLoads();
   void DoLoad(const PendingLoad& load);
   void ProcessDestroys();
+  void DestroyRoots(Scene& scene);
   void DestroyNow(Object& target);
   void DestroyObjectNow(SceneObject& object);
   void DestroyComponentNow(Component& component, bool detach);
