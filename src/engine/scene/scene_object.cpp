@@ -51,7 +51,9 @@ SceneObject* SceneObject::root() {
 void SceneObject::DetachFromParent() {
   if (!_parent && !_scene) return;  // a prototype root
   auto& siblings = _parent ? _parent->_children : _scene->_roots;
-  std::erase(siblings, this);
+  // From the back: what goes first is most often what came last (shots, effects, popups).
+  auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
@@ -170,9 +172,7 @@ void SceneObject::ClearActiveFlags() {
   ForEachInHierarchy([](SceneObject& o) { o._activeInHierarchy = false; }, true);
 }
 
-void SceneObject::MarkDirty() {
-  _dirty = true;
-  ++_transformVersion;
+void SceneObject::MarkChildrenDirty() {
   for (SceneObject* child : _children) child->MarkDirty();
 }
 

@@ -7,8 +7,6 @@
 namespace keg {
 namespace {
 
-World* g_current = nullptr;
-
 // Rounds of destruction that hooks may cause by destroying or making more: past this, a loop.
 constexpr int kMaxDestroyRounds = 64;
 
@@ -22,10 +20,24 @@ std::string TypeName(const Component& c) {
   return name;
 }
 
+// How far ahead the update loop fetches the components it will call, and their objects, which is
+// what most updates touch. Components and objects are separate allocations all over the heap, and
+// without this the loop waits on memory twice per component once a scene outgrows the cache.
+constexpr size_t kPrefetchComponentAhead = 16;
+constexpr size_t kPrefetchObjectAhead = 8;
+
 }  // namespace
 
-World::World() : _previous(g_current) {
-  g_current = this;
+void World::Prefetch(const std::vector<Component*>& list, size_t i, size_t count) {
+  if (i + kPrefetchComponentAhead < count)
+    if (Component* ahead = list[i + kPrefetchComponentAhead]) __builtin_prefetch(ahead);
+  // Fetched a few turns ago, so reading its object pointer does not wait.
+  if (i + kPrefetchObjectAhead < count)
+    if (Component* near = list[i + kPrefetchObjectAhead]) __builtin_prefetch(near->_object);
+}
+
+World::World() : _previous(s_current) {
+  s_current = this;
   auto persistent = std::make_unique<Scene>();
   persistent->_name = "DontDestroyOnLoad";
   persistent->_loaded = true;
@@ -46,16 +58,11 @@ World::~World() {
   for (auto& fiber : _tasks) fiber->Destroy();
   _routines.clear();
   _tasks.clear();
-  g_current = _previous;
+  s_current = _previous;
 }
 
-World& World::Current() {
-  if (!g_current) throw std::logic_error("no World exists");
-  return *g_current;
-}
-
-World* World::CurrentOrNull() {
-  return g_current;
+void World::ThrowNoWorld() {
+  throw std::logic_error("no World exists");
 }
 
 void World::Guard(const Component* component, const char* hook, const std::function<void()>& fn) {
@@ -143,6 +150,7 @@ void World::RunUpdates(std::vector<Component*>& list, bool late) {
   // Components enabled during the pass have not started, so they wait for the next frame.
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
+    Prefetch(list, i, count);
     Component* c = list[i];
     if (!c || !c->_started) continue;
     try {
@@ -289,6 +297,14 @@ void World::StopFiber(Fiber& fiber) {
   if (fiber.stopped || fiber.finished) return;
   fiber.stopped = true;
   if (!fiber.running) fiber.Destroy();
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+  // By index: stopping may end frames whose locals start new routines.
+  for (size_t i = 0; i < _routines.size(); ++i) {
+    Fiber& fiber = *_routines[i];
+    if (fiber.owner == &owner) StopFiber(fiber);
+  }
 }
 
 bool World::WaitOver(const Wait& wait, bool physicsStage) const {
@@ -494,7 +510,9 @@ void World::ProcessDestroys() {
 void World::DestroyRoots(Scene& scene) {
   // A destroy hook may make new objects in the scene that is going; they go with it, within reason.
   for (int round = 0; round < kMaxDestroyRounds && !scene._roots.empty(); ++round) {
-    auto roots = scene._roots;
+    // Taken out first, so that each root does not have to be searched for and erased.
+    auto roots = std::move(scene._roots);
+    scene._roots.clear();
     for (SceneObject* root : roots) DestroyObjectNow(*root);
   }
   if (!scene._roots.empty())

@@ -67,8 +67,12 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World& Current();
-  static World* CurrentOrNull();
+  // The newest world still alive; throws when there is none.
+  static World& Current() {
+    if (!s_current) ThrowNoWorld();
+    return *s_current;
+  }
+  static World* CurrentOrNull() { return s_current; }
 
   const FrameClock& clock() const { return _clock; }
   void SetTimeScale(float scale) { _clock.timeScale = scale < 0 ? 0 : scale; }
@@ -140,6 +144,7 @@ class World {
   void AdoptRoutine(std::shared_ptr<Fiber> fiber);
   void AdoptTask(std::shared_ptr<Fiber> fiber);
   void StopFiber(Fiber& fiber);
+  void StopRoutinesOf(const Component& owner);
   size_t liveFiberCount() const { return _routines.size() + _tasks.size(); }
 
  private:
@@ -165,6 +170,7 @@ class World {
   void RunSystems();
   void RunStarts();
   void RunUpdates(std::vector<Component*>& list, bool late);
+  static void Prefetch(const std::vector<Component*>& list, size_t i, size_t count);
   void RunFibers(std::vector<std::shared_ptr<Fiber>>& fibers, bool physicsOnly);
   bool WaitOver(const Wait& wait, bool physicsStage) const;
   void Resume(Fiber& fiber);
@@ -199,6 +205,9 @@ class World {
   bool _quitRequested = false;
   Diagnostics _diagnostics;
   World* _previous = nullptr;
+
+  static inline World* s_current = nullptr;
+  [[noreturn]] static void ThrowNoWorld();
 };
 
 // Shorthands for the current world.

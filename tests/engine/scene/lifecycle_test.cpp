@@ -170,3 +170,63 @@ TEST_F(Lifecycle, SameScriptGivesTheSameTraceInTwoWorlds) {
 
 }  // namespace
 }  // namespace keg::test
+
+namespace keg::test {
+namespace {
+
+class Stepper : public Probe {
+ public:
+  using Probe::Probe;
+  Routine CoEachFrame() {
+    for (;;) {
+      co_await NextFrame();
+      trace.Add("routine");
+    }
+  }
+  Routine CoAfterPhysics() {
+    co_await NextPhysicsStep();
+    trace.Add("after-physics");
+  }
+  Task<> TaskEachFrame() {
+    for (int i = 0; i < 2; ++i) {
+      co_await NextFrame();
+      trace.Add("task");
+    }
+  }
+};
+
+TEST_F(Lifecycle, FrameRunsSystemsStartsUpdatesRoutinesTasksLateUpdatesThenDestruction) {
+  world.RegisterScene("Next", [] {});
+  int inputId = world.AddSystem(World::Stage::Input, [this] { trace.Add("input"); });
+  int lateAdded = 0;
+  world.AddSystem(World::Stage::Physics, [this, &lateAdded, inputId] {
+    trace.Add("physics");
+    World::Current().ResumePhysicsWaiters();
+    if (lateAdded) return;
+    // Changes made by a system while systems run: the removed one is skipped, the added one runs.
+    World::Current().RemoveSystem(inputId);
+    lateAdded = World::Current().AddSystem(World::Stage::Input, [this] { trace.Add("input2"); });
+  });
+  SceneObject* object = SceneObject::Create("O");
+  auto& s = object->AddComponent<Stepper>(trace, "s", true);
+  s.StartRoutine(s.CoEachFrame());
+  s.StartRoutine(s.CoAfterPhysics());
+  Task<> task = s.TaskEachFrame();
+  s.onLateUpdate = [](Probe& self) {
+    World::Current().LoadScene("Next");
+    Destroy(self.object());
+    self.onLateUpdate = nullptr;
+  };
+  trace.Clear();
+  Step();
+  EXPECT_EQ(
+      trace.str(),
+      "physics after-physics input2 s.Start s.Update routine task s.LateUpdate s.OnDisable s.OnDestroy");
+  EXPECT_EQ(world.activeScene().name(), "Next");
+  trace.Clear();
+  Step();
+  EXPECT_EQ(trace.str(), "physics input2 task");
+}
+
+}  // namespace
+}  // namespace keg::test
