@@ -32,8 +32,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   fiber->root = handle;
   fiber->leaf = handle;
   fiber->owner = this;
-  std::erase_if(_routines, [](const std::weak_ptr<Fiber>& f) { return f.expired(); });
-  _routines.push_back(fiber);
+  ++_routineCount;  // the fiber counts itself out when it ends
   World::Current().AdoptRoutine(fiber);
   return RoutineHandle(fiber);
 }
@@ -43,9 +42,7 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
-  auto routines = _routines;
-  for (auto& weak : routines)
-    if (auto fiber = weak.lock()) World::Current().StopFiber(*fiber);
+  if (_routineCount > 0) World::Current().StopRoutinesOf(*this);
 }
 
 }  // namespace keg

@@ -78,6 +78,7 @@ class Component : public Object {
   friend class SceneObject;
   friend class World;
   friend class PhysicsWorld;
+  friend struct Fiber;
   friend void WakeAddedComponent(Component& component);
 
   enum HookBits : uint8_t { kUpdates = 1, kLateUpdates = 2 };
@@ -91,7 +92,9 @@ class Component : public Object {
   bool _startQueued = false;
   int _updateSlot = -1;
   int _lateSlot = -1;
-  std::vector<std::weak_ptr<Fiber>> _routines;
+  // Routines of this component not yet ended; the world holds the routines themselves. A list
+  // here would push every subclass's own fields onto another cache line of each frame's walk.
+  int _routineCount = 0;
 };
 
 }  // namespace keg

@@ -4,6 +4,7 @@
 // DeadRefError in every build.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <stdexcept>
 #include <string>

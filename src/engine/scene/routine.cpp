@@ -5,11 +5,11 @@
 namespace keg {
 
 void Fiber::Destroy() {
-  if (root) {
-    auto r = std::exchange(root, nullptr);
-    leaf = nullptr;
-    r.destroy();
-  }
+  if (!root) return;
+  auto r = std::exchange(root, nullptr);
+  leaf = nullptr;
+  if (owner) --owner->_routineCount;
+  r.destroy();
 }
 
 namespace detail {

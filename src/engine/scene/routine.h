@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace keg {
 
@@ -43,7 +44,7 @@ struct Fiber {
   std::coroutine_handle<> leaf;  // the innermost suspended frame
   Wait wait;
   Component* owner = nullptr;  // routines only
-  std::string label;           // for logs: who started it
+  std::string label;           // for logs: whose routine it is, named when first needed
   bool running = false;
   bool stopped = false;
   bool finished = false;

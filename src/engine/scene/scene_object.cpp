@@ -51,21 +51,26 @@ SceneObject* SceneObject::root() {
 void SceneObject::DetachFromParent() {
   if (!_parent && !_scene) return;  // a prototype root
   auto& siblings = _parent ? _parent->_children : _scene->_roots;
-  std::erase(siblings, this);
+  // From the back: what goes first is most often what came last (shots, effects, popups).
+  auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == _parent) return;
   for (SceneObject* p = parent; p; p = p->_parent)
-    if (p == this) return;  // would make a cycle
+    if (p == this) return;         // would make a cycle
+  if (!parent && !_scene) return;  // a prototype's parts have no scene root to go to
   Vec3 worldPos = position();
   float worldRot = rotation();
   Vec3 worldScale = lossyScale();
   DetachFromParent();
   _parent = parent;
   if (parent) {
-    _scene = parent->_scene;
     parent->_children.push_back(this);
+    // The whole subtree moves scene with it: searches and scene unloads go by _scene.
+    if (parent->_scene != _scene)
+      ForEachInHierarchy([scene = parent->_scene](SceneObject& o) { o._scene = scene; }, true);
   } else {
     _scene->_roots.push_back(this);
   }
@@ -81,9 +86,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   } else {
     MarkDirty();
   }
+  World& world = World::Current();
+  // A part of a tree under construction that leaves it must still wake when the build ends.
+  if (_dormant && !(parent && parent->_dormant)) world.OnCreated(*this);
   bool wasActive = _activeInHierarchy;
   bool nowActive = _activeSelf && (parent ? parent->_activeInHierarchy : !_prototype);
-  World& world = World::Current();
   if (!wasActive && nowActive) {
     world.Wake(*this);
   } else if (wasActive && !nowActive) {
@@ -165,9 +172,7 @@ void SceneObject::ClearActiveFlags() {
   ForEachInHierarchy([](SceneObject& o) { o._activeInHierarchy = false; }, true);
 }
 
-void SceneObject::MarkDirty() {
-  _dirty = true;
-  ++_transformVersion;
+void SceneObject::MarkChildrenDirty() {
   for (SceneObject* child : _children) child->MarkDirty();
 }
 

@@ -128,33 +128,41 @@ class SceneObject final : public Object {
   SceneObject(std::string name);
   ~SceneObject() override;
   void AttachComponent(Component* component);
-  void MarkDirty();
+  void MarkDirty() {
+    _dirty = true;
+    ++_transformVersion;
+    if (!_children.empty()) MarkChildrenDirty();
+  }
+  void MarkChildrenDirty();
   void RefreshActiveInHierarchy();
   void DetachFromParent();
   void ClearActiveFlags();
 
-  std::string _name;
-  std::string _tag = "Untagged";
-  int _layer = 0;
-  SceneObject* _parent = nullptr;
-  std::vector<SceneObject*> _children;
-  std::vector<Component*> _components;
-  Scene* _scene = nullptr;
-  const Template* _origin = nullptr;
-  bool _prototype = false;
+  // What moving an object touches (position, version, dirty flag, whether it has children) comes
+  // first and within 40 bytes, so that it reads and writes one or two cache lines, not four.
+  Vec3 _localPosition{0, 0, 0};
+  uint32_t _transformVersion = 0;
+  mutable bool _dirty = true;
   bool _activeSelf = true;
   bool _activeInHierarchy = false;
   bool _dormant = false;  // made while the world builds dormant, not yet woken
-
-  Vec3 _localPosition{0, 0, 0};
   float _localRotation = 0;
+  std::vector<SceneObject*> _children;
   Vec3 _localScale{1, 1, 1};
+  bool _prototype = false;
+  SceneObject* _parent = nullptr;
+  std::vector<Component*> _components;
+
   mutable Mat3 _world{1};
   mutable float _worldZ = 0;
   mutable float _worldRotation = 0;
   mutable Vec3 _worldScale{1, 1, 1};
-  mutable bool _dirty = true;
-  uint32_t _transformVersion = 0;
+
+  std::string _name;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  Scene* _scene = nullptr;
+  const Template* _origin = nullptr;
 };
 
 // Called by AddComponent: attaches a new component and wakes it if its object is awake.

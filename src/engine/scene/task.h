@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 #include "engine/scene/object.h"
@@ -64,7 +65,10 @@ struct TaskPromiseBase : FiberPromise {
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
       h.promise().state->done = true;
+      // A task that ends inside the call that made it was never resumed by the world, which
+      // would otherwise keep it (and its pinned owner) as running for good.
       h.promise().fiber->finished = true;
+      h.promise().fiber->running = false;
     }
     void await_resume() const noexcept {}
   };
@@ -102,6 +106,7 @@ class [[nodiscard]] Task {
   std::exception_ptr error() const { return _state ? _state->error : nullptr; }
   // The result of a finished task; rethrows its exception.
   decltype(auto) result() const {
+    if (!done()) throw std::logic_error("result of an unfinished Task");
     if (_state->error) std::rethrow_exception(_state->error);
     if constexpr (!std::is_void_v<T>) return *_state->value;
   }
@@ -109,6 +114,7 @@ class [[nodiscard]] Task {
   bool await_ready() const noexcept { return done(); }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
+    if (!_state) throw std::logic_error("awaiting an empty Task");
     auto state = _state;
     Wait wait;
     wait.kind = Wait::Kind::Until;

@@ -12,7 +12,10 @@ void FreePrototype(SceneObject* object) {
   ObjectTable::Release(object);
 }
 
+// Pairs the copy's parts with the source's by position (and name, for children), as the same
+// template built both; parts that the source grew or lost since are left alone.
 void CopyStates(const SceneObject& from, SceneObject& to) {
+  to.SetActive(from.activeSelf());
   const auto& a = from.components();
   const auto& b = to.components();
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -67,11 +70,18 @@ SceneObject* Clone(const SceneObject& source, SceneObject* parent, const Templat
   if (!origin) return nullptr;
   return origin->Instantiate(parent, [&](SceneObject& copy) {
     copy.SetName(source.name());
-    copy.SetLocalRotation(source.rotation());
-    copy.SetLocalScale(source.localScale());
-    copy.SetPosition(source.position());
     copy.SetTag(source.tag());
     copy.SetLayer(source.layer());
+    // Under a parent the copy keeps the source's local pose; at a scene root, its world pose.
+    if (parent) {
+      copy.SetLocalPosition(source.localPosition());
+      copy.SetLocalRotation(source.localRotation());
+      copy.SetLocalScale(source.localScale());
+    } else {
+      copy.SetLocalPosition(source.position());
+      copy.SetLocalRotation(source.rotation());
+      copy.SetLocalScale(source.lossyScale());
+    }
     CopyStates(source, copy);
     if (configure) configure(copy);
   });

@@ -50,8 +50,10 @@ class Template {
   mutable SceneObject* _prototype = nullptr;
 };
 
-// A new instance of the source's template carrying each component's state; nullptr when the
-// source was not made from a template.
+// A new instance of the source's template carrying each component's state (CopyStateFrom) and
+// the active flags, name, tag and layer; not its signal listeners or routines, which belong to the
+// source. At a scene root it takes the source's world pose, under a parent its local pose.
+// nullptr when the source was not made from a template.
 SceneObject* Clone(const SceneObject& source, SceneObject* parent = nullptr,
                    const Template::Configure& configure = {});
 

@@ -7,7 +7,8 @@
 namespace keg {
 namespace {
 
-World* g_current = nullptr;
+// Rounds of destruction that hooks may cause by destroying or making more: past this, a loop.
+constexpr int kMaxDestroyRounds = 64;
 
 std::string TypeName(const Component& c) {
   int status = 0;
@@ -19,10 +20,24 @@ std::string TypeName(const Component& c) {
   return name;
 }
 
+// How far ahead the update loop fetches the components it will call, and their objects, which is
+// what most updates touch. Components and objects are separate allocations all over the heap, and
+// without this the loop waits on memory twice per component once a scene outgrows the cache.
+constexpr size_t kPrefetchComponentAhead = 16;
+constexpr size_t kPrefetchObjectAhead = 8;
+
 }  // namespace
 
-World::World() : _previous(g_current) {
-  g_current = this;
+void World::Prefetch(const std::vector<Component*>& list, size_t i, size_t count) {
+  if (i + kPrefetchComponentAhead < count)
+    if (Component* ahead = list[i + kPrefetchComponentAhead]) __builtin_prefetch(ahead);
+  // Fetched a few turns ago, so reading its object pointer does not wait.
+  if (i + kPrefetchObjectAhead < count)
+    if (Component* near = list[i + kPrefetchObjectAhead]) __builtin_prefetch(near->_object);
+}
+
+World::World() : _previous(s_current) {
+  s_current = this;
   auto persistent = std::make_unique<Scene>();
   persistent->_name = "DontDestroyOnLoad";
   persistent->_loaded = true;
@@ -35,25 +50,19 @@ World::World() : _previous(g_current) {
 }
 
 World::~World() {
-  // Scene objects first, with their hooks, as on quitting; then whatever tasks still wait.
-  for (size_t i = _scenes.size(); i-- > 0;) {
-    auto roots = _scenes[i]->_roots;
-    for (SceneObject* root : roots) DestroyObjectNow(*root);
-  }
+  // Scene objects first, with their hooks, as on quitting; then whatever tasks still wait. A
+  // persistent object's hook may make objects in the active scene, hence the second round.
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = _scenes.size(); i-- > 0;) DestroyRoots(*_scenes[i]);
   for (auto& fiber : _routines) fiber->Destroy();
   for (auto& fiber : _tasks) fiber->Destroy();
   _routines.clear();
   _tasks.clear();
-  g_current = _previous;
+  s_current = _previous;
 }
 
-World& World::Current() {
-  if (!g_current) throw std::logic_error("no World exists");
-  return *g_current;
-}
-
-World* World::CurrentOrNull() {
-  return g_current;
+void World::ThrowNoWorld() {
+  throw std::logic_error("no World exists");
 }
 
 void World::Guard(const Component* component, const char* hook, const std::function<void()>& fn) {
@@ -80,11 +89,7 @@ void World::Step(float unscaledSeconds) {
   _clock.time += _clock.deltaTime;
   _clock.unscaledTime += unscaledSeconds;
 
-  for (Stage stage : {Stage::Physics, Stage::Input}) {
-    auto systems = _systems;
-    for (auto& system : systems)
-      if (system.stage == stage) Guard(nullptr, "system", system.run);
-  }
+  RunSystems();
   RunStarts();
   RunUpdates(_updaters, false);
   RunFibers(_routines, false);
@@ -96,12 +101,29 @@ void World::Step(float unscaledSeconds) {
 
 int World::AddSystem(Stage stage, std::function<void()> run) {
   int id = _nextSystemId++;
-  _systems.push_back({id, stage, std::move(run)});
+  // Kept sorted by stage, then by id: the order in which a frame runs them.
+  auto at = std::upper_bound(_systems.begin(), _systems.end(), stage,
+                             [](Stage s, const System& system) { return s < system.stage; });
+  _systems.insert(at, {id, stage, std::make_shared<std::function<void()>>(std::move(run))});
   return id;
 }
 
 void World::RemoveSystem(int id) {
   std::erase_if(_systems, [id](const System& s) { return s.id == id; });
+}
+
+void World::RunSystems() {
+  // The list is sorted by (stage, id). A system may add or remove systems while it runs, so walk
+  // by key rather than by position, and hold its function so that removing itself is safe.
+  std::pair<Stage, int> last{Stage::Physics, 0};
+  for (;;) {
+    auto next = std::find_if(_systems.begin(), _systems.end(),
+                             [&](const System& s) { return std::pair(s.stage, s.id) > last; });
+    if (next == _systems.end()) return;
+    last = {next->stage, next->id};
+    std::shared_ptr<std::function<void()>> run = next->run;
+    Guard(nullptr, "system", *run);
+  }
 }
 
 void World::ResumePhysicsWaiters() {
@@ -128,6 +150,7 @@ void World::RunUpdates(std::vector<Component*>& list, bool late) {
   // Components enabled during the pass have not started, so they wait for the next frame.
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
+    Prefetch(list, i, count);
     Component* c = list[i];
     if (!c || !c->_started) continue;
     try {
@@ -231,7 +254,8 @@ void World::BuildDormant(const std::function<void()>& fn) {
 
 void World::Wake(SceneObject& object) {
   object.RefreshActiveInHierarchy();
-  if (!object._activeInHierarchy) return;
+  // A tree under construction wakes as a whole when its build returns, root first.
+  if (object._dormant || !object._activeInHierarchy) return;
   auto components = object._components;
   for (Component* c : components) {
     if (c->_object != &object) continue;
@@ -262,7 +286,6 @@ void World::DisableTree(SceneObject& root) {
 
 void World::AdoptRoutine(std::shared_ptr<Fiber> fiber) {
   _routines.push_back(fiber);
-  fiber->label = fiber->owner ? TypeName(*fiber->owner) + " on '" + fiber->owner->object().path() + "'" : "";
   Resume(*fiber);
 }
 
@@ -274,6 +297,14 @@ void World::StopFiber(Fiber& fiber) {
   if (fiber.stopped || fiber.finished) return;
   fiber.stopped = true;
   if (!fiber.running) fiber.Destroy();
+}
+
+void World::StopRoutinesOf(const Component& owner) {
+  // By index: stopping may end frames whose locals start new routines.
+  for (size_t i = 0; i < _routines.size(); ++i) {
+    Fiber& fiber = *_routines[i];
+    if (fiber.owner == &owner) StopFiber(fiber);
+  }
 }
 
 bool World::WaitOver(const Wait& wait, bool physicsStage) const {
@@ -299,6 +330,9 @@ void World::Resume(Fiber& fiber) {
   fiber.leaf.resume();
   fiber.running = false;
   if (fiber.finished && fiber.error) {
+    // Named only now: building the name on every start would cost each start allocations.
+    if (fiber.label.empty() && fiber.owner)
+      fiber.label = TypeName(*fiber.owner) + " on '" + fiber.owner->object().path() + "'";
     ++_diagnostics.hookExceptions;
     try {
       std::rethrow_exception(fiber.error);
@@ -378,12 +412,11 @@ bool World::LoadScene(int buildIndex, LoadMode mode) {
 }
 
 std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
-  auto async = std::make_shared<AsyncLoad>();
   if (!HasScene(name)) {
     LogError("[Engine] unknown scene '" + std::string(name) + "'");
-    async->done = true;
-    return {};
+    return nullptr;
   }
+  auto async = std::make_shared<AsyncLoad>();
   _loads.push_back({std::string(name), LoadMode::Single, async});
   return async;
 }
@@ -412,8 +445,7 @@ void World::DoLoad(const PendingLoad& load) {
       unloaded.push_back(std::move(_scenes.back()));
       _scenes.pop_back();
       Scene& old = *unloaded.back();
-      auto roots = old._roots;
-      for (SceneObject* root : roots) DestroyObjectNow(*root);
+      DestroyRoots(old);
       old._loaded = false;
       sceneUnloaded.Emit(old);
     }
@@ -461,7 +493,7 @@ void World::DestroyImmediate(Object& target) {
 
 void World::ProcessDestroys() {
   // A destroy hook may ask for more destruction; it happens in this same pass.
-  for (int pass = 0; pass < 64; ++pass) {
+  for (int pass = 0; pass < kMaxDestroyRounds; ++pass) {
     std::vector<Ref<Object>> due;
     std::erase_if(_destroys, [&](const PendingDestroy& d) {
       if (!d.target) return true;
@@ -473,6 +505,18 @@ void World::ProcessDestroys() {
     for (auto& target : due)
       if (Object* o = target.get()) DestroyNow(*o);
   }
+}
+
+void World::DestroyRoots(Scene& scene) {
+  // A destroy hook may make new objects in the scene that is going; they go with it, within reason.
+  for (int round = 0; round < kMaxDestroyRounds && !scene._roots.empty(); ++round) {
+    // Taken out first, so that each root does not have to be searched for and erased.
+    auto roots = std::move(scene._roots);
+    scene._roots.clear();
+    for (SceneObject* root : roots) DestroyObjectNow(*root);
+  }
+  if (!scene._roots.empty())
+    LogError("[Engine] destroy hooks in scene '" + scene._name + "' keep making objects");
 }
 
 void World::DestroyNow(Object& target) {

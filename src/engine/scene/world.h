@@ -67,8 +67,12 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World& Current();
-  static World* CurrentOrNull();
+  // The newest world still alive; throws when there is none.
+  static World& Current() {
+    if (!s_current) ThrowNoWorld();
+    return *s_current;
+  }
+  static World* CurrentOrNull() { return s_current; }
 
   const FrameClock& clock() const { return _clock; }
   void SetTimeScale(float scale) { _clock.timeScale = scale < 0 ? 0 : scale; }
@@ -88,6 +92,7 @@ class World {
   // Deferred to the end of the frame. False, with an error logged, for an unknown name.
   bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+  // nullptr, with an error logged, for an unknown name.
   std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
   Scene& activeScene() { return *_active; }
   Scene& persistentScene() { return *_persistent; }
@@ -139,13 +144,14 @@ class World {
   void AdoptRoutine(std::shared_ptr<Fiber> fiber);
   void AdoptTask(std::shared_ptr<Fiber> fiber);
   void StopFiber(Fiber& fiber);
+  void StopRoutinesOf(const Component& owner);
   size_t liveFiberCount() const { return _routines.size() + _tasks.size(); }
 
  private:
   struct System {
     int id;
     Stage stage;
-    std::function<void()> run;
+    std::shared_ptr<std::function<void()>> run;
   };
   struct PendingDestroy {
     Ref<Object> target;
@@ -161,14 +167,17 @@ class World {
     std::function<void()> build;
   };
 
+  void RunSystems();
   void RunStarts();
   void RunUpdates(std::vector<Component*>& list, bool late);
+  static void Prefetch(const std::vector<Component*>& list, size_t i, size_t count);
   void RunFibers(std::vector<std::shared_ptr<Fiber>>& fibers, bool physicsOnly);
   bool WaitOver(const Wait& wait, bool physicsStage) const;
   void Resume(Fiber& fiber);
   void ProcessLoads();
   void DoLoad(const PendingLoad& load);
   void ProcessDestroys();
+  void DestroyRoots(Scene& scene);
   void DestroyNow(Object& target);
   void DestroyObjectNow(SceneObject& object);
   void DestroyComponentNow(Component& component, bool detach);
@@ -196,6 +205,9 @@ class World {
   bool _quitRequested = false;
   Diagnostics _diagnostics;
   World* _previous = nullptr;
+
+  static inline World* s_current = nullptr;
+  [[noreturn]] static void ThrowNoWorld();
 };
 
 // Shorthands for the current world.
