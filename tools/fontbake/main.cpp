@@ -1,6 +1,7 @@
 // fontbake: renders the distance fields of every character the game ships into a baked glyph atlas.
 //
-//   fontbake --out build/release/assets/fonts/glyphs.bin --font a.ttf --font b.ttf --scan src --scan assets/data
+//   fontbake --out build/release/assets/fonts/glyphs.bin --font a.ttf --font b.ttf --scan src --scan
+//   assets/data
 //
 // Fonts are given in fallback order and must sit in the output's folder, where the game opens them
 // again for typed text. When the output already holds exactly the wanted glyphs from the same fonts,
@@ -51,7 +52,8 @@ std::set<char32_t> CollectCharacters(const std::vector<std::string>& roots) {
   return wanted;
 }
 
-bool UpToDate(const std::string& out, const std::vector<std::string>& fontFiles, const std::set<char32_t>& wanted) {
+bool UpToDate(const std::string& out, const std::vector<std::string>& fontFiles,
+              const std::set<char32_t>& wanted) {
   if (!fs::exists(out)) return false;
   std::string error;
   auto baked = GlyphAtlas::LoadBaked(out, {}, &error);

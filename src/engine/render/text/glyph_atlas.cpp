@@ -129,7 +129,8 @@ const GlyphInfo& GlyphAtlas::Replacement() {
   auto mark = _glyphs.find(kMissingMarkKey);
   if (mark != _glyphs.end()) return mark->second;
   GlyphInfo info;
-  if (_fonts && !_fonts->empty()) info = MakeGlyph(_fonts->font(0).RenderMissingMark(_settings.pixelSize, _settings.spread));
+  if (_fonts && !_fonts->empty())
+    info = MakeGlyph(_fonts->font(0).RenderMissingMark(_settings.pixelSize, _settings.spread));
   return _glyphs[kMissingMarkKey] = info;
 }
 

@@ -88,10 +88,11 @@ class GlyphAtlas final : public GlyphSource {
   };
   // Reads a baked file. `openFonts` gets the recorded font files and returns the stack that renders
   // code points the bake did not see (or nullptr). On failure, atlas is null and *error says why.
-  static Baked LoadBaked(const std::string& path,
-                         const std::function<std::shared_ptr<const FontStack>(
-                             const std::vector<std::string>& fontFiles)>& openFonts,
-                         std::string* error);
+  static Baked LoadBaked(
+      const std::string& path,
+      const std::function<std::shared_ptr<const FontStack>(const std::vector<std::string>& fontFiles)>&
+          openFonts,
+      std::string* error);
 
  private:
   struct Packer;

@@ -6,7 +6,8 @@ namespace keg {
 
 const TextMesh& TextRenderer::mesh() {
   GlyphAtlas* source = ResolvedAtlas();
-  if (_built && _builtText == _text && _builtLayout == layout && _builtStyle == style && _builtAtlas == source)
+  if (_built && _builtText == _text && _builtLayout == layout && _builtStyle == style &&
+      _builtAtlas == source)
     return _mesh;
   _mesh = source ? layout.Build(*source, _text, style) : TextMesh{};
   _built = true;
@@ -20,7 +21,8 @@ const TextMesh& TextRenderer::mesh() {
 Rect TextRenderer::worldBounds() {
   Rect local = mesh().bounds;
   const Mat3& m = object().worldMatrix();
-  Vec2 corners[4] = {local.min(), {local.x + local.width, local.y}, local.max(), {local.x, local.y + local.height}};
+  Vec2 corners[4] = {
+      local.min(), {local.x + local.width, local.y}, local.max(), {local.x, local.y + local.height}};
   Vec2 lo{0, 0}, hi{0, 0};
   for (int i = 0; i < 4; ++i) {
     Vec2 p = Vec2(m * Vec3(corners[i], 1));

@@ -27,8 +27,8 @@ TEST(FontStackTest, EachCodePointComesFromTheFirstFontThatDrawsIt) {
   };
   // The first font maps ₩ and → to empty placeholders: they must fall through.
   const Case cases[] = {
-      {U'A', 0}, {U'가', 0}, {U' ', 0}, {U'₩', 1}, {U'→', 1}, {U'\u2022', 2}, {U'⚠', 2}, {U'\uFFFD', 2},
-      {U'갂', 3},  // a syllable only the last font has
+      {U'A', 0},           {U'가', 0}, {U' ', 0},      {U'₩', 1},  {U'→', 1},
+      {U'\u2022', 2},      {U'⚠', 2},  {U'\uFFFD', 2}, {U'갂', 3},  // a syllable only the last font has
       {U'\U0010FFFD', -1},
   };
   for (const Case& c : cases) EXPECT_EQ(fonts->Pick(c.codepoint), c.font) << DescribeCodepoint(c.codepoint);
@@ -127,7 +127,8 @@ TEST(GlyphAtlasTest, ABakedAtlasLoadsAsSavedAndStillRendersTypedText) {
   EXPECT_EQ(atlas.renderedCount(), 1);
   EXPECT_TRUE(typed.visible);
   float bakedBottom = 0;
-  for (char32_t c : std::u32string_view(U"가나다abc₩")) bakedBottom = std::max(bakedBottom, atlas.Glyph(c).uvMax.y);
+  for (char32_t c : std::u32string_view(U"가나다abc₩"))
+    bakedBottom = std::max(bakedBottom, atlas.Glyph(c).uvMax.y);
   EXPECT_GE(typed.uvMin.y, bakedBottom);
 }
 
@@ -160,7 +161,8 @@ TEST(TextScanTest, FindsQuotedTextInSourcesAndData) {
   const char* cpp = R"(// "주석" is a comment
     auto a = "공격력"; char q = '"'; /* "블록" */ auto b = "\"₩\"\n\u2192";)";
   EXPECT_EQ(CollectQuotedText(cpp, SourceKind::Cpp), U"공격력\"₩\"→");
-  EXPECT_EQ(CollectQuotedText(R"({"name": "바이킹", "note": "\ud55c"})", SourceKind::Json), U"name바이킹note한");
+  EXPECT_EQ(CollectQuotedText(R"({"name": "바이킹", "note": "\ud55c"})", SourceKind::Json),
+            U"name바이킹note한");
 }
 
 }  // namespace

@@ -26,8 +26,19 @@ TEST(RichTextTest, NestedTagsStyleTheirCharactersAndRestoreOnClose) {
 
 TEST(RichTextTest, AnythingElseRendersLiterally) {
   const char* literal[] = {
-      "<colour=#ff0000>x", "<color=#GG0000>x", "<color=red>x", "<color=#fff>x", "</b>x", "</color>x",
-      "<b", "a<3", "<size=-5>x", "<size=abc%>x", "<size=>x", "<i>x</i>", "<B>x",
+      "<colour=#ff0000>x",
+      "<color=#GG0000>x",
+      "<color=red>x",
+      "<color=#fff>x",
+      "</b>x",
+      "</color>x",
+      "<b",
+      "a<3",
+      "<size=-5>x",
+      "<size=abc%>x",
+      "<size=>x",
+      "<i>x</i>",
+      "<B>x",
   };
   for (const char* text : literal) {
     auto chars = ParseRichText(text, 10);
@@ -46,10 +57,12 @@ TEST(RichTextTest, EachMalformedSequenceBecomesOneReplacementMark) {
     std::u32string text;
   };
   const Case cases[] = {
-      {"a\xff" "b", U"a\uFFFDb"},
-      {"\xc3", U"\uFFFD"},                  // cut short
-      {"\xc0\xaf", U"\uFFFD"},              // overlong
-      {"\xed\xa0\x80!", U"\uFFFD!"},      // a UTF-16 surrogate
+      {"a\xff"
+       "b",
+       U"a\uFFFDb"},
+      {"\xc3", U"\uFFFD"},            // cut short
+      {"\xc0\xaf", U"\uFFFD"},        // overlong
+      {"\xed\xa0\x80!", U"\uFFFD!"},  // a UTF-16 surrogate
       {"가\xe2\x82", U"가\uFFFD"},
   };
   for (const Case& c : cases) {

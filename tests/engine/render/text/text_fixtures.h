@@ -55,7 +55,9 @@ inline std::vector<std::u32string> DrawnLines(const TextMesh& mesh) {
 inline std::vector<std::string> GameFontPaths() {
   const char* assets = std::getenv("KEG_ASSETS");
   std::string dir = assets ? std::string(assets) + "/fonts/" : "";
-  auto pick = [&](const char* file, const char* system) { return dir.empty() ? std::string(system) : dir + file; };
+  auto pick = [&](const char* file, const char* system) {
+    return dir.empty() ? std::string(system) : dir + file;
+  };
   return {pick("BMJUA_ttf.ttf", "/usr/share/fonts/truetype/woowa-bm/BMJUA_ttf.ttf"),
           pick("NanumSquareRoundB.ttf", "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"),
           pick("DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),

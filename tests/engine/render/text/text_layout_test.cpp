@@ -42,7 +42,8 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenSyllablesAndNeverBeforeClosingPunctuati
     TextMesh mesh = Sized(c.width).Build(glyphs, c.text);
     EXPECT_EQ(DrawnLines(mesh), c.lines) << c.text << " in " << c.width;
     for (const Quad& q : mesh.quads)
-      if (c.width > 0 && std::string_view(c.text) != "abcdefgh") EXPECT_LE(q.corners[1].position.x, c.width + 0.01f) << c.text;
+      if (c.width > 0 && std::string_view(c.text) != "abcdefgh")
+        EXPECT_LE(q.corners[1].position.x, c.width + 0.01f) << c.text;
   }
 }
 
