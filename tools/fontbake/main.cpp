@@ -16,9 +16,9 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/render/text/glyph_atlas.h"
 #include "engine/render/text/text_scan.h"
-#include "engine/render/text/utf8.h"
 
 namespace fs = std::filesystem;
 using namespace keg;

@@ -6,15 +6,16 @@
 //     "length": 0.6,                      // seconds; default: the last key or event
 //     "loop": false,                      // default false
 //     "tracks": [
-//       {"path": "Weapon", "property": "rotation",
+//       {"path": "weapon", "property": "rotation",
 //        "keys": [[0, 0], [0.25, -70, "ease"], [0.35, 20], [0.6, 0]]},
 //       {"path": "", "property": "alpha", "keys": [[0, 1], [0.6, 0]]},
-//       {"path": "Body", "property": "tint", "keys": [[0, "#ffffff"], [0.1, "#ff8080"]]}
+//       {"path": "body", "property": "tint", "keys": [[0, "#ffffff"], [0.1, "#ff8080"]]}
 //     ],
 //     "events": [{"time": 0.3, "name": "OnAttackHit"}]
 //   }
 //
-// path: the part below the animated object ("" is the object itself, "Body/Head" a grandchild).
+// path: the part below the animated object ("" is the object itself, "body/head" a grandchild). A
+//   trailing "?" ("back?") marks a part that not every character has; others must exist.
 // property: x, y (local position), rotation (degrees), scaleX, scaleY, alpha, tint ("#RRGGBB" or
 //   "#RRGGBBAA"). Position and rotation are offsets from the part's rest pose and scales multiply
 //   it, so one set of clips moves every character whatever its parts' layout. Alpha and tint reach

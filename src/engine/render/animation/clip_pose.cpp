@@ -92,9 +92,14 @@ void ClipPose::Bind(SceneObject& root, std::span<const AnimationClip* const> cli
     if (!clip || _clips.contains(clip)) continue;
     ClipBindings& bindings = _clips[clip];
     for (const AnimationTrack& track : clip->tracks) {
-      SceneObject* part = track.path.empty() ? &root : root.Find(track.path);
+      std::string_view path = track.path;
+      bool optional = path.ends_with('?');
+      if (optional) path.remove_suffix(1);
+      SceneObject* part = path.empty() ? &root : root.Find(path);
       int transform = -1, color = -1;
-      if (!part) {
+      if (!part && optional) {
+        // Not every character has a cape or level looks; the clip moves them where they exist.
+      } else if (!part) {
         std::string report = "animation: clip '" + clip->name + "' moves '" + track.path +
                              "', which is not below '" + root.path() + "'";
         if (std::find(_reported.begin(), _reported.end(), report) == _reported.end()) {

@@ -18,8 +18,9 @@ class AnimatedColorTarget;
 
 class ClipPose {
  public:
-  // Binds every track of the clips below root. A path that leads nowhere, or colour on a part with
-  // no AnimatedColorTarget, is reported once with the clip's name. Rest values are taken the first
+  // Binds every track of the clips below root. A path that leads nowhere (unless marked optional
+  // with a trailing "?"), or colour on a part with no AnimatedColorTarget, is reported once with
+  // the clip's name. Rest values are taken the first
   // time a part's property is bound and kept across later binds.
   void Bind(SceneObject& root, std::span<const AnimationClip* const> clips);
   void Apply(const AnimationClip* clip, float clipTime);

@@ -4,7 +4,11 @@
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
+#include <fmt/format.h>
+
 #include <cstring>
+
+#include "engine/core/text.h"
 
 namespace keg {
 namespace {
@@ -43,7 +47,8 @@ struct Font::Impl {
 };
 
 bool IsBlank(char32_t c) {
-  return c == ' ' || c == '\t' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F;
+  // Line feeds and other controls are the layout's business, not a glyph's.
+  return c == '\t' || (c >= 0x20 && IsWhiteSpace(c));
 }
 
 bool IsZeroWidth(char32_t c) {
@@ -121,6 +126,12 @@ GlyphField Font::RenderGlyphIndex(unsigned glyphIndex, int pixelSize, int spread
   }
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return {};
   return CopyField(slot, advance);
+}
+
+std::string DescribeCodepoint(char32_t codepoint) {
+  auto number = static_cast<uint32_t>(codepoint);
+  if (codepoint < 0x20) return fmt::format("U+{:04X}", number);
+  return fmt::format("U+{:04X} '{}'", number, EncodeUtf8(std::u32string_view(&codepoint, 1)));
 }
 
 int FontStack::Pick(char32_t codepoint) const {

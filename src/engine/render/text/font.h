@@ -85,5 +85,7 @@ class FontStack {
 bool IsBlank(char32_t codepoint);
 // Marks that take no room at all: variation selectors, joiners, the zero-width space, CR.
 bool IsZeroWidth(char32_t codepoint);
+// "U+20A9 '₩'": how a code point is named in reports.
+std::string DescribeCodepoint(char32_t codepoint);
 
 }  // namespace keg

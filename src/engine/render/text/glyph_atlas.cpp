@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/render/text/utf8.h"
+#include "engine/core/text.h"
 
 namespace keg {
 namespace {

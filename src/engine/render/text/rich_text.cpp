@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/render/text/utf8.h"
+#include "engine/core/text.h"
 
 namespace keg {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/render/text/utf8.h"
+#include "engine/core/text.h"
 
 namespace keg {
 namespace {
@@ -66,7 +66,8 @@ std::u32string CollectQuotedText(std::string_view s, SourceKind kind) {
       if ((e == 'u' && i + 4 < s.size()) || (e == 'U' && i + 8 < s.size())) {
         size_t digits = e == 'u' ? 4 : 8;
         if (auto cp = ParseHex(s.substr(i + 1, digits))) {
-          found += EncodeUtf8(static_cast<char32_t>(*cp));
+          char32_t decoded = static_cast<char32_t>(*cp);
+          found += EncodeUtf8(std::u32string_view(&decoded, 1));
           i += digits;
           continue;
         }

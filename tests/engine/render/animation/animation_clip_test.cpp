@@ -4,8 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 
+#include "engine/core/log.h"
+#include "engine/render/animation/animator.h"
 #include "engine/render/animation/animator_controller.h"
+#include "engine/scene/world.h"
 
 namespace keg {
 namespace {
@@ -104,16 +109,52 @@ TEST(AnimatorControllerTest, BadControllersNameWhatDangles) {
   }
 }
 
-TEST(AnimatorControllerTest, ShippedClipsAndControllersLoad) {
+// The part names a rig lists, in draw order.
+std::vector<std::string> RigParts(const std::filesystem::path& rig) {
+  std::ifstream in(rig);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> parts;
+  std::regex name("\"name\":\\s*\"([^\"]+)\"");
+  for (std::sregex_iterator it(text.begin(), text.end(), name), end; it != end; ++it)
+    parts.push_back((*it)[1]);
+  return parts;
+}
+
+TEST(AnimatorControllerTest, ShippedClipsLoadAndMoveEveryShippedRigWithoutComplaint) {
   const char* assets = std::getenv("KEG_ASSETS");
   if (!assets) GTEST_SKIP() << "run from the build, with KEG_ASSETS";
+  std::string data = std::string(assets) + "/data";
   AnimationLibrary clips;
-  clips.LoadFolder(std::string(assets) + "/data/animations");
+  clips.LoadFolder(data + "/animations");
   EXPECT_GE(clips.size(), 4u);
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(assets) + "/data/animators")) {
-    AnimatorController c = AnimatorController::Load(entry.path().string(), clips);
-    EXPECT_FALSE(c.states.empty()) << entry.path();
+  std::vector<std::shared_ptr<const AnimatorController>> controllers;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "/animators"))
+    controllers.push_back(
+        std::make_shared<const AnimatorController>(AnimatorController::Load(entry.path().string(), clips)));
+  ASSERT_FALSE(controllers.empty());
+
+  std::vector<std::string> warnings;
+  ScopedLogSink sink([&](LogLevel level, std::string_view m) {
+    if (level != LogLevel::Info) warnings.emplace_back(m);
+  });
+  World world;
+  int rigs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(data + "/rigs")) {
+    SceneObject* figure = SceneObject::Create(entry.path().stem().string());
+    for (const std::string& part : RigParts(entry.path())) SceneObject::Create(part, figure);
+    auto& animator = figure->AddComponent<Animator>();
+    for (const auto& controller : controllers) {
+      animator.SetController(controller);
+      for (const AnimatorState& state : controller->states) {
+        animator.Play(state.name);
+        animator.Update(0.3f);
+      }
+    }
+    ++rigs;
   }
+  EXPECT_GT(rigs, 0);
+  // Events find no receiver here, and parts no colour target: only a missing part would be a fault.
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("which is not below"), std::string::npos) << w;
 }
 
 }  // namespace

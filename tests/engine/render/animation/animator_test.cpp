@@ -263,6 +263,21 @@ TEST_F(AnimatorFixture, AReceiverThatChangesStateEndsTheStepAndUnknownNamesAreRe
   EXPECT_NE(warnings[1].find("'Jump'"), std::string::npos) << warnings[1];
 }
 
+TEST_F(AnimatorFixture, MissingPartsAreReportedOnceUnlessMarkedOptional) {
+  Add("cape", R"({"length": 1, "tracks": [{"path": "Cape?", "property": "x", "keys": [[0, 1]]},
+                 {"path": "Body/Shield", "property": "x", "keys": [[0, 1]]},
+                 {"path": "Body", "property": "x", "keys": [[0, 1]]}]})");
+  std::vector<std::string> warnings;
+  ScopedLogSink sink([&](LogLevel, std::string_view m) { warnings.emplace_back(m); });
+  auto& animator = unit->AddComponent<Animator>();
+  animator.SetController(Controller(R"({"states": {"Wave": "cape"}})"));
+  animator.Rebind();
+  animator.Update(0);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("clip 'cape' moves 'Body/Shield'"), std::string::npos) << warnings[0];
+  EXPECT_FLOAT_EQ(body->localPosition().x, 1.5f);  // the parts that exist still move
+}
+
 TEST_F(AnimatorFixture, SimpleAnimationPlaysOneClipAndHoldsItsEnd) {
   auto& simple = unit->AddComponent<SimpleAnimation>();
   simple.SetClip(clips.Find("attack"));

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/render/text/text_layout.h"
 #include "engine/render/text/text_scan.h"
-#include "engine/render/text/utf8.h"
 #include "text_fixtures.h"
 
 namespace keg {
@@ -153,6 +154,16 @@ TEST(GlyphAtlasTest, TheBuildBakesTheShippedText) {
   auto atlas = LoadGlyphAtlas(std::string(assets) + "/fonts", &error);
   ASSERT_TRUE(atlas) << error;
   for (char32_t c : BaseCharacterSet()) EXPECT_TRUE(atlas->Contains(c)) << DescribeCodepoint(c);
+  // Every character of the shipped data is there already (or drawn by no font, and reported).
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(assets) + "/data")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char32_t c : CollectQuotedText(text, SourceKind::Json))
+      if (c >= 0x20 && !IsZeroWidth(c) && atlas->fonts()->Pick(c) >= 0)
+        EXPECT_TRUE(atlas->Contains(c)) << DescribeCodepoint(c) << " in " << entry.path();
+  }
+  EXPECT_EQ(atlas->renderedCount(), 0);
   ASSERT_NE(atlas->fonts(), nullptr);
   EXPECT_EQ(atlas->fonts()->size(), 4u);
 }

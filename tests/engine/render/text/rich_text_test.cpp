@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/text/utf8.h"
+#include "engine/core/text.h"
 
 namespace keg {
 namespace {
