@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   std::vector<std::string> fontFiles;
+  fontFiles.reserve(fonts.size());
   for (const auto& font : fonts) fontFiles.push_back(fs::path(font).filename().string());
   auto wanted = CollectCharacters(scan);
   if (UpToDate(out, fontFiles, wanted)) {

@@ -78,8 +78,8 @@ struct Reader {
     for (const auto& [key, value] : j.items()) {
       if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
       std::string list;
-      for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-      Fail(where + "/" + key, "unknown key; expected one of " + list);
+      for (auto a : allowed) list.append(list.empty() ? "" : ", ").append(a);
+      Fail(std::string(where).append("/").append(key), "unknown key; expected one of " + list);
     }
   }
 };

@@ -129,7 +129,7 @@ AnimatorController AnimatorController::FromJson(std::string_view text, std::stri
         else if (key == "speed" && v.is_number())
           state.speed = v.get<float>();
         else
-          r.Fail(where + "/" + key, "expected clip (a name) or speed (a number)");
+          r.Fail(std::string(where).append("/").append(key), "expected clip (a name) or speed (a number)");
       }
     } else {
       r.Fail(where, "expected a clip name or {\"clip\": ..., \"speed\": ...}");
@@ -155,7 +155,7 @@ AnimatorController AnimatorController::FromJson(std::string_view text, std::stri
       AnimatorTransition tr;
       bool hasTo = false;
       for (const auto& [key, v] : t.items()) {
-        std::string kw = where + "/" + key;
+        std::string kw = std::string(where).append("/").append(key);
         if (key == "from") {
           const std::string& from = r.String(v, kw);
           tr.from = from == "*" ? -1 : c.FindState(from);

@@ -3,6 +3,7 @@
 #include <stb/stb_rect_pack.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -299,7 +300,8 @@ std::unique_ptr<GlyphAtlas> LoadGlyphAtlas(const std::string& dir, std::string* 
       dir + "/" + kBakedGlyphsFile,
       [&](const std::vector<std::string>& files) {
         std::vector<std::string> paths;
-        for (const auto& file : files) paths.push_back(dir + "/" + file);
+        paths.reserve(files.size());
+        for (const auto& file : files) paths.push_back((std::filesystem::path(dir) / file).string());
         return OpenFontStack(paths, &fontErrors);
       },
       error);
