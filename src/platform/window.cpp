@@ -25,17 +25,28 @@ Key TranslateKey(SDL_Keycode code) {
   if (code >= 'A' && code <= 'Z') return Key(code - 'A' + 'a');
   if (code > 0 && code < 128) return Key(code);
   switch (code) {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_AC_BACK: return Key::Back;
-    case SDLK_KP_ENTER: return Key::Enter;
-    default: break;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    default:
+      break;
   }
   if (code >= SDLK_F1 && code <= SDLK_F12) return Key(int(Key::F1) + (code - SDLK_F1));
   return Key::Unknown;
@@ -129,8 +140,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  native->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                    size.y, flags);
+  native->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, flags);
   if (!native->window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -150,7 +161,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   auto window = std::unique_ptr<Window>(new Window(std::move(native)));
   const char* driver = SDL_GetCurrentVideoDriver();
   window->_offscreen = driver && std::string_view(driver) == "offscreen";
-  LogInfo(std::string("[Window] ") + (driver ? driver : "?") + ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  LogInfo(std::string("[Window] ") + (driver ? driver : "?") + ", " +
+          reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return window;
 }
 
@@ -174,7 +186,8 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::StartTextInput(const Rect& rect) {
   Vec2 scale = _native->PointScale();
-  SDL_Rect r{int(rect.x / scale.x), int(rect.y / scale.y), int(rect.width / scale.x), int(rect.height / scale.y)};
+  SDL_Rect r{int(rect.x / scale.x), int(rect.y / scale.y), int(rect.width / scale.x),
+             int(rect.height / scale.y)};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
 }
@@ -263,7 +276,7 @@ void Window::Translate(const void* raw) {
       int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) return;  // a finger that landed before we were listening
       glm::ivec2 size = drawableSize();
-      out.type = e.type == SDL_FINGERDOWN   ? InputEventType::PointerDown
+      out.type = e.type == SDL_FINGERDOWN ? InputEventType::PointerDown
                  : e.type == SDL_FINGERUP ? InputEventType::PointerUp
                                           : InputEventType::PointerMove;
       out.pointerId = slot;

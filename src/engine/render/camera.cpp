@@ -36,7 +36,8 @@ Rect Camera::worldView() const {
 
 Vec2 Camera::WorldToLayout(Vec2 world) const {
   float upw = layoutUnitsPerWorldUnit();
-  return {kLayoutWidth * 0.5f + (world.x - position.x) * upw, _layoutHeight * 0.5f - (world.y - position.y) * upw};
+  return {kLayoutWidth * 0.5f + (world.x - position.x) * upw,
+          _layoutHeight * 0.5f - (world.y - position.y) * upw};
 }
 
 Vec2 Camera::LayoutToWorld(Vec2 layout) const {

@@ -56,7 +56,9 @@ Quad PivotQuad(Vec2 size, Vec2 pivot, const Rect& uv, Color color) {
   float y0 = -pivot.y * size.y, y1 = y0 + size.y;
   float u0 = uv.x, u1 = uv.x + uv.width;
   float v0 = uv.y, v1 = uv.y + uv.height;  // v0 is the top of the picture
-  return {{{{x0, y0}, {u0, v1}, color}, {{x1, y0}, {u1, v1}, color}, {{x1, y1}, {u1, v0}, color},
+  return {{{{x0, y0}, {u0, v1}, color},
+           {{x1, y0}, {u1, v1}, color},
+           {{x1, y1}, {u1, v0}, color},
            {{x0, y1}, {u0, v0}, color}}};
 }
 
@@ -67,7 +69,8 @@ void DrawList::Clear() {
   _effects.clear();
 }
 
-DrawItem& DrawList::Push(Pass pass, Material material, const DynamicImage* image, std::span<const Quad> quads) {
+DrawItem& DrawList::Push(Pass pass, Material material, const DynamicImage* image,
+                         std::span<const Quad> quads) {
   DrawItem& item = _items.emplace_back();
   item.pass = pass;
   item.material = material;
@@ -101,7 +104,8 @@ void DrawList::AddSdfQuads(const DynamicImage& field, const SdfStyle& style, std
   item.style = index;
 }
 
-Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY, float growPixels) {
+Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY,
+                 float growPixels) {
   Vec2 size = sprite.worldSize();
   Vec2 pivot = sprite.pivot;
   Rect uv = sprite.uv;
@@ -135,7 +139,8 @@ void DrawList::AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bo
   // The glow reaches outside the picture: the quad and its uv grow by the glow's width.
   Quad quad = PlaceSprite(sprite, world, tint, flipX, flipY, effect.glowWidth);
   // A flip mirrors the corners and so turns the winding; nothing is culled by winding.
-  DrawItem& item = Push(Pass::World, effect.active() ? Material::Effect : Material::Plain, sprite.page, {&quad, 1});
+  DrawItem& item =
+      Push(Pass::World, effect.active() ? Material::Effect : Material::Plain, sprite.page, {&quad, 1});
   item.key = key;
   if (effect.active()) {
     glm::ivec2 page = sprite.page ? glm::ivec2(sprite.page->width, sprite.page->height) : glm::ivec2(1, 1);

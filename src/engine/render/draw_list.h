@@ -79,8 +79,8 @@ class DrawList {
   void AddSdfQuads(const DynamicImage& field, const SdfStyle& style, std::span<const Quad> quads,
                    const SortKey& key);
   // A sprite placed by a world matrix; flips mirror it about its pivot.
-  void AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY, const SortKey& key,
-                 const SpriteEffect& effect = {});
+  void AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY,
+                 const SortKey& key, const SpriteEffect& effect = {});
 
   // UI pass, in layout units.
   void AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state);
@@ -117,7 +117,8 @@ const DynamicImage& SoftDotImage();
 Quad PivotQuad(Vec2 size, Vec2 pivot, const Rect& uv, Color color);
 // A sprite's quad in world units, mirrored about its pivot by the flips, grown by growPixels of the
 // picture on every side (uv included).
-Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY, float growPixels = 0);
+Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY,
+                 float growPixels = 0);
 Rect QuadBounds(const Quad& quad);
 
 }  // namespace keg

@@ -34,7 +34,8 @@ void LineRenderer::SetGradient(std::initializer_list<ColorKey> keys) {
     if (_keyCount == kMaxColorKeys) break;
     _keys[_keyCount++] = key;
   }
-  std::stable_sort(_keys, _keys + _keyCount, [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
+  std::stable_sort(_keys, _keys + _keyCount,
+                   [](const ColorKey& a, const ColorKey& b) { return a.time < b.time; });
 }
 
 Color LineRenderer::Evaluate(float t) const {
@@ -95,7 +96,10 @@ std::vector<Quad> LineRenderer::BuildQuads() const {
       uB = along[s + 1] / tile;
     }
     Color cA = Evaluate(tA), cB = Evaluate(tB);
-    quads.push_back({{{a - offA, {uA, 1}, cA}, {b - offB, {uB, 1}, cB}, {b + offB, {uB, 0}, cB}, {a + offA, {uA, 0}, cA}}});
+    quads.push_back({{{a - offA, {uA, 1}, cA},
+                      {b - offB, {uB, 1}, cB},
+                      {b + offB, {uB, 0}, cB},
+                      {a + offA, {uA, 0}, cA}}});
     offA = offB;
     tA = tB;
   }

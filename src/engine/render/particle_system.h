@@ -51,11 +51,11 @@ class ParticleSystem : public Renderable {
   FloatRange speed{1, 2};
   FloatRange startSize{0.08f, 0.16f};
   FloatRange startRotation{0, 0};
-  float direction = 90;  // degrees, 0 along +x
-  float spread = 360;    // the cone's full angle around `direction`
-  float shapeRadius = 0;  // emitted from a random point of this disc
-  Vec2 gravity{0, 0};     // world units a second squared
-  float drag = 0;         // fraction of speed lost a second
+  float direction = 90;           // degrees, 0 along +x
+  float spread = 360;             // the cone's full angle around `direction`
+  float shapeRadius = 0;          // emitted from a random point of this disc
+  Vec2 gravity{0, 0};             // world units a second squared
+  float drag = 0;                 // fraction of speed lost a second
   FloatRange sizeOverLife{1, 1};  // multiplier at birth and at death
   Color startColor = Color::White();
   Color endColor = Color::White();

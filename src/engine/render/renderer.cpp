@@ -179,7 +179,8 @@ void SetColor(GLint location, Color c) {
 // GL's scissor counts rows from the bottom of the window.
 void Scissor(const Rect& screen, float windowHeight) {
   int x0 = int(std::floor(screen.x)), x1 = int(std::ceil(screen.x + screen.width));
-  int y0 = int(std::floor(windowHeight - (screen.y + screen.height))), y1 = int(std::ceil(windowHeight - screen.y));
+  int y0 = int(std::floor(windowHeight - (screen.y + screen.height))),
+      y1 = int(std::ceil(windowHeight - screen.y));
   glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
@@ -422,7 +423,10 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   for (const DrawItem& item : items)
     for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
       for (const QuadVertex& v : quads[q].corners)
-        g.vertices.push_back({v.position.x, v.position.y, v.uv.x, v.uv.y,
+        g.vertices.push_back({v.position.x,
+                              v.position.y,
+                              v.uv.x,
+                              v.uv.y,
                               {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}});
   size_t quadCount = g.vertices.size() / 4;
   _stats.items = int(items.size());

@@ -17,7 +17,8 @@ std::vector<uint8_t> ReadPixels(int width, int height) {
   // GL reads rows from the bottom up.
   std::vector<uint8_t> rows(flipped.size());
   size_t stride = size_t(width) * 4;
-  for (int y = 0; y < height; ++y) std::memcpy(&rows[y * stride], &flipped[(height - 1 - y) * stride], stride);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rows[y * stride], &flipped[(height - 1 - y) * stride], stride);
   return rows;
 }
 
@@ -26,8 +27,8 @@ bool SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int widt
     LogError("[Render] cannot save " + path + ": too few pixels");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height,
+                                                            32, width * 4, SDL_PIXELFORMAT_ABGR8888);
   if (!surface) {
     LogError("[Render] cannot save " + path + ": " + SDL_GetError());
     return false;

@@ -47,7 +47,8 @@ SortKey MakeSortKey(const Component& owner, int sortingLayer, int sortingOrder) 
     for (Component* c : o->components()) {
       auto* group = dynamic_cast<SortingGroup*>(c);
       if (!group || !group->isActiveAndEnabled()) continue;
-      if (count < int(groups.size())) groups[count++] = {group->sortingLayer, group->sortingOrder, group->id()};
+      if (count < int(groups.size()))
+        groups[count++] = {group->sortingLayer, group->sortingOrder, group->id()};
       break;
     }
   }
@@ -55,7 +56,8 @@ SortKey MakeSortKey(const Component& owner, int sortingLayer, int sortingOrder) 
   constexpr int kMaxGroups = SortKey::kMaxDepth - 1;
   if (count > kMaxGroups) {
     static bool reported = false;
-    if (!reported) LogWarning("[Render] sorting groups nested deeper than 3 on '" + owner.object().path() + "'");
+    if (!reported)
+      LogWarning("[Render] sorting groups nested deeper than 3 on '" + owner.object().path() + "'");
     reported = true;
     // The outermost groups decide placement among everything else; the innermost ones are folded.
     for (int i = 0; i < kMaxGroups; ++i) key.levels[i] = groups[count - 1 - i];

@@ -19,7 +19,8 @@ void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
   if (!_sprite) return;
   Color tint = finalColor();
   if (tint.a <= 0 && effect.glowWidth <= 0) return;
-  Rect reach = QuadBounds(PlaceSprite(*_sprite, object().worldMatrix(), tint, flipX, flipY, effect.glowWidth));
+  Rect reach =
+      QuadBounds(PlaceSprite(*_sprite, object().worldMatrix(), tint, flipX, flipY, effect.glowWidth));
   if (!camera.worldView().Overlaps(reach)) return;
   list.AddSprite(*_sprite, object().worldMatrix(), tint, flipX, flipY, sortKey(), effect);
 }

@@ -56,8 +56,8 @@ bool LoadPng(const fs::path& file, SpriteImage& image) {
   image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
   for (int row = 0; row < rgba->h; ++row)
-    std::memcpy(&image.rgba[size_t(row) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                size_t(rgba->w) * 4);
+    std::memcpy(&image.rgba[size_t(row) * rgba->w * 4],
+                static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch, size_t(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
@@ -65,8 +65,8 @@ bool LoadPng(const fs::path& file, SpriteImage& image) {
 
 void Blit(const SpriteImage& image, DynamicImage& page, int x, int y) {
   for (int row = 0; row < image.height; ++row)
-    std::memcpy(&page.pixels[(size_t(y + row) * page.width + x) * 4], &image.rgba[size_t(row) * image.width * 4],
-                size_t(image.width) * 4);
+    std::memcpy(&page.pixels[(size_t(y + row) * page.width + x) * 4],
+                &image.rgba[size_t(row) * image.width * 4], size_t(image.width) * 4);
 }
 
 }  // namespace
@@ -107,7 +107,8 @@ std::vector<PackedRect> PackRects(std::span<const glm::ivec2> sizes, int pageSiz
 }
 
 std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images, float pixelsPerUnit) {
-  std::sort(images.begin(), images.end(), [](const SpriteImage& a, const SpriteImage& b) { return a.name < b.name; });
+  std::sort(images.begin(), images.end(),
+            [](const SpriteImage& a, const SpriteImage& b) { return a.name < b.name; });
   int pageSize = kPageSize;
   std::erase_if(images, [&](const SpriteImage& image) {
     if (FitsPage(image, kPageSize)) return false;
@@ -177,15 +178,17 @@ std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, 
       if (fs::exists(dir / kPivotFile)) read = ReadPivots(dir / kPivotFile);
       pivots = pivotsByFolder.emplace(dir, std::move(read)).first;
     }
-    if (auto p = pivots->second.find(file.stem().string()); p != pivots->second.end()) image.pivot = p->second;
+    if (auto p = pivots->second.find(file.stem().string()); p != pivots->second.end())
+      image.pivot = p->second;
     images.push_back(std::move(image));
   }
   return Build(std::move(images), pixelsPerUnit);
 }
 
 const Sprite* SpriteSheet::Find(std::string_view name) const {
-  auto it = std::lower_bound(_sprites.begin(), _sprites.end(), name,
-                             [](const std::unique_ptr<Sprite>& s, std::string_view n) { return s->name < n; });
+  auto it =
+      std::lower_bound(_sprites.begin(), _sprites.end(), name,
+                       [](const std::unique_ptr<Sprite>& s, std::string_view n) { return s->name < n; });
   if (it == _sprites.end() || (*it)->name != name) return nullptr;
   return it->get();
 }

@@ -18,12 +18,12 @@ struct ViewCase {
 
 TEST(Camera, ViewportAndLayoutHeightFollowTheAspect) {
   const ViewCase cases[] = {
-      {1080, 1920, {0, 0, 1080, 1920}, 1920},         // 9:16 exactly
-      {540, 960, {0, 0, 540, 960}, 1920},             // same shape, half the pixels
+      {1080, 1920, {0, 0, 1080, 1920}, 1920},          // 9:16 exactly
+      {540, 960, {0, 0, 540, 960}, 1920},              // same shape, half the pixels
       {1920, 1080, {656.25f, 0, 607.5f, 1080}, 1920},  // landscape: side bars
-      {900, 1800, {0, 0, 900, 1800}, 2160},           // 9:18 shows more world
-      {1080, 2520, {0, 0, 1080, 2520}, 2520},         // 9:21, the tallest laid out
-      {1080, 3000, {0, 240, 1080, 2520}, 2520},       // taller still: bars above and below
+      {900, 1800, {0, 0, 900, 1800}, 2160},            // 9:18 shows more world
+      {1080, 2520, {0, 0, 1080, 2520}, 2520},          // 9:21, the tallest laid out
+      {1080, 3000, {0, 240, 1080, 2520}, 2520},        // taller still: bars above and below
   };
   for (const ViewCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -60,7 +60,8 @@ TEST(LineShape, LoopClosesAndTilesTheTexture) {
 TEST(LineShape, GradientKeepsAtMostThreeKeysInTimeOrder) {
   World world;
   auto& line = SceneObject::Create("line")->AddComponent<LineRenderer>();
-  line.SetGradient({{Color::White(), 1}, {Color::Black(), 0}, {Color::Hex(0xff0000), 0.5f}, {Color::Clear(), 0.9f}});
+  line.SetGradient(
+      {{Color::White(), 1}, {Color::Black(), 0}, {Color::Hex(0xff0000), 0.5f}, {Color::Clear(), 0.9f}});
   EXPECT_EQ(line.Evaluate(0), Color::Black());
   EXPECT_EQ(line.Evaluate(0.5f), Color::Hex(0xff0000));
   EXPECT_EQ(line.Evaluate(1), Color::White());  // the fourth key was dropped

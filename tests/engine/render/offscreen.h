@@ -25,9 +25,7 @@ class Offscreen : public ::testing::Test {
     renderer = std::make_unique<Renderer>();
     camera = Camera(size.x, size.y);
   }
-  void SetUp() override {
-    Open({270, 480});
-  }
+  void SetUp() override { Open({270, 480}); }
   void TearDown() override {
     renderer.reset();
     window.reset();
@@ -56,8 +54,8 @@ inline ::testing::AssertionResult Near(Rgba got, uint32_t rgb, int tolerance = 6
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b << " want " << want.r
-                                       << "," << want.g << "," << want.b;
+  return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b << " want "
+                                       << want.r << "," << want.g << "," << want.b;
 }
 
 }  // namespace keg

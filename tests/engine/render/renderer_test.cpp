@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "engine/render/line_renderer.h"
+#include "engine/render/offscreen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/world.h"
-#include "engine/render/offscreen.h"
 
 namespace keg {
 namespace {
@@ -164,7 +164,8 @@ TEST_F(Drawing, ScreenshotIsAReadablePng) {
   RenderWorld();
   auto folder = std::filesystem::temp_directory_path() / ("keg_shot_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  ASSERT_TRUE(SaveScreenshot((folder / "shot.png").string(), window->drawableSize().x, window->drawableSize().y));
+  ASSERT_TRUE(
+      SaveScreenshot((folder / "shot.png").string(), window->drawableSize().x, window->drawableSize().y));
   // Read back through the art loader, which is what any PNG of ours goes through.
   auto shot = SpriteSheet::LoadFolder(folder.string());
   std::filesystem::remove_all(folder);
