@@ -44,8 +44,8 @@ struct Scene600 {
       r.SetSprite(token);
       // Orders interleave across the grid, so the sort has real work to do.
       r.sortingOrder = (i * 7919) % 97;
-      r.object().SetLocalPosition(
-          Vec2(view.x + view.width * float(i % 20 + 0.5f) / 20, view.y + view.height * float(i / 20 + 0.5f) / 30));
+      r.object().SetLocalPosition(Vec2(view.x + view.width * float(i % 20 + 0.5f) / 20,
+                                       view.y + view.height * float(i / 20 + 0.5f) / 30));
     }
   }
 };

@@ -3,15 +3,12 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
-#include <charconv>
-
 #include "engine/core/log.h"
 
 namespace keg {
 namespace {
 
-constexpr float kDesktopShare = 0.9f;
-constexpr int kMinSide = 16;
+constexpr glm::ivec2 kFallbackSize{540, 960};
 
 uint8_t Modifiers(Uint16 mod) {
   uint8_t m = 0;
@@ -77,28 +74,6 @@ struct Window::Native {
   }
 };
 
-std::optional<glm::ivec2> ParseWindowSize(std::string_view text) {
-  size_t x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  glm::ivec2 size{0, 0};
-  auto first = std::from_chars(text.data(), text.data() + x, size.x);
-  auto second = std::from_chars(text.data() + x + 1, text.data() + text.size(), size.y);
-  if (first.ec != std::errc() || first.ptr != text.data() + x) return std::nullopt;
-  if (second.ec != std::errc() || second.ptr != text.data() + text.size()) return std::nullopt;
-  if (size.x < kMinSide || size.y < kMinSide) return std::nullopt;
-  return size;
-}
-
-glm::ivec2 FitPortrait(glm::ivec2 desktop) {
-  float h = float(desktop.y) * kDesktopShare;
-  float w = h * 9 / 16;
-  if (w > float(desktop.x) * kDesktopShare) {
-    w = float(desktop.x) * kDesktopShare;
-    h = w * 16 / 9;
-  }
-  return {std::max(kMinSide, int(w)), std::max(kMinSide, int(h))};
-}
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   auto native = std::make_unique<Native>();
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -133,9 +108,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
   glm::ivec2 size = options.size;
   if (size.x <= 0 || size.y <= 0) {
-    SDL_Rect usable{0, 0, 1080 / 2, 1920 / 2};
+    SDL_Rect usable{0, 0, kFallbackSize.x, kFallbackSize.y};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) LogWarning(std::string("[Window] ") + SDL_GetError());
-    size = FitPortrait({usable.w, usable.h});
+    size = options.fitDesktop ? options.fitDesktop({usable.w, usable.h}) : kFallbackSize;
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;

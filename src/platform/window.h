@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -73,8 +73,9 @@ struct InputEvent {
 
 struct WindowOptions {
   std::string title = "맥주통을 지켜라!";
-  // Drawable size; zero fits a 9:16 window into the desktop.
+  // Window size. When zero, it is fitDesktop(the usable desktop size), or 540 x 960 without one.
   glm::ivec2 size{0, 0};
+  std::function<glm::ivec2(glm::ivec2 desktop)> fitDesktop;
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;
@@ -115,10 +116,5 @@ class Window {
   std::vector<std::optional<int64_t>> _fingers;  // the finger behind each pointer id - 1
   bool _offscreen = false;
 };
-
-// "540x960" as a size; nullopt for anything else or a side under 16.
-std::optional<glm::ivec2> ParseWindowSize(std::string_view text);
-// The largest 9:16 size that takes up at most 90 % of the usable desktop height and its width.
-glm::ivec2 FitPortrait(glm::ivec2 desktop);
 
 }  // namespace keg

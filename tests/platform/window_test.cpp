@@ -8,19 +8,6 @@
 namespace keg {
 namespace {
 
-TEST(WindowSize, ParsesOnlyWellFormedSizes) {
-  EXPECT_EQ(ParseWindowSize("540x960"), glm::ivec2(540, 960));
-  EXPECT_EQ(ParseWindowSize("1080x1920"), glm::ivec2(1080, 1920));
-  for (const char* bad : {"540x", "x960", "540*960", "540x960x2", " 540x960", "10x960", "-540x960", ""})
-    EXPECT_FALSE(ParseWindowSize(bad)) << bad;
-}
-
-TEST(WindowSize, FitsPortraitIntoTheDesktop) {
-  EXPECT_EQ(FitPortrait({1920, 1080}), glm::ivec2(546, 972));
-  // A narrow desktop limits the width instead.
-  EXPECT_EQ(FitPortrait({800, 2000}), glm::ivec2(720, 1280));
-}
-
 class WindowEvents : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,6 +50,7 @@ TEST_F(WindowEvents, FingersGetSmallReusedIdsAndDrawablePixels) {
   Finger(SDL_FINGERDOWN, 9, 0.9f, 0.9f);
   auto events = Take();
   ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(window->drawableSize(), glm::ivec2(270, 480));
   EXPECT_EQ(events[0].type, InputEventType::PointerDown);
   EXPECT_EQ(events[0].pointerId, 1);
   EXPECT_EQ(events[0].position, Vec2(135, 120));

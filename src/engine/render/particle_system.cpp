@@ -9,14 +9,6 @@
 namespace keg {
 namespace {
 
-// splitmix64: tiny, fast, and the same on every machine.
-uint64_t NextState(uint64_t& state) {
-  uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
 Vec2 Rotate(Vec2 v, float degrees) {
   float r = degrees * kDegToRad;
   float c = std::cos(r), s = std::sin(r);
@@ -26,13 +18,12 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }  // namespace
 
 float ParticleSystem::Random01() {
-  if (_random) return _random();
+  if (_shared) return _shared->FloatBelowOne();
   if (!_seeded) {
-    _state = seed;
+    _own.Seed(seed);
     _seeded = true;
   }
-  // 24 bits: exactly representable as a float below 1.
-  return float(NextState(_state) >> 40) / float(1 << 24);
+  return _own.FloatBelowOne();
 }
 
 template <class F>

@@ -2,14 +2,14 @@
 // cone, gravity, and size and colour that change over its life.
 //
 // It runs on game time in Update. Every random draw comes from its own generator, seeded by `seed`
-// (or from an injected source), so the same seed and frames give the same particles.
+// at the first draw, or from an injected one, so the same seed and frames give the same particles.
 // Play, Stop and Clear reach the particle systems beneath it too, unless told not to.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/render/renderable.h"
 
 namespace keg {
@@ -37,9 +37,6 @@ struct Particle {
 
 class ParticleSystem : public Renderable {
  public:
-  // A uniform draw in [0, 1).
-  using RandomSource = std::function<float()>;
-
   float duration = 1;
   bool looping = false;
   bool playOnAwake = true;
@@ -65,7 +62,9 @@ class ParticleSystem : public Renderable {
   const Sprite* sprite = nullptr;
 
   uint32_t seed = 1;
-  void SetRandomSource(RandomSource source) { _random = std::move(source); }
+  // Draws from `shared` instead of its own generator; it must outlive this system. Not the game's
+  // rules generator: how many particles a frame draws would then change the rules' sequence.
+  void SetRandom(Random* shared) { _shared = shared; }
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, bool clear = false);
@@ -95,8 +94,8 @@ class ParticleSystem : public Renderable {
   void ForSelfAndChildren(bool withChildren, F&& f);
 
   std::vector<Particle> _particles;
-  RandomSource _random;
-  uint64_t _state = 0;
+  Random* _shared = nullptr;
+  Random _own;
   bool _seeded = false;
   bool _playing = false;
   float _time = 0;

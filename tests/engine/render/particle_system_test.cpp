@@ -80,19 +80,26 @@ TEST(Particles, LoopingRepeatsBurstsAndChildrenReplayWithTheParent) {
   EXPECT_TRUE(child.particles().empty());
 }
 
-TEST(Particles, InjectedRandomSourceDrivesEveryDraw) {
+TEST(Particles, AnInjectedGeneratorReplacesTheSeed) {
   World world;
-  auto& s = MakeSystem("fixed");
-  int draws = 0;
-  s.SetRandomSource([&] {
-    ++draws;
-    return 0.5f;
-  });
-  s.speed = {0, 2};
-  s.direction = 0;
-  s.Emit(3);
-  EXPECT_GT(draws, 0);
-  for (const Particle& p : s.particles()) EXPECT_EQ(p.velocity, Vec2(1, 0));
+  Random shared(99);
+  auto make = [&](uint32_t seed) -> ParticleSystem& {
+    auto& s = MakeSystem("shared");
+    s.seed = seed;
+    s.SetRandom(&shared);
+    return s;
+  };
+  ParticleSystem& a = make(1);
+  ParticleSystem& b = make(1);
+  a.Emit(1);
+  b.Emit(1);
+  // Same seed, but both draw from the one generator: each gets the next draws, not the same ones.
+  EXPECT_NE(a.particles()[0].velocity, b.particles()[0].velocity);
+  // The first draw of the shared generator set a's direction.
+  Random replay(99);
+  float angle = 90 + (replay.FloatBelowOne() - 0.5f) * 360;
+  EXPECT_NEAR(std::atan2(a.particles()[0].velocity.y, a.particles()[0].velocity.x) * kRadToDeg,
+              std::remainder(angle, 360.0f), 1e-3f);
 }
 
 }  // namespace
