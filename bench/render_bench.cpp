@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/world.h"
@@ -62,6 +63,8 @@ void Draw600(benchmark::State& state) {
   Camera camera(kScreen.x, kScreen.y);
   for (auto _ : state) {
     renderer.Render(scene.world, camera);
+    // Reading a pixel back waits for the frame to be finished, so the time includes the GPU's.
+    benchmark::DoNotOptimize(ReadPixels(1, 1));
     window->SwapBuffers();
   }
   state.counters["draw_calls"] = renderer.stats().drawCalls;

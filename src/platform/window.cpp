@@ -76,7 +76,8 @@ struct Window::Native {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   auto native = std::make_unique<Native>();
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // An ordinary hint loses to the environment variable; this one must win.
+  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // Touches stay touches and mice stay mice: each is translated once, below.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -73,7 +73,8 @@ struct InputEvent {
 
 struct WindowOptions {
   std::string title = "맥주통을 지켜라!";
-  // Window size. When zero, it is fitDesktop(the usable desktop size), or 540 x 960 without one.
+  // In window points, which are drawable pixels unless the desktop scales. When zero, it is fitDesktop(the
+  // usable desktop size), or 540 x 960 without one.
   glm::ivec2 size{0, 0};
   std::function<glm::ivec2(glm::ivec2 desktop)> fitDesktop;
   bool resizable = true;
