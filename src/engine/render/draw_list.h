@@ -6,8 +6,9 @@
 // Consecutive items with the same image, material and style become one draw call.
 //
 // Images are RGBA with straight alpha, or one channel: a coverage mask for the plain materials, a
-// distance field for the SDF ones. The renderer uploads an image on first use and again when its
-// version changes; it must stay alive while it is in the list.
+// distance field for the SDF ones. An SdfStyle's underlayOffset is in texels of the field, x right
+// and y down the image; its other distances are in field units (see quad.h). The renderer uploads an image on
+// first use and again when its version changes; it must stay alive while it is in the list.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,6 @@
-// The base of every component that draws, and the colour interface that animation drives.
+// The base of every component that draws.
 #pragma once
 
-#include "engine/core/math.h"
 #include "engine/render/sorting.h"
 #include "engine/scene/component.h"
 
@@ -19,16 +18,6 @@ class Renderable : public Component {
 
   SortKey sortKey() const { return MakeSortKey(*this, sortingLayer, sortingOrder); }
   virtual void Submit(DrawList& list, const Camera& camera) = 0;
-};
-
-// What a keyframe clip sets on anything with a colour. The animated tint multiplies the colour
-// that the game set, so that a fade and a team colour do not overwrite each other.
-class Tintable {
- public:
-  virtual ~Tintable() = default;
-  virtual void SetAnimatedTint(Color tint) = 0;
-  virtual Color animatedTint() const = 0;
-  void SetAnimatedAlpha(float alpha) { SetAnimatedTint(animatedTint().WithAlpha(alpha)); }
 };
 
 }  // namespace keg

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderable.h"
+#include "engine/render/text/glyph_atlas.h"
+#include "engine/render/text/text_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -188,6 +190,35 @@ Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Hands a TextRenderer's runs to the draw list, sorted like a renderer in the default layer with
+// the text's sort key as its order.
+class TextSink final : public TextQuadSink {
+ public:
+  TextSink(DrawList& list, const SortKey& key, float texelsPerFieldUnit)
+      : _list(list), _key(key), _texelsPerFieldUnit(texelsPerFieldUnit) {}
+  void SubmitSdfQuads(const DynamicImage& atlas, const SdfStyle& style, std::span<const Quad> quads,
+                      int) override {
+    // Text styles give the shadow's offset in field units, the batch takes texels: a field unit
+    // spans the whole spread, outside and inside the outline.
+    SdfStyle texels = style;
+    texels.underlayOffset *= _texelsPerFieldUnit;
+    _list.AddSdfQuads(atlas, texels, quads, _key);
+  }
+
+ private:
+  DrawList& _list;
+  SortKey _key;
+  float _texelsPerFieldUnit;
+};
+
+void SubmitText(TextRenderer& text, DrawList& list) {
+  const GlyphAtlas* atlas = text.atlas ? text.atlas : MainGlyphAtlas();
+  if (!atlas) return;
+  TextSink sink(list, MakeSortKey(text, SortingLayers::Default(), text.sortKey),
+                2.0f * float(atlas->settings().spread));
+  text.Draw(sink);
 }
 
 }  // namespace
@@ -372,10 +403,15 @@ void Renderer::Collect(World& world, const Camera& camera, DrawList& list) {
   world.ForEachObject(
       [&](SceneObject& object) {
         for (Component* c : object.components()) {
+          if (!c->isActiveAndEnabled()) continue;
           auto* renderable = dynamic_cast<Renderable*>(c);
-          if (!renderable || !renderable->isActiveAndEnabled()) continue;
+          auto* text = renderable ? nullptr : dynamic_cast<TextRenderer*>(c);
+          if (!renderable && !text) continue;
           try {
-            renderable->Submit(list, camera);
+            if (renderable)
+              renderable->Submit(list, camera);
+            else
+              SubmitText(*text, list);
           } catch (const std::exception& e) {
             // Like a hook: one broken renderer must not blank the frame.
             ++world.diagnostics().hookExceptions;

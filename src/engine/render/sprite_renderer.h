@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "engine/render/animation/animated_color_target.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderable.h"
 
@@ -10,7 +11,7 @@ namespace keg {
 
 struct Sprite;
 
-class SpriteRenderer : public Renderable, public Tintable {
+class SpriteRenderer : public Renderable, public AnimatedColorTarget {
  public:
   // Sprites belong to the sprite sheet, which outlives every scene.
   void SetSprite(const Sprite* sprite) { _sprite = sprite; }
@@ -24,8 +25,10 @@ class SpriteRenderer : public Renderable, public Tintable {
   // Outline glow and hit flash.
   SpriteEffect effect;
 
-  void SetAnimatedTint(Color tint) override { _animatedTint = tint; }
-  Color animatedTint() const override { return _animatedTint; }
+  // A clip's colour and alpha multiply `color`, so that a fade and a team colour do not overwrite
+  // each other.
+  void SetAnimatedColor(Color multiplier) override { _animatedTint = multiplier; }
+  Color animatedColor() const { return _animatedTint; }
   // The colour it is drawn with.
   Color finalColor() const { return color * _animatedTint; }
 

@@ -8,6 +8,8 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet.h"
+#include "engine/render/text/text_fixtures.h"
+#include "engine/render/text/text_renderer.h"
 #include "engine/scene/world.h"
 
 namespace keg {
@@ -72,10 +74,10 @@ TEST_F(Drawing, SpritesLandWhereTheCameraSaysInSortOrder) {
   RenderWorld();
   EXPECT_TRUE(Near(AtWorld({0, 0}), kCoinFace));
 
-  // Tint and the animated alpha multiply.
+  // Tint and the animated colour multiply.
   gem.sortingOrder = 2;
   gem.color = Color::Hex(0xff0000);
-  gem.SetAnimatedAlpha(0);
+  gem.SetAnimatedColor(Color::White().WithAlpha(0));
   RenderWorld();
   EXPECT_TRUE(Near(AtWorld({0, 0}), kCoinFace));
 }
@@ -222,6 +224,39 @@ TEST_F(Drawing, DistanceFieldTextHasFaceOutlineAndShadow) {
   Draw(list);
   EXPECT_TRUE(Near(AtLayout({540 + 240, 960 + 80}), 0x000000));
   EXPECT_TRUE(Near(AtLayout({540 - 240, 960 - 80}), kBackground));
+}
+
+TEST_F(Drawing, WorldTextIsOutlinedAndSortsWithSprites) {
+  GlyphAtlas atlas(testing::GameFonts(), testing::SmallAtlas());
+  SetMainGlyphAtlas(&atlas);
+  auto& text = SceneObject::Create("label")->AddComponent<TextRenderer>();
+  text.object().SetLocalScale(1.0f / 192);  // the mesh is in layout units
+  text.layout.size = 200;
+  text.style.color = Color::White();
+  text.style.outlineWidth = 0.15f;
+  text.style.outlineColor = Color::Hex(0xff0000);
+  text.SetText("맥주");
+  text.sortKey = 5;
+  Place("render/coin", {0, 0}, 4).object().SetLocalScale(12);  // behind the text, then over it
+
+  // Pixels of a colour inside the text's box on screen.
+  auto count = [&](uint32_t rgb) {
+    Rect world = text.worldBounds();
+    Vec2 a = camera.WorldToScreen(world.min()), b = camera.WorldToScreen(world.max());
+    int n = 0;
+    for (int y = int(std::min(a.y, b.y)); y < int(std::max(a.y, b.y)); ++y)
+      for (int x = int(a.x); x < int(b.x); ++x) n += bool(Near(At({float(x), float(y)}), rgb, 30));
+    return n;
+  };
+  RenderWorld();
+  int face = count(0xffffff), outline = count(0xff0000);
+  EXPECT_GT(face, 200);
+  EXPECT_GT(outline, 200);
+
+  text.sortKey = 3;
+  RenderWorld();
+  EXPECT_EQ(count(0xffffff), 0);
+  SetMainGlyphAtlas(nullptr);
 }
 
 TEST_F(Drawing, UiClipsAndFadesGroups) {
