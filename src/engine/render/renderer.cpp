@@ -1,0 +1,534 @@
+#include "engine/render/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderable.h"
+#include "engine/render/text/glyph_atlas.h"
+#include "engine/render/text/text_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+
+namespace keg {
+namespace {
+
+// An image not drawn for this many frames loses its GPU copy (it is uploaded again if drawn).
+constexpr int64_t kEvictAfterFrames = 600;
+constexpr int kGlowDirections = 16;
+
+const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec4 u_transform;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+  gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+}
+)";
+
+// Textures hold premultiplied colour; one-channel images read as white coverage (see Upload).
+const char* kPlainShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = texture(u_texture, v_uv) * v_color;
+}
+)";
+
+// Face over outline over underlay; each layer is premultiplied and fades with the vertex alpha.
+const char* kSdfShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+uniform vec4 u_face;      // softness, dilate, outline width, outline softness
+uniform vec4 u_outline;   // colour
+uniform vec4 u_underlay;  // colour
+uniform vec4 u_shadow;    // offset in uv, softness
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+void main() {
+  float d = texture(u_texture, v_uv).r;
+  // Never sharper than a pixel, so small text stays smooth.
+  float soft = max(u_face.x, fwidth(d) * 0.75);
+  float edge = 0.5 - u_face.y;
+  vec4 color = v_color * smoothstep(edge - soft, edge + soft, d);
+  float outer = edge - u_face.z;
+  if (u_face.z > 0.0) {
+    float s = max(u_face.w, soft);
+    float ring = smoothstep(outer - s, outer + s, d);
+    color += premul(u_outline) * (ring * v_color.a) * (1.0 - color.a);
+  }
+  if (u_underlay.a > 0.0) {
+    float sd = texture(u_texture, v_uv - u_shadow.xy).r;
+    float s = max(u_shadow.z, soft);
+    float under = smoothstep(outer - s, outer + s, sd);
+    color += premul(u_underlay) * (under * v_color.a) * (1.0 - color.a);
+  }
+  o_color = color;
+}
+)";
+
+// A sprite with a hit flash and an outline glow. The glow samples a ring of directions at three
+// radii; samples outside the sprite's own rectangle read as empty, so neighbours on the atlas
+// never leak in.
+const char* kEffectShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+uniform vec4 u_uvRect;     // u0, v0, u1, v1
+uniform vec2 u_texel;      // uv of one atlas texel
+uniform vec4 u_glowColor;  // rgb already times brightness, a
+uniform vec4 u_glow;       // width in texels, alpha threshold, outside only, unused
+uniform vec4 u_flash;      // rgb, amount
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+const int kDirections = DIRECTIONS;
+float alphaAt(vec2 uv) {
+  if (any(lessThan(uv, u_uvRect.xy)) || any(greaterThan(uv, u_uvRect.zw))) return 0.0;
+  return texture(u_texture, uv).a;
+}
+void main() {
+  vec4 base = vec4(0.0);
+  if (!(any(lessThan(v_uv, u_uvRect.xy)) || any(greaterThan(v_uv, u_uvRect.zw)))) base = texture(u_texture, v_uv);
+  base *= v_color;
+  base.rgb = mix(base.rgb, u_flash.rgb * base.a, u_flash.a);
+  if (u_glow.x <= 0.0) {
+    o_color = base;
+    return;
+  }
+  float t = u_glow.y;
+  float reach = 0.0;
+  for (int i = 0; i < kDirections; ++i) {
+    float angle = float(i) * (6.2831853 / float(kDirections));
+    vec2 step = vec2(cos(angle), sin(angle)) * u_texel * u_glow.x;
+    for (int r = 1; r <= 3; ++r) {
+      float k = float(r) / 3.0;
+      float hit = smoothstep(t * 0.5, t, alphaAt(v_uv + step * k));
+      reach = max(reach, hit * (1.0 - k * 0.6));
+    }
+  }
+  float inside = smoothstep(t * 0.5, t, base.a / max(v_color.a, 0.001));
+  float glowA = reach * u_glowColor.a * v_color.a;
+  if (u_glow.z > 0.5) {
+    glowA *= 1.0 - inside;
+    o_color = base + vec4(u_glowColor.rgb, 1.0) * glowA * (1.0 - base.a);
+  } else {
+    o_color = vec4(base.rgb + u_glowColor.rgb * glowA, max(base.a, glowA));
+  }
+}
+)";
+
+struct GpuVertex {
+  float x, y, u, v;
+  uint8_t rgba[4];
+};
+
+uint8_t ToByte(float v) {
+  return uint8_t(std::lround(Clamp01(v) * 255));
+}
+
+GLuint Compile(GLenum type, const std::string& source, const char* name) {
+  GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[2048] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  glDeleteShader(shader);
+  throw std::runtime_error(std::string("shader '") + name + "' does not compile: " + log);
+}
+
+GLuint Link(const std::string& fragment, const char* name) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, name);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
+    throw std::runtime_error(std::string("shader '") + name + "' does not link: " + log);
+  }
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
+  return program;
+}
+
+void SetColor(GLint location, Color c) {
+  glUniform4f(location, c.r, c.g, c.b, c.a);
+}
+
+// GL's scissor counts rows from the bottom of the window.
+void Scissor(const Rect& screen, float windowHeight) {
+  int x0 = int(std::floor(screen.x)), x1 = int(std::ceil(screen.x + screen.width));
+  int y0 = int(std::floor(windowHeight - (screen.y + screen.height))),
+      y1 = int(std::ceil(windowHeight - screen.y));
+  glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Hands a TextRenderer's runs to the draw list, sorted like a renderer in the default layer with
+// the text's sort key as its order.
+class TextSink final : public TextQuadSink {
+ public:
+  TextSink(DrawList& list, const SortKey& key, float texelsPerFieldUnit)
+      : _list(list), _key(key), _texelsPerFieldUnit(texelsPerFieldUnit) {}
+  void SubmitSdfQuads(const DynamicImage& atlas, const SdfStyle& style, std::span<const Quad> quads,
+                      int) override {
+    // Text styles give the shadow's offset in field units, the batch takes texels: a field unit
+    // spans the whole spread, outside and inside the outline.
+    SdfStyle texels = style;
+    texels.underlayOffset *= _texelsPerFieldUnit;
+    _list.AddSdfQuads(atlas, texels, quads, _key);
+  }
+
+ private:
+  DrawList& _list;
+  SortKey _key;
+  float _texelsPerFieldUnit;
+};
+
+void SubmitText(TextRenderer& text, DrawList& list) {
+  const GlyphAtlas* atlas = text.atlas ? text.atlas : MainGlyphAtlas();
+  if (!atlas) return;
+  TextSink sink(list, MakeSortKey(text, SortingLayers::Default(), text.sortKey),
+                2.0f * float(atlas->settings().spread));
+  text.Draw(sink);
+}
+
+}  // namespace
+
+struct Renderer::Gpu {
+  struct Program {
+    GLuint id = 0;
+    GLint transform = -1;
+  };
+  struct Texture {
+    const DynamicImage* image;
+    GLuint id;
+    uint32_t version;
+    int width, height, channels;
+    bool linear, repeat;
+    int64_t lastUsed;
+  };
+
+  Program plain, sdf, effect;
+  GLint sdfFace, sdfOutline, sdfUnderlay, sdfShadow;
+  GLint fxRect, fxTexel, fxGlowColor, fxGlow, fxFlash;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  size_t vertexCapacity = 0;
+  size_t indexQuads = 0;
+  std::vector<GpuVertex> vertices;
+  // Few images are live at once (atlas pages, a glyph atlas, some line textures): a list will do.
+  std::vector<Texture> textures;
+  int64_t frame = 0;
+
+  Program Make(const std::string& fragment, const char* name) {
+    Program p;
+    p.id = Link(fragment, name);
+    p.transform = glGetUniformLocation(p.id, "u_transform");
+    return p;
+  }
+
+  GLuint Bind(const DynamicImage& image, RenderStats& stats) {
+    Texture* t = nullptr;
+    for (Texture& candidate : textures)
+      if (candidate.image == &image) t = &candidate;
+    if (!t) {
+      GLuint id = 0;
+      glGenTextures(1, &id);
+      textures.push_back({&image, id, image.version - 1, 0, 0, 0, false, false, 0});
+      t = &textures.back();
+    }
+    t->lastUsed = frame;
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    if (t->version != image.version || t->width != image.width || t->height != image.height ||
+        t->channels != image.channels || t->linear != image.filterLinear || t->repeat != image.repeat)
+      Upload(*t, image, stats);
+    return t->id;
+  }
+
+  void Upload(Texture& t, const DynamicImage& image, RenderStats& stats) {
+    t.version = image.version;
+    t.width = image.width;
+    t.height = image.height;
+    t.channels = image.channels;
+    t.linear = image.filterLinear;
+    t.repeat = image.repeat;
+    size_t expected = size_t(image.width) * image.height * image.channels;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < expected ||
+        (image.channels != 1 && image.channels != 4)) {
+      LogError("[Render] image of " + std::to_string(image.width) + "x" + std::to_string(image.height) + "x" +
+               std::to_string(image.channels) + " with " + std::to_string(image.pixels.size()) +
+               " bytes cannot be drawn");
+      const uint8_t clear[4] = {0, 0, 0, 0};
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+      return;
+    }
+    ++stats.uploads;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (image.channels == 1) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   image.pixels.data());
+      // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+      // Straight alpha in, premultiplied on the GPU, so that filtering never darkens the edges.
+      std::vector<uint8_t> premultiplied(image.pixels.begin(), image.pixels.begin() + expected);
+      for (size_t i = 0; i < expected; i += 4) {
+        unsigned a = premultiplied[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) premultiplied[i + c] = uint8_t((premultiplied[i + c] * a + 127) / 255);
+      }
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   premultiplied.data());
+    }
+    GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (image.filterLinear) {
+      // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+  }
+
+  void Evict() {
+    std::erase_if(textures, [&](const Texture& t) {
+      if (frame - t.lastUsed < kEvictAfterFrames) return false;
+      glDeleteTextures(1, &t.id);
+      return true;
+    });
+  }
+
+  void EnsureIndices(size_t quads) {
+    if (quads <= indexQuads) return;
+    size_t count = std::max(quads, indexQuads * 2);
+    std::vector<uint32_t> indices(count * 6);
+    for (size_t q = 0; q < count; ++q) {
+      uint32_t b = uint32_t(q * 4);
+      uint32_t* i = &indices[q * 6];
+      i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b + 2, i[4] = b + 3, i[5] = b;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    indexQuads = count;
+  }
+};
+
+Renderer::Renderer() : _gpu(std::make_unique<Gpu>()) {
+  Gpu& g = *_gpu;
+  g.plain = g.Make(kPlainShader, "plain");
+  g.sdf = g.Make(kSdfShader, "sdf");
+  g.sdfFace = glGetUniformLocation(g.sdf.id, "u_face");
+  g.sdfOutline = glGetUniformLocation(g.sdf.id, "u_outline");
+  g.sdfUnderlay = glGetUniformLocation(g.sdf.id, "u_underlay");
+  g.sdfShadow = glGetUniformLocation(g.sdf.id, "u_shadow");
+  std::string effect = kEffectShader;
+  effect.replace(effect.find("DIRECTIONS"), 10, std::to_string(kGlowDirections));
+  g.effect = g.Make(effect, "effect");
+  g.fxRect = glGetUniformLocation(g.effect.id, "u_uvRect");
+  g.fxTexel = glGetUniformLocation(g.effect.id, "u_texel");
+  g.fxGlowColor = glGetUniformLocation(g.effect.id, "u_glowColor");
+  g.fxGlow = glGetUniformLocation(g.effect.id, "u_glow");
+  g.fxFlash = glGetUniformLocation(g.effect.id, "u_flash");
+
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+  g.EnsureIndices(1024);
+  glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+  Gpu& g = *_gpu;
+  for (const Gpu::Texture& t : g.textures) glDeleteTextures(1, &t.id);
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ibo);
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteProgram(g.plain.id);
+  glDeleteProgram(g.sdf.id);
+  glDeleteProgram(g.effect.id);
+}
+
+void Renderer::ForgetImage(const DynamicImage& image) {
+  std::erase_if(_gpu->textures, [&](const Gpu::Texture& t) {
+    if (t.image != &image) return false;
+    glDeleteTextures(1, &t.id);
+    return true;
+  });
+}
+
+void Renderer::Collect(World& world, const Camera& camera, DrawList& list) {
+  world.ForEachObject(
+      [&](SceneObject& object) {
+        for (Component* c : object.components()) {
+          if (!c->isActiveAndEnabled()) continue;
+          auto* renderable = dynamic_cast<Renderable*>(c);
+          auto* text = renderable ? nullptr : dynamic_cast<TextRenderer*>(c);
+          if (!renderable && !text) continue;
+          try {
+            if (renderable)
+              renderable->Submit(list, camera);
+            else
+              SubmitText(*text, list);
+          } catch (const std::exception& e) {
+            // Like a hook: one broken renderer must not blank the frame.
+            ++world.diagnostics().hookExceptions;
+            world.diagnostics().lastError = e.what();
+            LogError("[Render] Submit on '" + object.path() + "' threw: " + e.what());
+          }
+        }
+      },
+      false);
+}
+
+void Renderer::Render(World& world, const Camera& camera) {
+  _list.Clear();
+  Collect(world, camera, _list);
+  Draw(_list, camera);
+}
+
+void Renderer::Draw(DrawList& list, const Camera& camera) {
+  Gpu& g = *_gpu;
+  ++g.frame;
+  _stats = {};
+  list.Sort();
+  const auto& items = list.items();
+  const auto& quads = list.quads();
+
+  Vec2 screen = camera.screenSize();
+  Rect viewport = camera.viewport();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
+  glClearColor(barColor.r, barColor.g, barColor.b, barColor.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  Scissor(viewport, screen.y);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(GLint(std::lround(viewport.x)), GLint(std::lround(screen.y - viewport.y - viewport.height)),
+             GLsizei(std::lround(viewport.width)), GLsizei(std::lround(viewport.height)));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  // Vertices in draw order, so that each run is one contiguous range.
+  g.vertices.clear();
+  for (const DrawItem& item : items)
+    for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
+      for (const QuadVertex& v : quads[q].corners)
+        g.vertices.push_back({v.position.x,
+                              v.position.y,
+                              v.uv.x,
+                              v.uv.y,
+                              {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}});
+  size_t quadCount = g.vertices.size() / 4;
+  _stats.items = int(items.size());
+  _stats.quads = int(quadCount);
+
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  if (g.vertices.size() > g.vertexCapacity) {
+    g.vertexCapacity = std::max(g.vertices.size(), g.vertexCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertexCapacity * sizeof(GpuVertex)), nullptr, GL_STREAM_DRAW);
+  }
+  if (!g.vertices.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(g.vertices.size() * sizeof(GpuVertex)), g.vertices.data());
+  g.EnsureIndices(quadCount);
+
+  const Gpu::Program* bound = nullptr;
+  Pass boundPass = Pass::World;
+  Vec4 toClip[2] = {camera.WorldToClip(), camera.LayoutToClip()};
+  size_t start = 0;  // first quad of the current run
+  for (size_t i = 0; i < items.size();) {
+    const DrawItem& first = items[i];
+    size_t run = first.quadCount;
+    size_t j = i + 1;
+    while (j < items.size() && list.Batches(first, items[j])) run += items[j++].quadCount;
+
+    const Gpu::Program& program =
+        first.material == Material::Sdf ? g.sdf : (first.material == Material::Effect ? g.effect : g.plain);
+    if (bound != &program || boundPass != first.pass) {
+      glUseProgram(program.id);
+      Vec4 t = toClip[first.pass == Pass::Ui];
+      glUniform4f(program.transform, t.x, t.y, t.z, t.w);
+      bound = &program;
+      boundPass = first.pass;
+    }
+    if (first.material == Material::Sdf) {
+      const SdfStyle& s = list.sdfStyles()[first.style];
+      glUniform4f(g.sdfFace, s.softness, s.dilate, s.outlineWidth, s.outlineSoftness);
+      SetColor(g.sdfOutline, s.outlineColor);
+      SetColor(g.sdfUnderlay, s.underlayColor);
+      // The shadow's offset is in texels of the field; the shader wants uv.
+      float w = float(std::max(first.image->width, 1)), h = float(std::max(first.image->height, 1));
+      glUniform4f(g.sdfShadow, s.underlayOffset.x / w, s.underlayOffset.y / h, s.underlaySoftness, 0);
+    } else if (first.material == Material::Effect) {
+      const EffectStyle& fx = list.effects()[first.style];
+      const SpriteEffect& e = fx.effect;
+      glUniform4f(g.fxRect, fx.uv.x, fx.uv.y, fx.uv.x + fx.uv.width, fx.uv.y + fx.uv.height);
+      glUniform2f(g.fxTexel, 1.0f / float(fx.pageSize.x), 1.0f / float(fx.pageSize.y));
+      float b = e.glowBrightness;
+      glUniform4f(g.fxGlowColor, e.glowColor.r * b, e.glowColor.g * b, e.glowColor.b * b, e.glowColor.a);
+      glUniform4f(g.fxGlow, e.glowWidth, e.glowThreshold, e.glowOutside ? 1.0f : 0.0f, 0);
+      glUniform4f(g.fxFlash, e.flashColor.r, e.flashColor.g, e.flashColor.b, e.flashAmount);
+    }
+    Rect clip = viewport;
+    if (first.clip) clip = Intersect(viewport, camera.LayoutToScreen(*first.clip));
+    Scissor(clip, screen.y);
+    glActiveTexture(GL_TEXTURE0);
+    g.Bind(*first.image, _stats);
+    glDrawElements(GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
+    ++_stats.drawCalls;
+    start += run;
+    i = j;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  g.Evict();
+}
+
+}  // namespace keg

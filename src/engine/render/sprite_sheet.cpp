@@ -1,0 +1,221 @@
+#include "engine/render/sprite_sheet.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <stb/stb_rect_pack.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace keg {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPivotFile = "pivots.json";
+
+SpriteSheet* g_current = nullptr;
+
+bool FitsPage(const SpriteImage& image, int pageSize) {
+  int room = pageSize - 2 * SpriteSheet::kPadding;
+  return image.width <= room && image.height <= room;
+}
+
+// Reads a folder's pivots.json: { "body": [0.5, 0.1] }. Bad entries are reported with the file.
+std::map<std::string, Vec2> ReadPivots(const fs::path& file) {
+  std::map<std::string, Vec2> pivots;
+  std::ifstream in(file);
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    LogError("[Render] " + file.string() + ": expected an object of name: [x, y]");
+    return pivots;
+  }
+  for (auto& [name, value] : doc.items()) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+      LogError("[Render] " + file.string() + ": /" + name + ": expected [x, y] fractions");
+      continue;
+    }
+    pivots[name] = {value[0].get<float>(), value[1].get<float>()};
+  }
+  return pivots;
+}
+
+bool LoadPng(const fs::path& file, SpriteImage& image) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return false;
+  // ABGR8888 is R, G, B, A in memory order on little-endian machines.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return false;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int row = 0; row < rgba->h; ++row)
+    std::memcpy(&image.rgba[size_t(row) * rgba->w * 4],
+                static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch, size_t(rgba->w) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+void Blit(const SpriteImage& image, DynamicImage& page, int x, int y) {
+  for (int row = 0; row < image.height; ++row)
+    std::memcpy(&page.pixels[(size_t(y + row) * page.width + x) * 4],
+                &image.rgba[size_t(row) * image.width * 4], size_t(image.width) * 4);
+}
+
+}  // namespace
+
+std::vector<PackedRect> PackRects(std::span<const glm::ivec2> sizes, int pageSize, int padding) {
+  std::vector<PackedRect> placed(sizes.size());
+  std::vector<int> pending;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    int w = sizes[i].x + 2 * padding;
+    int h = sizes[i].y + 2 * padding;
+    if (w <= pageSize && h <= pageSize && sizes[i].x >= 0 && sizes[i].y >= 0) pending.push_back(int(i));
+  }
+  std::vector<stbrp_node> nodes(pageSize);
+  for (int page = 0; !pending.empty(); ++page) {
+    stbrp_context context;
+    stbrp_init_target(&context, pageSize, pageSize, nodes.data(), int(nodes.size()));
+    std::vector<stbrp_rect> rects(pending.size());
+    for (size_t k = 0; k < pending.size(); ++k) {
+      const glm::ivec2& s = sizes[pending[k]];
+      rects[k] = {};
+      rects[k].id = pending[k];
+      rects[k].w = s.x + 2 * padding;
+      rects[k].h = s.y + 2 * padding;
+    }
+    stbrp_pack_rects(&context, rects.data(), int(rects.size()));
+    std::vector<int> left;
+    for (const stbrp_rect& r : rects) {
+      if (r.was_packed)
+        placed[r.id] = {page, r.x + padding, r.y + padding};
+      else
+        left.push_back(r.id);
+    }
+    // Every rectangle fits an empty page on its own, so each page places at least one.
+    std::sort(left.begin(), left.end());
+    pending = std::move(left);
+  }
+  return placed;
+}
+
+std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images, float pixelsPerUnit) {
+  std::sort(images.begin(), images.end(),
+            [](const SpriteImage& a, const SpriteImage& b) { return a.name < b.name; });
+  int pageSize = kPageSize;
+  std::erase_if(images, [&](const SpriteImage& image) {
+    if (FitsPage(image, kPageSize)) return false;
+    if (FitsPage(image, kLargePageSize)) {
+      pageSize = kLargePageSize;
+      return false;
+    }
+    LogError("[Render] sprite '" + image.name + "' is " + std::to_string(image.width) + "x" +
+             std::to_string(image.height) + ", larger than an atlas page");
+    return true;
+  });
+
+  std::vector<glm::ivec2> sizes;
+  for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
+  std::vector<PackedRect> placed = PackRects(sizes, pageSize, kPadding);
+
+  auto sheet = std::make_unique<SpriteSheet>();
+  for (size_t i = 0; i < images.size(); ++i) {
+    const PackedRect& at = placed[i];
+    while (int(sheet->_pages.size()) <= at.page) {
+      auto page = std::make_unique<DynamicImage>();
+      page->width = page->height = pageSize;
+      page->channels = 4;
+      page->pixels.assign(size_t(pageSize) * pageSize * 4, 0);
+      page->version = 1;
+      sheet->_pages.push_back(std::move(page));
+    }
+    DynamicImage& page = *sheet->_pages[at.page];
+    Blit(images[i], page, at.x, at.y);
+    auto sprite = std::make_unique<Sprite>();
+    sprite->name = images[i].name;
+    sprite->page = &page;
+    float inv = 1.0f / float(pageSize);
+    sprite->uv = {at.x * inv, at.y * inv, images[i].width * inv, images[i].height * inv};
+    sprite->pixelSize = {float(images[i].width), float(images[i].height)};
+    sprite->pivot = images[i].pivot;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sheet->_sprites.push_back(std::move(sprite));
+  }
+  return sheet;
+}
+
+std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, float pixelsPerUnit) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->is_regular_file() && it->path().extension() == ".png") files.push_back(it->path());
+  if (error) LogError("[Render] cannot read the art folder " + folder + ": " + error.message());
+  // Directory order is the file system's; names decide.
+  std::sort(files.begin(), files.end());
+
+  std::map<fs::path, std::map<std::string, Vec2>> pivotsByFolder;
+  std::vector<SpriteImage> images;
+  for (const fs::path& file : files) {
+    SpriteImage image;
+    if (!LoadPng(file, image)) {
+      LogError("[Render] cannot load " + file.string() + ": " + IMG_GetError());
+      continue;
+    }
+    fs::path rel = fs::relative(file, folder);
+    rel.replace_extension();
+    image.name = rel.generic_string();
+    fs::path dir = file.parent_path();
+    auto pivots = pivotsByFolder.find(dir);
+    if (pivots == pivotsByFolder.end()) {
+      std::map<std::string, Vec2> read;
+      if (fs::exists(dir / kPivotFile)) read = ReadPivots(dir / kPivotFile);
+      pivots = pivotsByFolder.emplace(dir, std::move(read)).first;
+    }
+    if (auto p = pivots->second.find(file.stem().string()); p != pivots->second.end())
+      image.pivot = p->second;
+    images.push_back(std::move(image));
+  }
+  return Build(std::move(images), pixelsPerUnit);
+}
+
+const Sprite* SpriteSheet::Find(std::string_view name) const {
+  auto it =
+      std::lower_bound(_sprites.begin(), _sprites.end(), name,
+                       [](const std::unique_ptr<Sprite>& s, std::string_view n) { return s->name < n; });
+  if (it == _sprites.end() || (*it)->name != name) return nullptr;
+  return it->get();
+}
+
+const Sprite* SpriteSheet::Get(std::string_view name) const {
+  if (const Sprite* sprite = Find(name)) return sprite;
+  if (std::find(_missing.begin(), _missing.end(), name) == _missing.end()) {
+    _missing.emplace_back(name);
+    LogError("[Render] missing sprite '" + std::string(name) + "'");
+  }
+  return nullptr;
+}
+
+SpriteSheet* SpriteSheet::Current() {
+  return g_current;
+}
+
+void SpriteSheet::SetCurrent(SpriteSheet* sheet) {
+  g_current = sheet;
+}
+
+const Sprite* FindSprite(std::string_view name) {
+  if (!g_current) {
+    LogError("[Render] missing sprite '" + std::string(name) + "': no sprite sheet is loaded");
+    return nullptr;
+  }
+  return g_current->Get(name);
+}
+
+}  // namespace keg

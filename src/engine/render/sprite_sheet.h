@@ -1,0 +1,90 @@
+// Sprites and the atlases they live on.
+//
+// At start-up every baked PNG under <assets>/art is packed into a few square atlas pages (2048, or
+// 4096 when a picture needs it) and named by its path without the extension: "units/archer/body".
+// A folder may hold a pivots.json beside its pictures, { "body": [0.5, 0.1] }, giving a pivot as a
+// fraction of the picture from its bottom left; the default is the centre.
+// The baked pictures are at layout scale, so 192 pixels make one world unit.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/quad.h"
+
+namespace keg {
+
+struct Sprite {
+  std::string name;
+  const DynamicImage* page = nullptr;  // the atlas page that holds its pixels
+  Rect uv;                             // on the page; v grows down the picture
+  Vec2 pixelSize{0, 0};
+  Vec2 pivot{0.5f, 0.5f};  // fraction of the size, from the bottom left
+  float pixelsPerUnit = 192;
+
+  Vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
+};
+
+// Pictures to pack: RGBA, straight alpha, rows from the top.
+struct SpriteImage {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+struct PackedRect {
+  int page = -1;  // -1: larger than a page, not placed
+  int x = 0;
+  int y = 0;
+};
+
+// Places rectangles on as few square pages as it can, `padding` texels clear around each, in the
+// order given for equal heights. Deterministic: the same sizes give the same places.
+std::vector<PackedRect> PackRects(std::span<const glm::ivec2> sizes, int pageSize, int padding);
+
+class SpriteSheet {
+ public:
+  static constexpr int kPageSize = 2048;
+  static constexpr int kLargePageSize = 4096;
+  // Clear texels around each sprite, so that filtering and the smaller mip levels never pick up a
+  // neighbour; outline glow reads up to this far outside a sprite as well.
+  static constexpr int kPadding = 6;
+
+  // Packs the pictures in name order. A picture larger than the large page is reported and left out.
+  static std::unique_ptr<SpriteSheet> Build(std::vector<SpriteImage> images, float pixelsPerUnit = 192);
+  // Every PNG under `folder`, named by its relative path without ".png". Unreadable files are
+  // reported with their path and left out.
+  static std::unique_ptr<SpriteSheet> LoadFolder(const std::string& folder, float pixelsPerUnit = 192);
+
+  // nullptr when there is no such sprite, silently.
+  const Sprite* Find(std::string_view name) const;
+  // nullptr and an error naming it when there is no such sprite (once per name).
+  const Sprite* Get(std::string_view name) const;
+  // Names asked for with Get that did not exist, in the order first asked.
+  const std::vector<std::string>& missing() const { return _missing; }
+
+  size_t size() const { return _sprites.size(); }
+  const std::vector<std::unique_ptr<Sprite>>& sprites() const { return _sprites; }
+  // RGBA, straight alpha, linear filtering.
+  const std::vector<std::unique_ptr<DynamicImage>>& pages() const { return _pages; }
+
+  // The sheet that SpriteRenderer::SetSprite(name) and FindSprite look in.
+  static SpriteSheet* Current();
+  static void SetCurrent(SpriteSheet* sheet);
+
+ private:
+  std::vector<std::unique_ptr<Sprite>> _sprites;  // sorted by name
+  std::vector<std::unique_ptr<DynamicImage>> _pages;
+  mutable std::vector<std::string> _missing;
+};
+
+// Looks in the current sheet, reporting a missing sprite (or a missing sheet) by name.
+const Sprite* FindSprite(std::string_view name);
+
+}  // namespace keg

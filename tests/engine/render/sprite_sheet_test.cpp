@@ -1,0 +1,102 @@
+#include "engine/render/sprite_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+
+namespace keg {
+namespace {
+
+bool Overlap(glm::ivec4 a, glm::ivec4 b) {
+  return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+TEST(PackRects, PlacesEverythingWithoutOverlapAcrossPages) {
+  const int page = 256, pad = 3;
+  std::vector<glm::ivec2> sizes;
+  // Enough area for about three pages, in awkward shapes.
+  for (int i = 0; i < 60; ++i) sizes.push_back({20 + (i * 37) % 70, 15 + (i * 53) % 60});
+  sizes.push_back({page - 2 * pad, page - 2 * pad});  // fills a page by itself
+  sizes.push_back({page, 10});                        // cannot fit with its padding
+
+  std::vector<PackedRect> placed = PackRects(sizes, page, pad);
+  ASSERT_EQ(placed.size(), sizes.size());
+  EXPECT_EQ(placed.back().page, -1);
+  int pages = 0;
+  for (size_t i = 0; i + 1 < sizes.size(); ++i) {
+    const PackedRect& r = placed[i];
+    ASSERT_GE(r.page, 0) << i;
+    pages = std::max(pages, r.page + 1);
+    EXPECT_GE(r.x, pad);
+    EXPECT_GE(r.y, pad);
+    EXPECT_LE(r.x + sizes[i].x + pad, page);
+    EXPECT_LE(r.y + sizes[i].y + pad, page);
+    for (size_t j = 0; j < i; ++j) {
+      if (placed[j].page != r.page) continue;
+      // Padding belongs to each rectangle, so the padded boxes may touch but never overlap.
+      glm::ivec4 a{r.x - pad, r.y - pad, sizes[i].x + 2 * pad, sizes[i].y + 2 * pad};
+      glm::ivec4 b{placed[j].x - pad, placed[j].y - pad, sizes[j].x + 2 * pad, sizes[j].y + 2 * pad};
+      EXPECT_FALSE(Overlap(a, b)) << i << " and " << j;
+    }
+  }
+  EXPECT_GE(pages, 3);
+  EXPECT_LE(pages, 5);
+
+  std::vector<PackedRect> again = PackRects(sizes, page, pad);
+  for (size_t i = 0; i < placed.size(); ++i) {
+    EXPECT_EQ(again[i].page, placed[i].page);
+    EXPECT_EQ(again[i].x, placed[i].x);
+    EXPECT_EQ(again[i].y, placed[i].y);
+  }
+}
+
+TEST(SpriteSheet, LoadsBakedArtByPathWithPivotsAndPixels) {
+  auto sheet = SpriteSheet::LoadFolder(KEG_TEST_DATA);
+  ASSERT_TRUE(sheet);
+  const Sprite* coin = sheet->Find("render/coin");
+  const Sprite* mug = sheet->Find("render/mug");
+  ASSERT_TRUE(coin && mug);
+  EXPECT_EQ(coin->pixelSize, Vec2(96, 96));
+  EXPECT_EQ(coin->pivot, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(mug->pivot, Vec2(0.5f, 0.0f));  // from pivots.json
+  EXPECT_NEAR(mug->worldSize().y, 128.0f / 192, 1e-6f);
+
+  // The centre of the coin on its page is the coin's face colour, #f2b632.
+  const DynamicImage& page = *coin->page;
+  int x = int(coin->uv.center().x * page.width), y = int(coin->uv.center().y * page.height);
+  const uint8_t* px = &page.pixels[(size_t(y) * page.width + x) * 4];
+  EXPECT_EQ(px[0], 0xf2);
+  EXPECT_EQ(px[1], 0xb6);
+  EXPECT_EQ(px[2], 0x32);
+  EXPECT_EQ(px[3], 0xff);
+}
+
+TEST(SpriteSheet, MissingSpriteIsReportedByNameOnce) {
+  std::vector<SpriteImage> images(1);
+  images[0] = {"units/archer/body", 4, 4, std::vector<uint8_t>(64, 255)};
+  auto sheet = SpriteSheet::Build(std::move(images));
+  std::vector<std::string> errors;
+  ScopedLogSink sink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  EXPECT_TRUE(sheet->Get("units/archer/body"));
+  EXPECT_FALSE(sheet->Get("units/archer/bow"));
+  EXPECT_FALSE(sheet->Get("units/archer/bow"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("units/archer/bow"), std::string::npos);
+  EXPECT_EQ(sheet->missing(), std::vector<std::string>{"units/archer/bow"});
+}
+
+TEST(SpriteSheet, PicturesLargerThanAPageAreLeftOutOrGetTheLargePage) {
+  std::vector<SpriteImage> images;
+  images.push_back({"huge", 5000, 4, std::vector<uint8_t>(5000 * 4 * 4)});
+  images.push_back({"wide", 3000, 4, std::vector<uint8_t>(3000 * 4 * 4)});
+  ScopedLogSink quiet([](LogLevel, std::string_view) {});
+  auto sheet = SpriteSheet::Build(std::move(images));
+  EXPECT_FALSE(sheet->Find("huge"));
+  ASSERT_TRUE(sheet->Find("wide"));
+  EXPECT_EQ(sheet->pages()[0]->width, SpriteSheet::kLargePageSize);
+}
+
+}  // namespace
+}  // namespace keg
