@@ -54,8 +54,7 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
     error = "Cannot open device storage: " + storageError;
     return nullptr;
   }
-  services->_backend =
-      OpenBackend(services->_dataFolder, options.settings, services->_faults, error);
+  services->_backend = OpenBackend(services->_dataFolder, options.settings, services->_faults, error);
   if (!services->_backend) return nullptr;
   services->_analytics = std::make_unique<LogAnalytics>(services->_faults);
   services->_links = std::make_unique<LinkOpener>();

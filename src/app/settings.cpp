@@ -50,8 +50,9 @@ constexpr std::array kSettingKeys{
                [](Settings& s, std::string_view value) {
                  auto ms = ParseNumber<int>(value);
                  if (!ms || *ms < kMinBackendTimeoutMs) {
-                   return fmt::format("backend.timeoutMs takes a whole number of milliseconds from {}, not '{}'",
-                                      kMinBackendTimeoutMs, value);
+                   return fmt::format(
+                       "backend.timeoutMs takes a whole number of milliseconds from {}, not '{}'",
+                       kMinBackendTimeoutMs, value);
                  }
                  s.backendTimeoutMs = *ms;
                  return std::string();

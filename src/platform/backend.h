@@ -40,11 +40,11 @@ class World;
 
 // Names of failures that the client itself finds, besides the names the service answers with.
 namespace backend_error {
-inline constexpr std::string_view kNotLoggedIn = "NotLoggedIn";            // nothing was sent
-inline constexpr std::string_view kServiceOff = "ServiceOff";              // the fault switch says off
+inline constexpr std::string_view kNotLoggedIn = "NotLoggedIn";                // nothing was sent
+inline constexpr std::string_view kServiceOff = "ServiceOff";                  // the fault switch says off
 inline constexpr std::string_view kServiceUnavailable = "ServiceUnavailable";  // answered with a failure
-inline constexpr std::string_view kConnectionFailed = "ConnectionFailed";  // no answer came
-inline constexpr std::string_view kTimeout = "Timeout";                    // no answer in time
+inline constexpr std::string_view kConnectionFailed = "ConnectionFailed";      // no answer came
+inline constexpr std::string_view kTimeout = "Timeout";                        // no answer in time
 inline constexpr std::string_view kBadAnswer = "BadAnswer";  // an answer that is neither success nor error
 // Answered by the embedded backend, as the hosted one would.
 inline constexpr std::string_view kInvalidParams = "InvalidParams";

@@ -63,7 +63,8 @@ std::optional<Task<BackendResult<T>>> FaultAnswer(ServiceFault fault, std::strin
       // A source nobody completes: the call stays pending, as with a service that hangs.
       return TaskSource<BackendResult<T>>().task();
     case ServiceFault::Error: {
-      BackendError error = ClientError(call, backend_error::kServiceUnavailable, "the backend failed the call");
+      BackendError error =
+          ClientError(call, backend_error::kServiceUnavailable, "the backend failed the call");
       error.code = 503;
       error.status = "ServiceUnavailable";
       return AnswerLater<T>(queue, std::move(error));

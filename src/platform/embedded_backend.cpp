@@ -62,7 +62,8 @@ class Query {
 
   bool ready() const { return _statement != nullptr; }
   Query& Bind(int at, std::string_view text) {
-    if (_statement) sqlite3_bind_text(_statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (_statement)
+      sqlite3_bind_text(_statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     return *this;
   }
   Query& Bind(int at, int64_t value) {
@@ -87,6 +88,8 @@ class Query {
   }
   bool failed() const { return !_statement || (_last != SQLITE_ROW && _last != SQLITE_DONE); }
   int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
+  // A column that is never NULL.
+  std::string String(int column) const { return Text(column).value_or(""); }
   std::optional<std::string> Text(int column) const {
     if (sqlite3_column_type(_statement, column) == SQLITE_NULL) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(sqlite3_column_text(_statement, column)),
@@ -107,7 +110,11 @@ std::optional<int> CountCharacters(std::string_view text) {
   int count = 0;
   for (size_t i = 0; i < text.size(); ++count) {
     auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 0;
     if (length == 0 || i + length > text.size()) return std::nullopt;
     for (size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return std::nullopt;
@@ -127,8 +134,9 @@ BackendError InvalidParams(std::string_view call, std::string field, std::string
 }
 
 BackendError StoreFailure(std::string_view call, sqlite3* db) {
-  BackendError error = ClientError(call, backend_error::kServiceUnavailable,
-                                   fmt::format("the backend's file could not be used: {}", sqlite3_errmsg(db)));
+  BackendError error =
+      ClientError(call, backend_error::kServiceUnavailable,
+                  fmt::format("the backend's file could not be used: {}", sqlite3_errmsg(db)));
   error.code = 500;
   error.status = "InternalServerError";
   return error;
@@ -175,8 +183,9 @@ Opened OpenAndCheck(const std::filesystem::path& file) {
   sqlite3_stmt* check = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  std::string verdict =
-      rc == SQLITE_ROW && sqlite3_column_text(check, 0) ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+  std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                            : "";
   sqlite3_finalize(check);
   if (rc != SQLITE_ROW) {
     note(rc);
@@ -277,7 +286,7 @@ Task<BackendResult<LoginInfo>> EmbeddedBackend::LoginWithCustomId(std::string cu
   int64_t row = 0;
   if (find.Row()) {
     row = find.Int(0);
-    login.playerId = *find.Text(1);
+    login.playerId = find.String(1);
   } else if (find.failed()) {
     return AnswerLater<LoginInfo>(_answers, StoreFailure(kCall, db));
   } else if (!createAccount) {
@@ -316,9 +325,9 @@ Task<BackendResult<UserData>> EmbeddedBackend::GetUserData(std::vector<std::stri
   rows.Bind(1, _player);
   UserData data;
   while (rows.Row()) {
-    std::string key = *rows.Text(0);
+    std::string key = rows.String(0);
     if (keys.empty() || std::find(keys.begin(), keys.end(), key) != keys.end())
-      data.emplace(std::move(key), *rows.Text(1));
+      data.emplace(std::move(key), rows.String(1));
   }
   if (rows.failed()) return AnswerLater<UserData>(_answers, StoreFailure(kCall, db));
   return AnswerLater<UserData>(_answers, std::move(data));
@@ -328,7 +337,8 @@ Task<BackendResult<>> EmbeddedBackend::UpdateUserData(UserData data, UserDataPer
   constexpr std::string_view kCall = "UpdateUserData";
   if (auto refused = Refusal<std::monostate>(kCall, true)) return std::move(*refused);
   for (const auto& entry : data) {
-    if (entry.first.empty()) return AnswerLater<std::monostate>(_answers, InvalidParams(kCall, "Data", "a key is empty"));
+    if (entry.first.empty())
+      return AnswerLater<std::monostate>(_answers, InvalidParams(kCall, "Data", "a key is empty"));
   }
   sqlite3* db = _store->get();
   bool written = _store->Transaction([&] {
@@ -358,11 +368,12 @@ Task<BackendResult<>> EmbeddedBackend::UpdatePlayerStatistics(std::vector<Statis
   bool written = _store->Transaction([&] {
     for (const auto& statistic : statistics) {
       // A value only replaces a lower one; the moment it was first reached moves with it.
-      Query upsert(db,
-                   "INSERT INTO statistics (player, name, value, reached) "
-                   "VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
-                   "ON CONFLICT (player, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
-                   "WHERE excluded.value > statistics.value");
+      Query upsert(
+          db,
+          "INSERT INTO statistics (player, name, value, reached) "
+          "VALUES (?1, ?2, ?3, (SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
+          "ON CONFLICT (player, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
+          "WHERE excluded.value > statistics.value");
       if (!upsert.Bind(1, _player).Bind(2, statistic.name).Bind(3, statistic.value).Run()) return false;
     }
     return true;
@@ -377,8 +388,9 @@ Task<BackendResult<std::string>> EmbeddedBackend::UpdateUserTitleDisplayName(std
   std::optional<int> length = CountCharacters(name);
   if (!length || *length < kMinDisplayNameLength || *length > kMaxDisplayNameLength) {
     return AnswerLater<std::string>(
-        _answers, InvalidParams(kCall, "DisplayName", fmt::format("must be {} to {} characters",
-                                                                  kMinDisplayNameLength, kMaxDisplayNameLength)));
+        _answers, InvalidParams(kCall, "DisplayName",
+                                fmt::format("must be {} to {} characters", kMinDisplayNameLength,
+                                            kMaxDisplayNameLength)));
   }
   sqlite3* db = _store->get();
   bool written = _store->Transaction([&] {
@@ -389,11 +401,12 @@ Task<BackendResult<std::string>> EmbeddedBackend::UpdateUserTitleDisplayName(std
   return AnswerLater<std::string>(_answers, std::move(name));
 }
 
-Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboard(std::string statistic, int start, int maxResults,
-                                                                 bool showDisplayName) {
+Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboard(std::string statistic, int start,
+                                                                 int maxResults, bool showDisplayName) {
   constexpr std::string_view kCall = "GetLeaderboard";
   if (auto refused = Refusal<Leaderboard>(kCall, true)) return std::move(*refused);
-  if (statistic.empty()) return AnswerLater<Leaderboard>(_answers, InvalidParams(kCall, "StatisticName", "is empty"));
+  if (statistic.empty())
+    return AnswerLater<Leaderboard>(_answers, InvalidParams(kCall, "StatisticName", "is empty"));
   if (start < 0)
     return AnswerLater<Leaderboard>(_answers, InvalidParams(kCall, "StartPosition", "must be 0 or more"));
   if (maxResults < 1 || maxResults > kMaxLeaderboardResults)
@@ -404,18 +417,20 @@ Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboard(std::string sta
   rows.Bind(1, statistic).Bind(2, maxResults).Bind(3, start);
   Leaderboard board;
   while (rows.Row()) {
-    board.push_back({*rows.Text(0), showDisplayName ? rows.Text(1) : std::nullopt, static_cast<int>(rows.Int(2)),
-                     start + static_cast<int>(board.size())});
+    board.push_back({rows.String(0), showDisplayName ? rows.Text(1) : std::nullopt,
+                     static_cast<int>(rows.Int(2)), start + static_cast<int>(board.size())});
   }
   if (rows.failed()) return AnswerLater<Leaderboard>(_answers, StoreFailure(kCall, db));
   return AnswerLater<Leaderboard>(_answers, std::move(board));
 }
 
-Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboardAroundPlayer(std::string statistic, int maxResults,
+Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboardAroundPlayer(std::string statistic,
+                                                                             int maxResults,
                                                                              bool showDisplayName) {
   constexpr std::string_view kCall = "GetLeaderboardAroundPlayer";
   if (auto refused = Refusal<Leaderboard>(kCall, true)) return std::move(*refused);
-  if (statistic.empty()) return AnswerLater<Leaderboard>(_answers, InvalidParams(kCall, "StatisticName", "is empty"));
+  if (statistic.empty())
+    return AnswerLater<Leaderboard>(_answers, InvalidParams(kCall, "StatisticName", "is empty"));
   if (maxResults < 1 || maxResults > kMaxLeaderboardResults)
     return AnswerLater<Leaderboard>(_answers, InvalidParams(kCall, "MaxResultsCount", "must be 1 to 100"));
 
@@ -445,7 +460,8 @@ Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboardAroundPlayer(std
   rows.Bind(1, statistic).Bind(2, maxResults).Bind(3, first);
   Leaderboard board;
   while (rows.Row()) {
-    board.push_back({*rows.Text(0), showDisplayName ? rows.Text(1) : std::nullopt, static_cast<int>(rows.Int(2)),
+    board.push_back({rows.String(0), showDisplayName ? rows.Text(1) : std::nullopt,
+                     static_cast<int>(rows.Int(2)),
                      static_cast<int>(first) + static_cast<int>(board.size())});
   }
   if (rows.failed()) return failed();
@@ -453,7 +469,8 @@ Task<BackendResult<Leaderboard>> EmbeddedBackend::GetLeaderboardAroundPlayer(std
     Query me(db, "SELECT player_id, display_name FROM players WHERE id = ?1");
     me.Bind(1, _player);
     if (!me.Row()) return failed();
-    board.push_back({*me.Text(0), showDisplayName ? me.Text(1) : std::nullopt, 0, static_cast<int>(onBoard)});
+    board.push_back(
+        {me.String(0), showDisplayName ? me.Text(1) : std::nullopt, 0, static_cast<int>(onBoard)});
   }
   return AnswerLater<Leaderboard>(_answers, std::move(board));
 }

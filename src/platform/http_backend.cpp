@@ -205,7 +205,8 @@ struct HttpBackend::Client {
   }
 
   // Starts one POST; `done` runs with its reply, delivered on a later frame.
-  void Send(std::string_view call, const Json& body, bool authorized, std::function<void(const Reply&)> done) {
+  void Send(std::string_view call, const Json& body, bool authorized,
+            std::function<void(const Reply&)> done) {
     auto request = std::make_unique<Request>();
     request->easy = curl_easy_init();
     request->body = Dump(body);
@@ -269,7 +270,8 @@ struct HttpBackend::Client {
       reply.body = std::move(request->answer);
       reply.curlError = request->curlError;
       reply.tooLong = request->tooLong;
-      answers.Add([done = std::move(request->done), reply = std::move(reply)] { done(reply); }, request->frame);
+      answers.Add([done = std::move(request->done), reply = std::move(reply)] { done(reply); },
+                  request->frame);
     }
   }
 
@@ -296,7 +298,8 @@ struct HttpBackend::Client {
       return RefuseNow<T>(ClientError(call, backend_error::kNotLoggedIn, "no player is signed in"));
     TaskSource<BackendResult<T>> source;
     Send(call, body, needsLogin,
-         [this, source, call = std::string(call), usedTicket = ticket, read = std::move(read)](const Reply& reply) mutable {
+         [this, source, call = std::string(call), usedTicket = ticket,
+          read = std::move(read)](const Reply& reply) mutable {
            std::variant<Json, BackendError> answer = ReadReply(call, reply);
            BackendResult<T> result = std::holds_alternative<BackendError>(answer)
                                          ? BackendResult<T>(std::get<BackendError>(std::move(answer)))
@@ -330,12 +333,14 @@ std::string HttpBackendOrigin(const HttpBackendConfig& config, std::string& erro
   const std::string& title = config.titleId;
   bool plain = std::all_of(title.begin(), title.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
   if (title.empty() || title.size() > kMaxTitleIdLength || !plain) {
-    error = fmt::format("backend.titleId must be 1 to {} letters and digits, not '{}'", kMaxTitleIdLength, title);
+    error =
+        fmt::format("backend.titleId must be 1 to {} letters and digits, not '{}'", kMaxTitleIdLength, title);
     return {};
   }
   if (config.url.empty()) {
     std::string lower = title;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return fmt::format(fmt::runtime(kTitleOriginPattern), lower);
   }
 
@@ -395,16 +400,17 @@ Task<BackendResult<LoginInfo>> HttpBackend::LoginWithCustomId(std::string custom
   Client& client = *_client;
   client.RememberSecret(customId);
   Json body = {{"TitleId", client.config.titleId}, {"CustomId", customId}, {"CreateAccount", createAccount}};
-  return client.Call<LoginInfo>(kCall, body, false, [&client, kCall](const Json& data) -> BackendResult<LoginInfo> {
-    auto ticket = StringMember(data, "SessionTicket");
-    auto playerId = StringMember(data, kPlayerIdField);
-    if (!ticket || ticket->empty() || !playerId || playerId->empty())
-      return BadAnswer(kCall, 200, "the login answer lacks its ticket or player id");
-    const Json* created = Member(data, "NewlyCreated");
-    client.ticket = *ticket;
-    client.RememberSecret(*ticket);
-    return LoginInfo{*ticket, *playerId, created && created->is_boolean() && created->get<bool>()};
-  });
+  return client.Call<LoginInfo>(
+      kCall, body, false, [&client, kCall](const Json& data) -> BackendResult<LoginInfo> {
+        auto ticket = StringMember(data, "SessionTicket");
+        auto playerId = StringMember(data, kPlayerIdField);
+        if (!ticket || ticket->empty() || !playerId || playerId->empty())
+          return BadAnswer(kCall, 200, "the login answer lacks its ticket or player id");
+        const Json* created = Member(data, "NewlyCreated");
+        client.ticket = *ticket;
+        client.RememberSecret(*ticket);
+        return LoginInfo{*ticket, *playerId, created && created->is_boolean() && created->get<bool>()};
+      });
 }
 
 Task<BackendResult<UserData>> HttpBackend::GetUserData(std::vector<std::string> keys) {
@@ -435,7 +441,8 @@ Task<BackendResult<>> HttpBackend::UpdateUserData(UserData data, UserDataPermiss
 
 Task<BackendResult<>> HttpBackend::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics) {
   Json list = Json::array();
-  for (const auto& statistic : statistics) list.push_back({{"StatisticName", statistic.name}, {"Value", statistic.value}});
+  for (const auto& statistic : statistics)
+    list.push_back({{"StatisticName", statistic.name}, {"Value", statistic.value}});
   return _client->Call<std::monostate>("UpdatePlayerStatistics", {{"Statistics", list}}, true,
                                        [](const Json&) -> BackendResult<> { return std::monostate{}; });
 }
@@ -445,7 +452,8 @@ Task<BackendResult<std::string>> HttpBackend::UpdateUserTitleDisplayName(std::st
   return _client->Call<std::string>(kCall, {{"DisplayName", name}}, true,
                                     [kCall](const Json& data) -> BackendResult<std::string> {
                                       auto held = StringMember(data, "DisplayName");
-                                      if (!held) return BadAnswer(kCall, 200, "the answer has no DisplayName");
+                                      if (!held)
+                                        return BadAnswer(kCall, 200, "the answer has no DisplayName");
                                       return *held;
                                     });
 }
@@ -457,16 +465,19 @@ Task<BackendResult<Leaderboard>> HttpBackend::GetLeaderboard(std::string statist
                {"StartPosition", start},
                {"MaxResultsCount", maxResults},
                {"ProfileConstraints", {{"ShowDisplayName", showDisplayName}}}};
-  return _client->Call<Leaderboard>(kCall, body, true, [kCall](const Json& data) { return ReadLeaderboard(kCall, data); });
+  return _client->Call<Leaderboard>(kCall, body, true,
+                                    [kCall](const Json& data) { return ReadLeaderboard(kCall, data); });
 }
 
-Task<BackendResult<Leaderboard>> HttpBackend::GetLeaderboardAroundPlayer(std::string statistic, int maxResults,
+Task<BackendResult<Leaderboard>> HttpBackend::GetLeaderboardAroundPlayer(std::string statistic,
+                                                                         int maxResults,
                                                                          bool showDisplayName) {
   constexpr std::string_view kCall = "GetLeaderboardAroundPlayer";
   Json body = {{"StatisticName", statistic},
                {"MaxResultsCount", maxResults},
                {"ProfileConstraints", {{"ShowDisplayName", showDisplayName}}}};
-  return _client->Call<Leaderboard>(kCall, body, true, [kCall](const Json& data) { return ReadLeaderboard(kCall, data); });
+  return _client->Call<Leaderboard>(kCall, body, true,
+                                    [kCall](const Json& data) { return ReadLeaderboard(kCall, data); });
 }
 
 void HttpBackend::Poll() {
@@ -479,9 +490,11 @@ bool HttpBackend::Flush(std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   client.Collect();
   while (!client.inFlight.empty()) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    curl_multi_poll(client.multi, nullptr, 0, static_cast<int>(std::min<long>(left.count(), kFlushPollMs)), nullptr);
+    curl_multi_poll(client.multi, nullptr, 0, static_cast<int>(std::min<long>(left.count(), kFlushPollMs)),
+                    nullptr);
     client.Collect();
   }
   client.answers.DeliverAll();

@@ -24,7 +24,7 @@ namespace keg {
 struct HttpBackendConfig {
   std::string titleId;  // letters and digits; names the title's own origin
   std::string url;      // replaces that origin ("https://host:port"); empty: the title's own
-  std::chrono::milliseconds timeout{10000};         // a whole call
+  std::chrono::milliseconds timeout{10000};        // a whole call
   std::chrono::milliseconds connectTimeout{5000};  // its connection
 };
 

@@ -92,7 +92,8 @@ class BackendContract : public testing::Test {
 };
 
 // "B 20 Bo" for each entry: player by the name the test gave it, value, place, display name.
-std::string Describe(const BackendResult<Leaderboard>& board, const std::map<std::string, std::string>& names) {
+std::string Describe(const BackendResult<Leaderboard>& board,
+                     const std::map<std::string, std::string>& names) {
   if (!board) return board.error().GenerateErrorReport();
   std::string text;
   for (const auto& entry : board.value()) {
@@ -164,7 +165,8 @@ TYPED_TEST(BackendContract, PlayerCallsBeforeASignInAreRefusedAtOnce) {
 TYPED_TEST(BackendContract, UserDataIsKeptPerPlayerAndAbsentKeysStayAbsent) {
   const std::string record = "{\n  \"gold\": 120,\n  \"playerName\": \"맥주 \\\"통\\\"\"\n}";
   this->SignIn("alice");
-  ASSERT_TRUE(this->Await(this->backend->UpdateUserData({{"save_v1", record}, {"note", "x"}}, UserDataPermission::Private)));
+  ASSERT_TRUE(this->Await(
+      this->backend->UpdateUserData({{"save_v1", record}, {"note", "x"}}, UserDataPermission::Private)));
   ASSERT_TRUE(this->Await(this->backend->UpdateUserData({{"note", "y"}}, UserDataPermission::Default)));
 
   auto all = this->Await(this->backend->GetUserData({}));
@@ -234,7 +236,8 @@ TYPED_TEST(BackendContract, BadArgumentsAreErrorsWithTheFieldAtFault) {
   const Case cases[] = {
       {"negative start", [&] { return b.GetLeaderboard(kBest, -1, 10, true); }, "StartPosition"},
       {"no results", [&] { return b.GetLeaderboard(kBest, 0, 0, true); }, "MaxResultsCount"},
-      {"too many", [&] { return b.GetLeaderboard(kBest, 0, kMaxLeaderboardResults + 1, true); }, "MaxResultsCount"},
+      {"too many", [&] { return b.GetLeaderboard(kBest, 0, kMaxLeaderboardResults + 1, true); },
+       "MaxResultsCount"},
       {"none around", [&] { return b.GetLeaderboardAroundPlayer(kBest, 0, true); }, "MaxResultsCount"},
       {"no statistic", [&] { return b.GetLeaderboard("", 0, 10, true); }, "StatisticName"},
   };
@@ -243,7 +246,8 @@ TYPED_TEST(BackendContract, BadArgumentsAreErrorsWithTheFieldAtFault) {
     ASSERT_FALSE(answer) << c.what;
     EXPECT_EQ(answer.error().error, backend_error::kInvalidParams) << c.what;
     EXPECT_EQ(answer.error().code, 400) << c.what;
-    EXPECT_TRUE(answer.error().details.contains(c.field)) << c.what << ": " << answer.error().GenerateErrorReport();
+    EXPECT_TRUE(answer.error().details.contains(c.field))
+        << c.what << ": " << answer.error().GenerateErrorReport();
   }
   auto noStatistics = this->Await(b.UpdatePlayerStatistics({}));
   EXPECT_FALSE(noStatistics);
@@ -263,7 +267,8 @@ TYPED_TEST(BackendContract, DisplayNamesTakeThreeToTwentyFiveCharactersAndMayRep
     auto answer = this->Await(this->backend->UpdateUserTitleDisplayName(c.name));
     ASSERT_EQ(answer.ok(), c.ok) << c.name;
     if (c.ok) EXPECT_EQ(answer.value(), c.name);
-    if (!c.ok) EXPECT_TRUE(answer.error().details.contains("DisplayName")) << answer.error().GenerateErrorReport();
+    if (!c.ok)
+      EXPECT_TRUE(answer.error().details.contains("DisplayName")) << answer.error().GenerateErrorReport();
   }
   this->SignIn("twin");
   auto twin = this->Await(this->backend->UpdateUserTitleDisplayName("abc"));

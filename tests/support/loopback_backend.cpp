@@ -22,19 +22,29 @@ constexpr int kReadTimeoutSeconds = 2;
 
 std::string StatusText(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
 Json ErrorBody(int status, const std::string& statusName, const std::string& name, int code,
                const std::string& message, Json details = nullptr) {
-  Json body = {{"code", status}, {"status", statusName}, {"error", name}, {"errorCode", code},
+  Json body = {{"code", status},
+               {"status", statusName},
+               {"error", name},
+               {"errorCode", code},
                {"errorMessage", message}};
   if (!details.is_null()) body["errorDetails"] = std::move(details);
   return body;
@@ -121,7 +131,8 @@ void LoopbackBackend::Handle(int connection) {
     text.append(chunk, static_cast<size_t>(n));
     if (headerEnd == std::string::npos && (headerEnd = text.find("\r\n\r\n")) != std::string::npos) {
       std::string lower = text.substr(0, headerEnd);
-      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       size_t at = lower.find("content-length:");
       if (at != std::string::npos) contentLength = std::stoul(lower.substr(at + 15));
     }
@@ -160,8 +171,8 @@ void LoopbackBackend::Handle(int connection) {
   Answer answer = Reply(request);
   SendAll(connection, fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n"
                                   "{}Connection: close\r\n\r\n{}",
-                                  answer.status, StatusText(answer.status), answer.body.size(), answer.extraHeader,
-                                  answer.body));
+                                  answer.status, StatusText(answer.status), answer.body.size(),
+                                  answer.extraHeader, answer.body));
   close(connection);
 }
 
@@ -170,7 +181,8 @@ LoopbackBackend::Answer LoopbackBackend::Reply(const Request& request) {
     case Behaviour::Fail500:
       return {500, "<html>Internal error</html>", ""};
     case Behaviour::FailWithError:
-      return {503, ErrorBody(503, "ServiceUnavailable", "ServiceUnavailable", 1123, "Try again later").dump(), ""};
+      return {503, ErrorBody(503, "ServiceUnavailable", "ServiceUnavailable", 1123, "Try again later").dump(),
+              ""};
     case Behaviour::NotJson:
       return {200, "<html>Welcome</html>", ""};
     case Behaviour::EmptySuccess:
@@ -200,12 +212,15 @@ LoopbackBackend::Answer LoopbackBackend::Call(const std::string& call, const std
   if (call == "LoginWithCustomID") {
     std::string customId = body.value("CustomId", "");
     if (body.value("TitleId", "").empty()) return fail(InvalidParams("TitleId", "is missing"));
-    if (customId.empty() || customId.size() > 100) return fail(InvalidParams("CustomId", "must be 1 to 100 characters"));
-    auto found = std::find_if(_players.begin(), _players.end(), [&](const Player& p) { return p.customId == customId; });
+    if (customId.empty() || customId.size() > 100)
+      return fail(InvalidParams("CustomId", "must be 1 to 100 characters"));
+    auto found = std::find_if(_players.begin(), _players.end(),
+                              [&](const Player& p) { return p.customId == customId; });
     bool created = found == _players.end();
     if (created && !body.value("CreateAccount", false)) {
       // Echoes the id back, as a careless service might: the client must keep it out of its reports.
-      return fail(ErrorBody(400, "BadRequest", "AccountNotFound", 1001, "No account for custom id " + customId));
+      return fail(
+          ErrorBody(400, "BadRequest", "AccountNotFound", 1001, "No account for custom id " + customId));
     }
     if (created) {
       _players.push_back({fmt::format("{:016X}", 0xC0FFEE00ull + _players.size()), customId, "", {}, {}});
@@ -248,7 +263,8 @@ LoopbackBackend::Answer LoopbackBackend::Call(const std::string& call, const std
       if (name.empty()) return fail(InvalidParams("StatisticName", "is empty"));
       int value = statistic.value("Value", 0);
       auto held = me.statistics.find(name);
-      if (held == me.statistics.end() || value > held->second.first) me.statistics[name] = {value, ++_reached};
+      if (held == me.statistics.end() || value > held->second.first)
+        me.statistics[name] = {value, ++_reached};
     }
     return succeed(Json::object());
   }
@@ -273,7 +289,8 @@ LoopbackBackend::Answer LoopbackBackend::Call(const std::string& call, const std
     std::vector<Row> board;
     for (const auto& player : _players) {
       auto held = player.statistics.find(statistic);
-      if (held != player.statistics.end()) board.push_back({&player, held->second.first, held->second.second});
+      if (held != player.statistics.end())
+        board.push_back({&player, held->second.first, held->second.second});
     }
     std::sort(board.begin(), board.end(), [](const Row& a, const Row& b) {
       return a.value != b.value ? a.value > b.value : a.reached < b.reached;

@@ -15,14 +15,14 @@ namespace keg::test {
 class LoopbackBackend {
  public:
   enum class Behaviour {
-    Answer,          // answers each call from its state
-    HangUp,          // takes the request and closes the connection without a word
-    Stall,           // takes the request and never answers
-    Fail500,         // HTTP 500 with a page that is not the service's error
-    FailWithError,   // HTTP 503 with the service's error body
-    NotJson,         // HTTP 200 with a page of HTML
-    EmptySuccess,    // HTTP 200, a success whose data is an empty object
-    Redirect,        // HTTP 302 to another address
+    Answer,         // answers each call from its state
+    HangUp,         // takes the request and closes the connection without a word
+    Stall,          // takes the request and never answers
+    Fail500,        // HTTP 500 with a page that is not the service's error
+    FailWithError,  // HTTP 503 with the service's error body
+    NotJson,        // HTTP 200 with a page of HTML
+    EmptySuccess,   // HTTP 200, a success whose data is an empty object
+    Redirect,       // HTTP 302 to another address
   };
 
   struct Request {
