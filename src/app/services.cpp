@@ -2,8 +2,36 @@
 
 #include "engine/core/log.h"
 #include "platform/data_folder.h"
+#include "platform/embedded_backend.h"
+#include "platform/http_backend.h"
 
 namespace keg {
+namespace {
+
+// What a quit gives the backend's writes still on their way.
+constexpr std::chrono::milliseconds kQuitBackendWait{2000};
+
+std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& dataFolder, const Settings& settings,
+                                     const ServiceFaults& faults, std::string& error) {
+  std::string why;
+  if (settings.backendTitleId.empty()) {
+    if (!settings.backendUrl.empty())
+      LogWarning("backend.url is set without backend.titleId, so the embedded backend is used");
+    auto embedded = EmbeddedBackend::Open(EmbeddedBackendFile(dataFolder), faults, why);
+    if (!embedded) error = "Cannot open the game's backend: " + why;
+    return embedded;
+  }
+  HttpBackendConfig config;
+  config.titleId = settings.backendTitleId;
+  config.url = settings.backendUrl;
+  config.timeout = std::chrono::milliseconds(settings.backendTimeoutMs);
+  config.connectTimeout = std::min(config.connectTimeout, config.timeout);
+  auto hosted = HttpBackend::Open(config, faults, why);
+  if (!hosted) error = "Cannot use the hosted backend: " + why;
+  return hosted;
+}
+
+}  // namespace
 
 std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::string& error) {
   std::unique_ptr<Services> services(new Services());
@@ -26,12 +54,15 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
     error = "Cannot open device storage: " + storageError;
     return nullptr;
   }
+  services->_backend = OpenBackend(services->_dataFolder, options.settings, services->_faults, error);
+  if (!services->_backend) return nullptr;
   services->_analytics = std::make_unique<LogAnalytics>(services->_faults);
   services->_links = std::make_unique<LinkOpener>();
   return services;
 }
 
 void Services::Quit() {
+  if (!_backend->Flush(kQuitBackendWait)) LogWarning("Quit: some backend calls had no answer in time");
   if (!_storage->Save()) LogError("Quit: device storage could not be saved; its last changes are lost");
 }
 

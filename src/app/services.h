@@ -1,5 +1,6 @@
 // The outside world as this run of the app sees it: the data folder and its lock, device storage,
-// analytics and links, with the fault switches that scripted play turns. Built once at start.
+// the backend, analytics and links, with the fault switches that scripted play turns. Built once
+// at start.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "app/settings.h"
 #include "platform/analytics.h"
+#include "platform/backend.h"
 #include "platform/device_storage.h"
 #include "platform/instance_lock.h"
 #include "platform/links.h"
@@ -27,6 +29,8 @@ class Services {
   // The services keep a reference to these, so a change applies to their next request.
   ServiceFaults& faults() { return _faults; }
   DeviceStorage& storage() { return *_storage; }
+  // The embedded backend, or the hosted one when a title id is set. Attach it to the world.
+  Backend& backend() { return *_backend; }
   Analytics& analytics() { return *_analytics; }
   LinkOpener& links() { return *_links; }
 
@@ -41,6 +45,7 @@ class Services {
   ServiceFaults _faults;
   std::unique_ptr<InstanceLock> _lock;
   std::unique_ptr<DeviceStorage> _storage;
+  std::unique_ptr<Backend> _backend;
   std::unique_ptr<Analytics> _analytics;
   std::unique_ptr<LinkOpener> _links;
 };

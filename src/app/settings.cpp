@@ -16,6 +16,16 @@ constexpr int kMaxWindowSide = 16384;
 constexpr float kDesktopShare = 0.9f;
 constexpr int kPortraitWidth = 9;
 constexpr int kPortraitHeight = 16;
+// Shorter would fail every call over a real network.
+constexpr int kMinBackendTimeoutMs = 50;
+
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
 
 struct SettingKey {
   std::string_view key;
@@ -36,15 +46,18 @@ constexpr std::array kSettingKeys{
                  s.backendUrl = std::string(value);
                  return std::string();
                }},
+    SettingKey{"backend.timeoutMs",
+               [](Settings& s, std::string_view value) {
+                 auto ms = ParseNumber<int>(value);
+                 if (!ms || *ms < kMinBackendTimeoutMs) {
+                   return fmt::format(
+                       "backend.timeoutMs takes a whole number of milliseconds from {}, not '{}'",
+                       kMinBackendTimeoutMs, value);
+                 }
+                 s.backendTimeoutMs = *ms;
+                 return std::string();
+               }},
 };
-
-template <class T>
-std::optional<T> ParseNumber(std::string_view text) {
-  T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
 
 // A fixed-width field of digits at `at`.
 std::optional<int> Digits(std::string_view text, size_t at, size_t width) {

@@ -21,8 +21,9 @@ namespace keg {
 
 // What --set changes. Every key is listed in settings.cpp with what it takes.
 struct Settings {
-  std::string backendTitleId;  // backend.titleId: the hosted backend's title; empty for the embedded one
-  std::string backendUrl;      // backend.url: replaces the hosted backend's origin
+  std::string backendTitleId;    // backend.titleId: the hosted backend's title; empty for the embedded one
+  std::string backendUrl;        // backend.url: replaces the hosted backend's origin
+  int backendTimeoutMs = 10000;  // backend.timeoutMs: how long a call to the hosted backend may take
 };
 
 // Sets one key ("backend.url") from its text. Empty when done; otherwise why not, in a sentence

@@ -1,24 +1,19 @@
 // The default device storage: one table in a SQLite file of the user's data folder.
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ctime>
 
 #include <fmt/core.h>
 #include <fmt/std.h>
 
 #include "engine/core/log.h"
 #include "platform/device_storage.h"
+#include "platform/sqlite_file.h"
 
 namespace keg {
 namespace {
 
-constexpr mode_t kOwnerOnly = 0600;
 // One copy of the game holds the data folder, so waiting is only for a stray reader of the file.
 constexpr int kBusyTimeoutMs = 250;
 // No declared type on `value`, so each row keeps the type it was written with.
@@ -53,19 +48,6 @@ bool StepOnce(sqlite3_stmt* statement) {
   return done;
 }
 
-// SQLite would create the file with the umask's mode; make it first, readable by its owner only,
-// and tighten a file left by an older build.
-std::string MakeOwnerOnlyFile(const std::filesystem::path& file) {
-  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kOwnerOnly);
-  if (fd < 0) return fmt::format("cannot open {}: {}", file, std::strerror(errno));
-  int changed = fchmod(fd, kOwnerOnly);
-  int chmodError = errno;
-  close(fd);
-  if (changed != 0)
-    return fmt::format("cannot restrict {} to its owner: {}", file, std::strerror(chmodError));
-  return {};
-}
-
 struct Opened {
   Db db;
   StorageValues values;
@@ -73,15 +55,9 @@ struct Opened {
   std::string failure;  // the file could not be read for another reason: leave it be
 };
 
-// A busy, unreadable or full disk says nothing about the file, so only these count as damage.
-bool IsDamage(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
-}
-
 void NoteProblem(Opened& opened, int rc) {
   std::string why = opened.db ? sqlite3_errmsg(opened.db.get()) : sqlite3_errstr(rc);
-  (IsDamage(rc) ? opened.damage : opened.failure) = std::move(why);
+  (IsSqliteDamage(rc) ? opened.damage : opened.failure) = std::move(why);
 }
 
 void ReadRow(sqlite3_stmt* rows, StorageValues& values) {
@@ -156,30 +132,6 @@ Opened OpenAndRead(const std::filesystem::path& file) {
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) ReadRow(rows.get(), opened.values);
   if (rc != SQLITE_DONE) NoteProblem(opened, rc);
   return opened;
-}
-
-std::string FileTimestamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-// Renames the damaged file (and the journal that belongs to it) to a free name with the time.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error) {
-  std::string stem = file.string() + ".damaged-" + FileTimestamp();
-  std::filesystem::path target = stem;
-  for (int n = 2; std::filesystem::exists(target); ++n) target = fmt::format("{}-{}", stem, n);
-  std::filesystem::rename(file, target, error);
-  if (error) return {};
-  std::filesystem::path journal = file.string() + "-journal";
-  std::error_code ignored;
-  if (std::filesystem::exists(journal, ignored)) {
-    std::filesystem::rename(journal, target.string() + "-journal", ignored);
-  }
-  return target;
 }
 
 class SqliteDeviceStorage final : public DeviceStorage {

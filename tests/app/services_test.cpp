@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/embedded_backend.h"
+#include "platform/http_backend.h"
 #include "support/temp_folder.h"
 
 namespace keg {
@@ -55,6 +57,30 @@ TEST(Services, QuitSavesStorageAndACrashDoesNot) {
   auto services = Services::Open(InFolder(folder.path()), error);
   ASSERT_TRUE(services) << error;
   EXPECT_FALSE(services->storage().Has("crash"));
+}
+
+TEST(Services, TheBackendIsEmbeddedUnlessATitleIsSet) {
+  TempFolder folder;
+  std::string error;
+  {
+    auto services = Services::Open(InFolder(folder.path()), error);
+    ASSERT_TRUE(services) << error;
+    EXPECT_TRUE(dynamic_cast<EmbeddedBackend*>(&services->backend()));
+    EXPECT_TRUE(std::filesystem::exists(EmbeddedBackendFile(folder.path())));
+  }
+  LaunchOptions hosted = InFolder(folder.path());
+  hosted.settings.backendTitleId = "K3G";
+  hosted.settings.backendUrl = "http://127.0.0.1:9";
+  {
+    auto services = Services::Open(hosted, error);
+    ASSERT_TRUE(services) << error;
+    auto* http = dynamic_cast<HttpBackend*>(&services->backend());
+    ASSERT_TRUE(http);
+    EXPECT_EQ(http->origin(), "http://127.0.0.1:9");
+  }
+  hosted.settings.backendUrl = "http://backend.example.org";
+  EXPECT_FALSE(Services::Open(hosted, error));
+  EXPECT_NE(error.find("https"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ using namespace std::chrono;
 TEST(CommandLine, GoodOptionsAreRead) {
   auto parsed = ParseCommandLine(
       "kegkeeper", {"--data-dir", "/tmp/keg", "--scene", "Lobby", "--size", "540x960", "--set",
-                    "backend.titleId=A1B2", "--set", "backend.url=http://127.0.0.1:8080", "--seed",
-                    "18446744073709551615", "--now", "2027-03-01T09:00"});
+                    "backend.titleId=A1B2", "--set", "backend.url=http://127.0.0.1:8080", "--set",
+                    "backend.timeoutMs=1500", "--seed", "18446744073709551615", "--now", "2027-03-01T09:00"});
   ASSERT_FALSE(parsed.exit) << parsed.message;
   const LaunchOptions& o = parsed.options;
   EXPECT_EQ(o.dataDir, "/tmp/keg");
@@ -19,6 +19,7 @@ TEST(CommandLine, GoodOptionsAreRead) {
   EXPECT_EQ(o.windowSize, glm::ivec2(540, 960));
   EXPECT_EQ(o.settings.backendTitleId, "A1B2");
   EXPECT_EQ(o.settings.backendUrl, "http://127.0.0.1:8080");
+  EXPECT_EQ(o.settings.backendTimeoutMs, 1500);
   EXPECT_EQ(o.seed, UINT64_MAX);
   EXPECT_EQ(o.now, local_days(year(2027) / March / 1) + hours(9));
 }
@@ -41,10 +42,13 @@ TEST(CommandLine, MistakesGiveOneLineAndExitCodeTwo) {
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
       {{"--scene"}, "--scene"},
-      {{"--set", "audio.volume=1"}, "unknown setting 'audio.volume' (known: backend.titleId, backend.url)"},
+      {{"--set", "audio.volume=1"},
+       "unknown setting 'audio.volume' (known: backend.titleId, backend.url, backend.timeoutMs)"},
       {{"--set", "backend.titleId"}, "--set takes KEY=VALUE"},
       {{"--set", "=x"}, "--set takes KEY=VALUE"},
       {{"--set", "backend.url=ftp://host"}, "backend.url must be an http or https address"},
+      {{"--set", "backend.timeoutMs=10"}, "backend.timeoutMs takes a whole number of milliseconds"},
+      {{"--set", "backend.timeoutMs=2s"}, "backend.timeoutMs"},
       {{"--size", "540"}, "--size takes WIDTHxHEIGHT"},
       {{"--size", "0x960"}, "--size"},
       {{"--size", "540x960x2"}, "--size"},

@@ -1,0 +1,77 @@
+// A hosted backend on this machine, for the HTTP client's tests: a small blocking server on a
+// thread of the test that answers the client calls from players kept in memory, the way the
+// embedded backend answers them, or misbehaves as it is told to.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace keg::test {
+
+class LoopbackBackend {
+ public:
+  enum class Behaviour {
+    Answer,         // answers each call from its state
+    HangUp,         // takes the request and closes the connection without a word
+    Stall,          // takes the request and never answers
+    Fail500,        // HTTP 500 with a page that is not the service's error
+    FailWithError,  // HTTP 503 with the service's error body
+    NotJson,        // HTTP 200 with a page of HTML
+    EmptySuccess,   // HTTP 200, a success whose data is an empty object
+    Redirect,       // HTTP 302 to another address
+  };
+
+  struct Request {
+    std::string path;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+  };
+
+  LoopbackBackend();
+  ~LoopbackBackend();
+  LoopbackBackend(const LoopbackBackend&) = delete;
+  LoopbackBackend& operator=(const LoopbackBackend&) = delete;
+
+  std::string origin() const;  // "http://127.0.0.1:<port>"
+  void Behave(Behaviour behaviour) { _behaviour = behaviour; }
+  // Every ticket handed out so far is turned down from now on, as after its time-out.
+  void ExpireSessions();
+  std::vector<Request> requests() const;
+
+ private:
+  struct Player {
+    std::string id;
+    std::string customId;
+    std::string displayName;  // empty: never set
+    std::map<std::string, std::string> data;
+    std::map<std::string, std::pair<int, long long>> statistics;  // value, when first reached
+  };
+  struct Answer {
+    int status;
+    std::string body;
+    std::string extraHeader;
+  };
+
+  void Serve();
+  void Handle(int connection);
+  Answer Reply(const Request& request);
+  Answer Call(const std::string& call, const std::string& body, const std::string& ticket);
+
+  int _listener = -1;
+  int _port = 0;
+  std::atomic<bool> _stop{false};
+  std::atomic<Behaviour> _behaviour{Behaviour::Answer};
+  std::vector<int> _stalled;  // server thread only
+  mutable std::mutex _mutex;
+  std::vector<Request> _requests;
+  std::vector<Player> _players;
+  std::map<std::string, size_t> _tickets;  // ticket to player
+  long long _reached = 0;
+  std::thread _thread;
+};
+
+}  // namespace keg::test
