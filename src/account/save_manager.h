@@ -324,4 +324,7 @@ class SaveManager : public Component {
   Task<bool> _resetting;
 };
 
+// "  at src/...:line (function)": stands in for a call stack in the logs that ask who granted what.
+std::string CallerText(const std::source_location& caller);
+
 }  // namespace keg

@@ -23,9 +23,15 @@ bool ContainsIgnoringCase(const std::vector<std::string>& ids, std::string_view 
   return std::any_of(ids.begin(), ids.end(), [&](const std::string& held) { return EqualsIgnoreCase(held, id); });
 }
 
+}  // namespace
+
 std::string CallerText(const std::source_location& caller) {
-  return Format("  at {0}:{1} ({2})", caller.file_name(), static_cast<int>(caller.line()), caller.function_name());
+  std::string_view file = caller.file_name();
+  if (size_t at = file.rfind("src/"); at != std::string_view::npos) file.remove_prefix(at);
+  return Format("  at {0}:{1} ({2})", file, static_cast<int>(caller.line()), caller.function_name());
 }
+
+namespace {
 
 }  // namespace
 

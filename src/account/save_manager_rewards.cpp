@@ -39,8 +39,7 @@ int SaveManager::ClaimAllPendingRewardsWithResults(std::vector<PendingRewardResu
                                                    std::source_location caller) {
   results.clear();
   if (!_data) return 0;
-  LogInfo(Format("[AUTO?] ClaimAllPendingRewardsWithResults called\n  at {0}:{1} ({2})", caller.file_name(),
-                 static_cast<int>(caller.line()), caller.function_name()));
+  LogInfo("[AUTO?] ClaimAllPendingRewardsWithResults called\n" + CallerText(caller));
   return GrantPendingList(&results);
 }
 
