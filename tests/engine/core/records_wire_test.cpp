@@ -80,8 +80,9 @@ TEST(WireRecords, ReadsKeysExactlyThenIgnoringCaseAndKeepsTheRest) {
     const char* text;
     Signal network;
   };
-  for (const Case& c : {Case{R"({"network":"4G"})", Signal::Full4}, Case{R"({"network":"Full4"})", Signal::Full4},
-                        Case{R"({"network":1})", Signal::Weak}, Case{R"({"network":3})", static_cast<Signal>(3)}}) {
+  for (const Case& c :
+       {Case{R"({"network":"4G"})", Signal::Full4}, Case{R"({"network":"Full4"})", Signal::Full4},
+        Case{R"({"network":1})", Signal::Weak}, Case{R"({"network":3})", static_cast<Signal>(3)}}) {
     auto one = FromJson<Order>(c.text, JsonMode::Wire);
     ASSERT_TRUE(one) << c.text << ": " << one.error;
     EXPECT_EQ(one->Network, c.network) << c.text;
@@ -94,7 +95,8 @@ TEST(WireRecords, ReadsKeysExactlyThenIgnoringCaseAndKeepsTheRest) {
 }
 
 TEST(WireRecords, NullStaysDistinctFromEmptyAndRoundTrips) {
-  auto read = FromJson<Order>(R"({"orderId":null,"product_sku":"","metadata":null,"gift":null})", JsonMode::Wire);
+  auto read =
+      FromJson<Order>(R"({"orderId":null,"product_sku":"","metadata":null,"gift":null})", JsonMode::Wire);
   ASSERT_TRUE(read) << read.error;
   EXPECT_EQ(read->OrderId, std::nullopt);
   EXPECT_EQ(read->Sku, "");
@@ -108,8 +110,8 @@ TEST(WireRecords, NullStaysDistinctFromEmptyAndRoundTrips) {
 }
 
 TEST(WireRecords, AWrongTypeStopsTheRead) {
-  for (const char* text : {R"({"amount":"1"})", R"({"orderId":3})", R"({"amount":null})", R"({"network":"5G"})",
-                           R"({"gift":"yes"})", R"([1])", R"({"orderId":)"}) {
+  for (const char* text : {R"({"amount":"1"})", R"({"orderId":3})", R"({"amount":null})",
+                           R"({"network":"5G"})", R"({"gift":"yes"})", R"([1])", R"({"orderId":)"}) {
     auto read = FromJson<Order>(text, JsonMode::Wire, "reply");
     EXPECT_FALSE(read) << text;
     EXPECT_TRUE(read.error.starts_with("reply: ")) << read.error;
