@@ -26,7 +26,8 @@ TEST(HostRecords, BlankRecordsWriteEveryKeyInOrderWithNulls) {
       {ToJson(AdNetworkResponseInfo{}),
        R"({"adSourceId":null,"adSourceName":null,"adSourceInstanceId":null,"adSourceInstanceName":null,)"
        R"("adNetworkClassName":null})"},
-      {ToJson(BannerSlotErrorPayload{}), R"({"slotId":null,"adGroupId":null,"adMetadata":null,"error":null})"},
+      {ToJson(BannerSlotErrorPayload{}),
+       R"({"slotId":null,"adGroupId":null,"adMetadata":null,"error":null})"},
       {ToJson(AttachBannerResult{}), R"({"error":null})"},
       {ToJson(SafeAreaInsets{}), R"({"top":0.0,"bottom":0.0,"left":0.0,"right":0.0,"error":null})"},
       {ToJson(GetUserKeyForGameResult{}), R"({"_type":null,"_successJson":null,"_errorCode":null})"},
@@ -34,7 +35,8 @@ TEST(HostRecords, BlankRecordsWriteEveryKeyInOrderWithNulls) {
       {ToJson(IapCreateOneTimePurchaseOrderResult{}),
        R"({"orderId":null,"displayName":null,"displayAmount":null,"amount":0.0,"currency":null,"fraction":0.0,)"
        R"("miniAppIconUrl":null})"},
-      {ToJson(CompletedOrRefundedOrdersResult{}), R"({"hasNext":false,"nextKey":null,"orders":null,"error":null})"},
+      {ToJson(CompletedOrRefundedOrdersResult{}),
+       R"({"hasNext":false,"nextKey":null,"orders":null,"error":null})"},
       {ToJson(CompletedOrRefundedOrdersResultOrder{}),
        R"({"orderId":null,"sku":null,"status":"COMPLETED","date":null})"},
       {ToJson(StartUpdateLocationOptions{}), R"({"accuracy":0,"timeInterval":0.0,"distanceInterval":0.0})"},
@@ -89,13 +91,15 @@ TEST(HostRecords, NestedRecordsAndListsReadAndWriteTheirExactForm) {
   EXPECT_EQ(event.Data->ResponseInfo->LoadedAdNetworkInfo, std::nullopt);
   EXPECT_EQ(ToJson(event), text);
 
-  auto contacts = Read<ContactResult>(R"({"result":[{"name":"a","phoneNumber":""}],"nextOffset":20,"done":false})");
+  auto contacts =
+      Read<ContactResult>(R"({"result":[{"name":"a","phoneNumber":""}],"nextOffset":20,"done":false})");
   ASSERT_TRUE(contacts.Result);
   EXPECT_EQ((*contacts.Result)[0].PhoneNumber, "");  // empty, not absent
   EXPECT_EQ(contacts.NextOffset, 20);
   EXPECT_EQ(ToJson(contacts), R"({"result":[{"name":"a","phoneNumber":""}],"nextOffset":20.0,"done":false})");
 
-  auto payload = Read<BannerSlotErrorPayload>(R"({"slotId":"s","adMetadata":{"k":[1,{"d":null}]},"error":"e"})");
+  auto payload =
+      Read<BannerSlotErrorPayload>(R"({"slotId":"s","adMetadata":{"k":[1,{"d":null}]},"error":"e"})");
   ASSERT_TRUE(payload.AdMetadata);
   EXPECT_EQ(payload.AdMetadata->at("k").json, R"([1,{"d":null}])");
   EXPECT_EQ(payload.Error.json, R"("e")");
@@ -128,8 +132,8 @@ TEST(HostRecords, EnumsGoAsTheirTextsExceptAccuracyWhichGoesAsItsNumber) {
 TEST(HostRecords, HandlersNeverReachTheWire) {
   BannerSlotCallbacks callbacks;
   int calls = 0;
-  callbacks.OnAdRendered = callbacks.OnAdViewable = callbacks.OnAdClicked = callbacks.OnAdImpression =
-      [&](const BannerSlotEventPayload&) { ++calls; };
+  callbacks.OnAdRendered = callbacks.OnAdViewable = callbacks.OnAdClicked =
+      callbacks.OnAdImpression = [&](const BannerSlotEventPayload&) { ++calls; };
   callbacks.OnAdFailedToRender = [&](const BannerSlotErrorPayload&) { ++calls; };
   callbacks.OnNoFill = [&](const JsonValue&) { ++calls; };
   EXPECT_EQ(ToJson(callbacks), "{}");
@@ -147,7 +151,8 @@ TEST(HostRecords, HandlersNeverReachTheWire) {
 }
 
 TEST(HostRecords, UserKeyUnionTellsItsSideByTheExactTag) {
-  auto success = Read<GetUserKeyForGameResult>(R"({"_type":"success","_successJson":{"hash":"h1","type":"t"}})");
+  auto success =
+      Read<GetUserKeyForGameResult>(R"({"_type":"success","_successJson":{"hash":"h1","type":"t"}})");
   EXPECT_TRUE(success.IsSuccess());
   EXPECT_FALSE(success.IsError());
   ASSERT_TRUE(success.GetSuccess());

@@ -31,7 +31,8 @@ struct QuorvaneGlobals {
   Text error;
   ExtensionData _extensionData;
 };
-KEG_HOST_RECORD(QuorvaneGlobals, DeploymentId, BrandDisplayName, BrandIcon, BrandPrimaryColor, error, _extensionData)
+KEG_HOST_RECORD(QuorvaneGlobals, DeploymentId, BrandDisplayName, BrandIcon, BrandPrimaryColor, error,
+                _extensionData)
 
 // Argument of QRV::IsMinVersionSupported.
 struct IsMinVersionSupportedMinVersions {

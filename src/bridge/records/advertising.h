@@ -36,7 +36,8 @@ struct AdNetworkResponseInfo {
   Text AdNetworkClassName;
   ExtensionData _extensionData;
 };
-KEG_HOST_RECORD(AdNetworkResponseInfo, AdSourceId, AdSourceName, AdSourceInstanceId, AdSourceInstanceName, AdNetworkClassName, _extensionData)
+KEG_HOST_RECORD(AdNetworkResponseInfo, AdSourceId, AdSourceName, AdSourceInstanceId, AdSourceInstanceName,
+                AdNetworkClassName, _extensionData)
 
 struct ResponseInfo {
   List<AdNetworkResponseInfo> AdNetworkInfoArray;
@@ -173,8 +174,7 @@ struct ZuvoAdsAttachOptions {
 KEG_HOST_RECORD(ZuvoAdsAttachOptions, Theme, Padding, Callbacks, _extensionData)
 
 // Argument of QRV::ZuvoAdsAttachBanner: no members and no catch-all, so always {}.
-struct ZuvoAdsAttachBannerOptions {
-};
+struct ZuvoAdsAttachBannerOptions {};
 KEG_HOST_RECORD(ZuvoAdsAttachBannerOptions)
 
 // Result of QRV::ZuvoAdsAttachBanner.

@@ -18,13 +18,13 @@ KEG_JSON_ENUM_TEXTS(ContactsViralSuccessEventDataCloseReason, "clickBackButton",
 
 // Each permission record names its permission and access with an enum of its own; the members
 // are the same.
-#define KEG_HOST_PERMISSION_NAME(Enum)                                     \
+#define KEG_HOST_PERMISSION_NAME(Enum)                                                      \
   enum class Enum { Clipboard = 0, Contacts = 1, Photos = 2, Geolocation = 3, Camera = 4 }; \
-  BOOST_DESCRIBE_ENUM(Enum, Clipboard, Contacts, Photos, Geolocation, Camera)             \
+  BOOST_DESCRIBE_ENUM(Enum, Clipboard, Contacts, Photos, Geolocation, Camera)               \
   KEG_JSON_ENUM_TEXTS(Enum, "clipboard", "contacts", "photos", "geolocation", "camera")
-#define KEG_HOST_PERMISSION_ACCESS(Enum)                  \
-  enum class Enum { Read = 0, Write = 1, Access = 2 };    \
-  BOOST_DESCRIBE_ENUM(Enum, Read, Write, Access)          \
+#define KEG_HOST_PERMISSION_ACCESS(Enum)               \
+  enum class Enum { Read = 0, Write = 1, Access = 2 }; \
+  BOOST_DESCRIBE_ENUM(Enum, Read, Write, Access)       \
   KEG_JSON_ENUM_TEXTS(Enum, "read", "write", "access")
 
 KEG_HOST_PERMISSION_NAME(GetPermissionPermissionName)
@@ -62,10 +62,10 @@ enum class HapticFeedbackType {
   Wiggle = 8,
   Confetti = 9,
 };
-BOOST_DESCRIBE_ENUM(HapticFeedbackType, TickWeak, Tap, TickMedium, SoftMedium, BasicWeak, BasicMedium, Success,
-                    Error, Wiggle, Confetti)
-KEG_JSON_ENUM_TEXTS(HapticFeedbackType, "tickWeak", "tap", "tickMedium", "softMedium", "basicWeak", "basicMedium",
-                    "success", "error", "wiggle", "confetti")
+BOOST_DESCRIBE_ENUM(HapticFeedbackType, TickWeak, Tap, TickMedium, SoftMedium, BasicWeak, BasicMedium,
+                    Success, Error, Wiggle, Confetti)
+KEG_JSON_ENUM_TEXTS(HapticFeedbackType, "tickWeak", "tap", "tickMedium", "softMedium", "basicWeak",
+                    "basicMedium", "success", "error", "wiggle", "confetti")
 
 // Starts at 1, so a new options record holds 0, which names no member and is written as 0.
 enum class Accuracy { Lowest = 1, Low = 2, Balanced = 3, High = 4, Highest = 5, BestForNavigation = 6 };

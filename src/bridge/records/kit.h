@@ -40,7 +40,6 @@ using AnyHandler = Handler<JsonValue>;
 
 }  // namespace keg::bridge
 
-#define KEG_HOST_RECORD(Type, ...)                 \
+#define KEG_HOST_RECORD(Type, ...)               \
   BOOST_DESCRIBE_STRUCT(Type, (), (__VA_ARGS__)) \
   KEG_JSON_CAMEL_CASE_KEYS(Type)
-

@@ -31,7 +31,8 @@ struct LocationCoords {
   Number Heading = 0;
   ExtensionData _extensionData;
 };
-KEG_HOST_RECORD(LocationCoords, Latitude, Longitude, Altitude, Accuracy, AltitudeAccuracy, Heading, _extensionData)
+KEG_HOST_RECORD(LocationCoords, Latitude, Longitude, Altitude, Accuracy, AltitudeAccuracy, Heading,
+                _extensionData)
 
 // Result of QRV::GetCurrentLocation; event of QRV::StartUpdateLocation.
 struct Location {

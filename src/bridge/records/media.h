@@ -101,7 +101,8 @@ struct ContactsViralSuccessEventData {
   Text RewardUnit;
   ExtensionData _extensionData;
 };
-KEG_HOST_RECORD(ContactsViralSuccessEventData, CloseReason, SentRewardAmount, SendableRewardsCount, SentRewardsCount, RewardUnit, _extensionData)
+KEG_HOST_RECORD(ContactsViralSuccessEventData, CloseReason, SentRewardAmount, SendableRewardsCount,
+                SentRewardsCount, RewardUnit, _extensionData)
 
 // No call takes or returns it.
 struct ContactsViralSuccessEvent {

@@ -26,7 +26,8 @@ struct IapCreateOneTimePurchaseOrderResult {
   Text MiniAppIconUrl;
   ExtensionData _extensionData;
 };
-KEG_HOST_RECORD(IapCreateOneTimePurchaseOrderResult, OrderId, DisplayName, DisplayAmount, Amount, Currency, Fraction, MiniAppIconUrl, _extensionData)
+KEG_HOST_RECORD(IapCreateOneTimePurchaseOrderResult, OrderId, DisplayName, DisplayAmount, Amount, Currency,
+                Fraction, MiniAppIconUrl, _extensionData)
 
 // Event of QRV::IAPCreateOneTimePurchaseOrder.
 struct SuccessEvent {
