@@ -21,7 +21,8 @@ bool MessageSaysPlatformUnavailable(std::string_view message) {
   return false;
 }
 
-QRVException::QRVException(const std::string& message) : QRVException(std::string(), message, std::string()) {}
+QRVException::QRVException(const std::string& message)
+    : QRVException(std::string(), message, std::string()) {}
 
 QRVException::QRVException(std::string apiName, const std::string& message)
     : QRVException(std::move(apiName), message, std::string()) {}

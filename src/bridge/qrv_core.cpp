@@ -276,14 +276,16 @@ void QRVCore::RouteCallback(const CallbackData& data) {
       {"GetUserKeyForGameResult", &QRVCore::RouteValue<std::optional<GetUserKeyForGameResult>>},
       {"ImageResponse", &QRVCore::RouteValue<std::optional<ImageResponse>>},
       {"QuorvaneGlobals", &QRVCore::RouteValue<std::optional<QuorvaneGlobals>>},
-      {"CompletedOrRefundedOrdersResult", &QRVCore::RouteValue<std::optional<CompletedOrRefundedOrdersResult>>},
+      {"CompletedOrRefundedOrdersResult",
+       &QRVCore::RouteValue<std::optional<CompletedOrRefundedOrdersResult>>},
       {"AttachBannerResult", &QRVCore::RouteValue<std::optional<AttachBannerResult>>},
       {"Location", &QRVCore::RouteValue<std::optional<Location>>},
       {"SubmitGameCenterLeaderBoardScoreResponse",
        &QRVCore::RouteValue<std::optional<SubmitGameCenterLeaderBoardScoreResponse>>},
       {"ContactResult", &QRVCore::RouteValue<std::optional<ContactResult>>},
       {"SafeAreaInsets", &QRVCore::RouteValue<std::optional<SafeAreaInsets>>},
-      {"GrantPromotionRewardForGameResult", &QRVCore::RouteValue<std::optional<GrantPromotionRewardForGameResult>>},
+      {"GrantPromotionRewardForGameResult",
+       &QRVCore::RouteValue<std::optional<GrantPromotionRewardForGameResult>>},
       {"AppLoginResult", &QRVCore::RouteValue<std::optional<AppLoginResult>>},
       {"IAPGetPendingOrdersResult", &QRVCore::RouteValue<std::optional<IAPGetPendingOrdersResult>>},
       {"GameCenterGameProfileResponse", &QRVCore::RouteValue<std::optional<GameCenterGameProfileResponse>>},
@@ -315,7 +317,8 @@ void QRVCore::RouteEvent(const CallbackData& data, const APIResponse& response) 
   } else if constexpr (std::is_same_v<T, bool>) {
     auto value = FromJson<bool>(response.data, QRVJsonSettings::Default);
     if (!value) Fail(value.error.empty() ? "the event's value is null" : value.error);
-    if (auto* callback = std::any_cast<HostCallback<bool>>(&stored); callback && *callback) (*callback)(*value);
+    if (auto* callback = std::any_cast<HostCallback<bool>>(&stored); callback && *callback)
+      (*callback)(*value);
   } else {
     auto value = ReadNullable<T>(response.data);
     if (auto* callback = std::any_cast<HostCallback<std::optional<T>>>(&stored); callback && *callback)

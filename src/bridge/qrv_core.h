@@ -4,7 +4,7 @@
 //   OnQRVCallback             {"CallbackId":"cb_0","TypeName":"string","Result":"<APIResponse JSON>"}
 //   OnQRVEventCallback        the same, for a subscription ("sub_0")
 //   OnVisibilityStateChanged  {"isVisible":false}
-//   OnNestedCallback          {"requestId":"r1","callbackId":"sub_0","callbackName":"canClose","data":"<JSON>"}
+//   OnNestedCallback {"requestId":"r1","callbackId":"sub_0","callbackName":"canClose","data":"<JSON>"}
 //
 // `Result` is the JSON text of an APIResponse, and its `data` is again the value's own JSON text.
 // The core finds the callback registered under the id, turns `data` into the value type that the
@@ -175,7 +175,8 @@ std::string QRVCore::RegisterSubscriptionCallback(HostCallback<T> onEvent, Error
 }
 
 template <class T>
-void QRVCore::RegisterSubscriptionCallback(const std::string& id, HostCallback<T> onEvent, ErrorHandler onError) {
+void QRVCore::RegisterSubscriptionCallback(const std::string& id, HostCallback<T> onEvent,
+                                           ErrorHandler onError) {
   StoreSubscription(id, std::move(onEvent), std::move(onError));
 }
 

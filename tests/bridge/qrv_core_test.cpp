@@ -120,8 +120,8 @@ TEST_F(QRVCoreTest, EnumRepliesTakeBareOrQuotedTextAndReportTheRest) {
 
   bool called = false;
   std::optional<QRVException> failure;
-  std::string id = core.RegisterCallback<NetworkStatus>(
-      [&](NetworkStatus) { called = true; }, [&](const QRVException& e) { failure = e; });
+  std::string id = core.RegisterCallback<NetworkStatus>([&](NetworkStatus) { called = true; },
+                                                        [&](const QRVException& e) { failure = e; });
   Reply(id, "NetworkStatus", "6G");
   EXPECT_FALSE(called);
   ASSERT_TRUE(failure);
@@ -131,7 +131,8 @@ TEST_F(QRVCoreTest, EnumRepliesTakeBareOrQuotedTextAndReportTheRest) {
 }
 
 TEST_F(QRVCoreTest, RecordRepliesGiveTheRecordOrNoneForNull) {
-  auto login = Answer<std::optional<AppLoginResult>>("AppLoginResult", R"({"authorizationCode":"c","referrer":1})");
+  auto login =
+      Answer<std::optional<AppLoginResult>>("AppLoginResult", R"({"authorizationCode":"c","referrer":1})");
   ASSERT_TRUE(login && *login);
   EXPECT_EQ((*login)->AuthorizationCode, "c");
   EXPECT_EQ((*login)->Referrer, AppLoginResultReferrer::SANDBOX);
@@ -140,7 +141,8 @@ TEST_F(QRVCoreTest, RecordRepliesGiveTheRecordOrNoneForNull) {
   ASSERT_TRUE(none);  // called, with no record
   EXPECT_FALSE(*none);
 
-  auto photos = Answer<std::optional<std::vector<ImageResponse>>>("ImageResponse[]", R"([{"id":"p1"},{"id":"p2"}])");
+  auto photos =
+      Answer<std::optional<std::vector<ImageResponse>>>("ImageResponse[]", R"([{"id":"p1"},{"id":"p2"}])");
   ASSERT_TRUE(photos && *photos);
   ASSERT_EQ((*photos)->size(), 2u);
   EXPECT_EQ((**photos)[1].Id, "p2");
@@ -172,8 +174,8 @@ TEST_F(QRVCoreTest, ARecordThatDoesNotReadCallsNeitherSideAndIsReported) {
 TEST_F(QRVCoreTest, FailureRepliesReachTheErrorHandlerOnce) {
   std::optional<QRVException> failure;
   bool succeeded = false;
-  std::string id =
-      core.RegisterCallback<std::string>([&](std::string) { succeeded = true; }, [&](const QRVException& e) { failure = e; });
+  std::string id = core.RegisterCallback<std::string>([&](std::string) { succeeded = true; },
+                                                      [&](const QRVException& e) { failure = e; });
   Send("OnQRVCallback", Payload(id, "string", false, "", "ReactNativeWebView is undefined"));
   ASSERT_TRUE(failure);
   EXPECT_STREQ(failure->what(), "ReactNativeWebView is undefined");
@@ -223,7 +225,7 @@ TEST_F(QRVCoreTest, BrokenMessagesAreReportedAndNeverCrash) {
   // Broken for every entry point.
   const std::string broken[] = {
       "",
-      R"({"CallbackId":"cb_0","TypeName":"string","Res)",  // truncated
+      R"({"CallbackId":"cb_0","TypeName":"string","Res)",      // truncated
       R"({"CallbackId":5,"isVisible":"yes","requestId":[]})",  // mistyped
       "null",
       deep,
@@ -260,14 +262,17 @@ TEST_F(QRVCoreTest, BrokenMessagesAreReportedAndNeverCrash) {
 }
 
 TEST_F(QRVCoreTest, ACallbackThatThrowsIsReported) {
-  std::string id = core.RegisterCallback<std::string>([](std::string) { throw std::runtime_error("boom"); }, nullptr);
+  std::string id =
+      core.RegisterCallback<std::string>([](std::string) { throw std::runtime_error("boom"); }, nullptr);
   Reply(id, "string", "x");
   EXPECT_EQ(log.Count(LogLevel::Error, "[QRVCore] Failed to process callback: boom"), 1);
 }
 
 TEST_F(QRVCoreTest, TheReplyTextIsNotLogged) {
   std::string id = core.RegisterCallback<std::string>(nullptr, nullptr);
-  Send("OnQRVCallback", R"({"callbackid":")" + id + R"(","TYPENAME":"string","Result":"{\"success\":true,\"data\":\"secret-token\"}"})");
+  Send("OnQRVCallback",
+       R"({"callbackid":")" + id +
+           R"(","TYPENAME":"string","Result":"{\"success\":true,\"data\":\"secret-token\"}"})");
   EXPECT_EQ(log.Count(LogLevel::Info, "[QRVCore] Routing callback: id=cb_0, type=string"), 1);
   EXPECT_EQ(log.Text().find("secret-token"), std::string::npos);
 }
@@ -276,10 +281,12 @@ TEST_F(QRVCoreTest, EventsReachTheirSubscriptionUntilItIsRemoved) {
   std::vector<bool> flags;
   std::vector<std::string> ids;
   std::vector<std::string> errors;
-  std::string sub = core.RegisterSubscriptionCallback<bool>([&](bool b) { flags.push_back(b); },
-                                                           [&](const QRVException& e) { errors.push_back(e.what()); });
+  std::string sub = core.RegisterSubscriptionCallback<bool>(
+      [&](bool b) { flags.push_back(b); }, [&](const QRVException& e) { errors.push_back(e.what()); });
   auto event = [&](const std::string& id, const std::string& type, bool success, const std::string& data,
-                   const std::string& error = "") { Send("OnQRVEventCallback", Payload(id, type, success, data, error)); };
+                   const std::string& error = "") {
+    Send("OnQRVEventCallback", Payload(id, type, success, data, error));
+  };
   event(sub, "bool", true, "true");
   event(sub, "bool", true, "false");
   event(sub, "bool", false, "", "denied");
@@ -314,9 +321,11 @@ TEST_F(QRVCoreTest, EventsReachTheirSubscriptionUntilItIsRemoved) {
 
 TEST_F(QRVCoreTest, ReRegisteringAnIdKeepsAnEarlierErrorHandler) {
   std::vector<std::string> errors;
-  core.RegisterSubscriptionCallback<bool>("fixed", nullptr, [&](const QRVException& e) { errors.push_back(e.what()); });
+  core.RegisterSubscriptionCallback<bool>("fixed", nullptr,
+                                          [&](const QRVException& e) { errors.push_back(e.what()); });
   bool last = false;
-  core.RegisterSubscriptionCallback<bool>("fixed", [&](bool b) { last = b; }, nullptr);
+  core.RegisterSubscriptionCallback<bool>(
+      "fixed", [&](bool b) { last = b; }, nullptr);
   Send("OnQRVEventCallback", Payload("fixed", "bool", true, "true"));
   Send("OnQRVEventCallback", Payload("fixed", "bool", false, "", "still heard"));
   EXPECT_TRUE(last);
@@ -332,22 +341,25 @@ TEST_F(QRVCoreTest, VisibilityMessagesAreRelayedEveryTime) {
   Send("OnVisibilityStateChanged", R"({"ISVISIBLE":true})");
   Send("OnVisibilityStateChanged", "{}");
   EXPECT_EQ(seen, (std::vector<bool>{false, false, true, false}));
-  EXPECT_EQ(log.Count(LogLevel::Info, R"([QRVCore] OnVisibilityStateChanged received: {"isVisible":false})"), 2);
+  EXPECT_EQ(log.Count(LogLevel::Info, R"([QRVCore] OnVisibilityStateChanged received: {"isVisible":false})"),
+            2);
   QRVCore::OnVisibilityStateChangedInternal().DisconnectAll(owner);
 }
 
 TEST_F(QRVCoreTest, NestedQuestionsAreAnsweredByTheirPredicateAndOnlyLogged) {
-  core.RegisterNestedCallback<std::string, bool>("sub_1", "canClose", [](std::string why) { return why == "back"; });
-  core.RegisterNestedCallback<int, std::optional<int>>("sub_1", "pick", [](int n) {
-    return n > 0 ? std::optional<int>(n) : std::nullopt;
-  });
+  core.RegisterNestedCallback<std::string, bool>("sub_1", "canClose",
+                                                 [](std::string why) { return why == "back"; });
+  core.RegisterNestedCallback<int, std::optional<int>>(
+      "sub_1", "pick", [](int n) { return n > 0 ? std::optional<int>(n) : std::nullopt; });
   core.RegisterNestedCallback<int, int>("sub_10", "count", [](int n) { return n; });
   core.RegisterNestedCallback<std::optional<ShareMessage>, bool>(
       "sub_3", "share", [](std::optional<ShareMessage> m) { return m && m->Message == "hi"; });
-  core.RegisterNestedCallback<int, bool>("sub_2", "throws", [](int) -> bool { throw std::runtime_error("nope"); });
+  core.RegisterNestedCallback<int, bool>("sub_2", "throws",
+                                         [](int) -> bool { throw std::runtime_error("nope"); });
   EXPECT_EQ(log.Count(LogLevel::Info, "[QRVCore] Registered nested callback: sub_1_canClose"), 1);
 
-  auto ask = [&](const std::string& request, const std::string& sub, const std::string& name, const std::string& data) {
+  auto ask = [&](const std::string& request, const std::string& sub, const std::string& name,
+                 const std::string& data) {
     Send("OnNestedCallback", R"({"requestId":)" + ToJson(request) + R"(,"callbackId":)" + ToJson(sub) +
                                  R"(,"callbackName":)" + ToJson(name) + R"(,"data":)" + ToJson(data) + "}");
   };
