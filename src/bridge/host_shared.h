@@ -5,6 +5,8 @@
 
 #include <boost/describe.hpp>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +25,23 @@ struct APIResponse {
   std::string error;  // why, when success is false
 };
 BOOST_DESCRIBE_STRUCT(APIResponse, (), (success, data, error))
+
+// An action that ends a subscription, or none. Copies are the same action, and compare equal.
+class CancelAction {
+ public:
+  CancelAction() = default;
+  explicit CancelAction(std::function<void()> action)
+      : _action(std::make_shared<const std::function<void()>>(std::move(action))) {}
+
+  void operator()() const {
+    if (_action && *_action) (*_action)();
+  }
+  explicit operator bool() const { return _action != nullptr; }
+  bool operator==(const CancelAction&) const = default;
+
+ private:
+  std::shared_ptr<const std::function<void()>> _action;
+};
 
 // A host call that failed. IsPlatformUnavailable tells a caller that there is no host to ask,
 // rather than that the host said no.

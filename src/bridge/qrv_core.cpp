@@ -68,9 +68,9 @@ T ConvertNullable(const std::string& data) {
   return ReadNullable<typename T::value_type>(data);
 }
 
-// Both "System.Action" replies get this one action, which does nothing.
-const std::function<void()>& NoOpAction() {
-  static const std::function<void()> action = [] {};
+// Every "System.Action" reply gets this one action, which does nothing.
+const CancelAction& NoOpAction() {
+  static const CancelAction action([] {});
   return action;
 }
 
@@ -229,7 +229,7 @@ void QRVCore::RouteValue(const CallbackData& data, const APIResponse& response) 
   if (!TakeCallback(data.CallbackId, callback, unused)) return;
   if constexpr (std::is_same_v<T, NoValue>) {
     callback(NoValue{});
-  } else if constexpr (std::is_same_v<T, std::function<void()>>) {
+  } else if constexpr (std::is_same_v<T, CancelAction>) {
     callback(NoOpAction());
   } else if constexpr (json_detail::IsOptional<T>::value) {
     // Converted before the call, so that a text that does not read calls nothing.
@@ -262,41 +262,8 @@ void QRVCore::RouteCallback(const CallbackData& data) {
   LogInfo("[QRVCore] Routing callback: id=" + data.CallbackId + ", type=" + data.TypeName);
   const APIResponse response = ReadMessage<APIResponse>(data.Result, "reply");
 
-  using Route = void (QRVCore::*)(const CallbackData&, const APIResponse&);
-  static const std::map<std::string, Route, std::less<>> kRoutes = {
-      {"void", &QRVCore::RouteValue<NoValue>},
-      {"System.Action", &QRVCore::RouteValue<std::function<void()>>},
-      {"string", &QRVCore::RouteValue<std::string>},
-      {"double", &QRVCore::RouteValue<double>},
-      {"bool", &QRVCore::RouteValue<bool>},
-      {"double?", &QRVCore::RouteValue<std::optional<double>>},
-      {"bool?", &QRVCore::RouteValue<std::optional<bool>>},
-      {"NetworkStatus", &QRVCore::RouteEnum<NetworkStatus>},
-      {"PermissionStatus", &QRVCore::RouteEnum<PermissionStatus>},
-      {"GetUserKeyForGameResult", &QRVCore::RouteValue<std::optional<GetUserKeyForGameResult>>},
-      {"ImageResponse", &QRVCore::RouteValue<std::optional<ImageResponse>>},
-      {"QuorvaneGlobals", &QRVCore::RouteValue<std::optional<QuorvaneGlobals>>},
-      {"CompletedOrRefundedOrdersResult",
-       &QRVCore::RouteValue<std::optional<CompletedOrRefundedOrdersResult>>},
-      {"AttachBannerResult", &QRVCore::RouteValue<std::optional<AttachBannerResult>>},
-      {"Location", &QRVCore::RouteValue<std::optional<Location>>},
-      {"SubmitGameCenterLeaderBoardScoreResponse",
-       &QRVCore::RouteValue<std::optional<SubmitGameCenterLeaderBoardScoreResponse>>},
-      {"ContactResult", &QRVCore::RouteValue<std::optional<ContactResult>>},
-      {"SafeAreaInsets", &QRVCore::RouteValue<std::optional<SafeAreaInsets>>},
-      {"GrantPromotionRewardForGameResult",
-       &QRVCore::RouteValue<std::optional<GrantPromotionRewardForGameResult>>},
-      {"AppLoginResult", &QRVCore::RouteValue<std::optional<AppLoginResult>>},
-      {"IAPGetPendingOrdersResult", &QRVCore::RouteValue<std::optional<IAPGetPendingOrdersResult>>},
-      {"GameCenterGameProfileResponse", &QRVCore::RouteValue<std::optional<GameCenterGameProfileResponse>>},
-      {"SetScreenAwakeModeResult", &QRVCore::RouteValue<std::optional<SetScreenAwakeModeResult>>},
-      {"SetSecureScreenResult", &QRVCore::RouteValue<std::optional<SetSecureScreenResult>>},
-      {"CheckoutPaymentResult", &QRVCore::RouteValue<std::optional<CheckoutPaymentResult>>},
-      {"IAPGetProductItemListResult", &QRVCore::RouteValue<std::optional<IAPGetProductItemListResult>>},
-      {"ImageResponse[]", &QRVCore::RouteValue<std::optional<std::vector<ImageResponse>>>},
-  };
-  auto route = kRoutes.find(data.TypeName);
-  if (route == kRoutes.end()) {
+  auto route = ReplyRoutes().find(data.TypeName);
+  if (route == ReplyRoutes().end()) {
     LogWarning("[QRVCore] Unknown callback type: " + data.TypeName);
     return;
   }
@@ -342,8 +309,53 @@ void QRVCore::RouteSubscriptionCallback(const CallbackData& data) {
     return;
   }
 
-  using Route = void (QRVCore::*)(const CallbackData&, const APIResponse&);
-  static const std::map<std::string, Route, std::less<>> kRoutes = {
+  auto route = EventRoutes().find(data.TypeName);
+  if (route == EventRoutes().end()) {
+    LogWarning("[QRVCore] Unknown subscription type: " + data.TypeName);
+    return;
+  }
+  (this->*route->second)(data, response);
+}
+
+// The reply types, and the value that each hands to its callback.
+const std::map<std::string, QRVCore::Route, std::less<>>& QRVCore::ReplyRoutes() {
+  static const std::map<std::string, Route, std::less<>> routes = {
+      {"void", &QRVCore::RouteValue<NoValue>},
+      {"System.Action", &QRVCore::RouteValue<CancelAction>},
+      {"string", &QRVCore::RouteValue<std::string>},
+      {"double", &QRVCore::RouteValue<double>},
+      {"bool", &QRVCore::RouteValue<bool>},
+      {"double?", &QRVCore::RouteValue<std::optional<double>>},
+      {"bool?", &QRVCore::RouteValue<std::optional<bool>>},
+      {"NetworkStatus", &QRVCore::RouteEnum<NetworkStatus>},
+      {"PermissionStatus", &QRVCore::RouteEnum<PermissionStatus>},
+      {"GetUserKeyForGameResult", &QRVCore::RouteValue<std::optional<GetUserKeyForGameResult>>},
+      {"ImageResponse", &QRVCore::RouteValue<std::optional<ImageResponse>>},
+      {"QuorvaneGlobals", &QRVCore::RouteValue<std::optional<QuorvaneGlobals>>},
+      {"CompletedOrRefundedOrdersResult",
+       &QRVCore::RouteValue<std::optional<CompletedOrRefundedOrdersResult>>},
+      {"AttachBannerResult", &QRVCore::RouteValue<std::optional<AttachBannerResult>>},
+      {"Location", &QRVCore::RouteValue<std::optional<Location>>},
+      {"SubmitGameCenterLeaderBoardScoreResponse",
+       &QRVCore::RouteValue<std::optional<SubmitGameCenterLeaderBoardScoreResponse>>},
+      {"ContactResult", &QRVCore::RouteValue<std::optional<ContactResult>>},
+      {"SafeAreaInsets", &QRVCore::RouteValue<std::optional<SafeAreaInsets>>},
+      {"GrantPromotionRewardForGameResult",
+       &QRVCore::RouteValue<std::optional<GrantPromotionRewardForGameResult>>},
+      {"AppLoginResult", &QRVCore::RouteValue<std::optional<AppLoginResult>>},
+      {"IAPGetPendingOrdersResult", &QRVCore::RouteValue<std::optional<IAPGetPendingOrdersResult>>},
+      {"GameCenterGameProfileResponse", &QRVCore::RouteValue<std::optional<GameCenterGameProfileResponse>>},
+      {"SetScreenAwakeModeResult", &QRVCore::RouteValue<std::optional<SetScreenAwakeModeResult>>},
+      {"SetSecureScreenResult", &QRVCore::RouteValue<std::optional<SetSecureScreenResult>>},
+      {"CheckoutPaymentResult", &QRVCore::RouteValue<std::optional<CheckoutPaymentResult>>},
+      {"IAPGetProductItemListResult", &QRVCore::RouteValue<std::optional<IAPGetProductItemListResult>>},
+      {"ImageResponse[]", &QRVCore::RouteValue<std::optional<std::vector<ImageResponse>>>},
+  };
+  return routes;
+}
+
+const std::map<std::string, QRVCore::Route, std::less<>>& QRVCore::EventRoutes() {
+  static const std::map<std::string, Route, std::less<>> routes = {
       {"void", &QRVCore::RouteEvent<NoValue>},
       {"bool", &QRVCore::RouteEvent<bool>},
       {"ShowFullScreenAdEvent", &QRVCore::RouteEvent<ShowFullScreenAdEvent>},
@@ -356,12 +368,15 @@ void QRVCore::RouteSubscriptionCallback(const CallbackData& data) {
       {"WdxNavigationAccessoryEventData", &QRVCore::RouteEvent<WdxNavigationAccessoryEventData>},
       {"SuccessEvent", &QRVCore::RouteEvent<SuccessEvent>},
   };
-  auto route = kRoutes.find(data.TypeName);
-  if (route == kRoutes.end()) {
-    LogWarning("[QRVCore] Unknown subscription type: " + data.TypeName);
-    return;
-  }
-  (this->*route->second)(data, response);
+  return routes;
+}
+
+bool QRVCore::RoutesReplyType(std::string_view typeName) {
+  return ReplyRoutes().contains(typeName);
+}
+
+bool QRVCore::RoutesEventType(std::string_view typeName) {
+  return EventRoutes().contains(typeName);
 }
 
 }  // namespace keg::bridge

@@ -67,6 +67,9 @@ class QRVCore final : public Component {
   static QRVCore* Existing() { return _instance.get(); }
   // Raised for every host visibility message, repeats included. Listening does not make the core.
   static Signal<bool>& OnVisibilityStateChangedInternal();
+  // Whether a one-shot reply, or an event, of this type name is routed at all.
+  static bool RoutesReplyType(std::string_view typeName);
+  static bool RoutesEventType(std::string_view typeName);
 
   // One-shot calls: ids "cb_0", "cb_1", ... The pair lives until its reply or RemoveCallback.
   template <class T>
@@ -110,6 +113,9 @@ class QRVCore final : public Component {
  private:
   using Predicate = std::function<bool(const std::string& json)>;
 
+  using Route = void (QRVCore::*)(const CallbackData&, const APIResponse&);
+  static const std::map<std::string, Route, std::less<>>& ReplyRoutes();
+  static const std::map<std::string, Route, std::less<>>& EventRoutes();
   void RouteCallback(const CallbackData& data);
   void RouteSubscriptionCallback(const CallbackData& data);
   void StoreSubscription(const std::string& id, std::any callback, ErrorHandler onError);

@@ -178,14 +178,15 @@ void LoggerState::OnLogMessage(LogLevel level, std::string_view message) {
   auto hash = static_cast<int32_t>(std::hash<std::string_view>()(message));
   if (!_recentErrorHashes.insert(hash).second) return;
   ++_errorWindow.count;
-  QRVPerformanceLogger::SendLog("vantor_error", {
-                                                    {"event_type", std::string("error")},
-                                                    {"message", Cut(message, QRVPerformanceLogger::ErrorMessageMaxLength)},
-                                                    // The log keeps no stack traces.
-                                                    {"stack_trace", Cut("", QRVPerformanceLogger::ErrorStackTraceMaxLength)},
-                                                    {"log_type", std::string("Error")},
-                                                    {"time_since_start_sec", SinceStart()},
-                                                });
+  QRVPerformanceLogger::SendLog("vantor_error",
+                                {
+                                    {"event_type", std::string("error")},
+                                    {"message", Cut(message, QRVPerformanceLogger::ErrorMessageMaxLength)},
+                                    // The log keeps no stack traces.
+                                    {"stack_trace", Cut("", QRVPerformanceLogger::ErrorStackTraceMaxLength)},
+                                    {"log_type", std::string("Error")},
+                                    {"time_since_start_sec", SinceStart()},
+                                });
 }
 
 void LoggerState::OnVisibilityChanged(bool visible) {
@@ -211,12 +212,13 @@ void LoggerState::CheckFrameStall(float now) {
   _frameStallWindow.Renew(now, QRVPerformanceLogger::FrameStallIntervalSec);
   if (_frameStallWindow.count >= QRVPerformanceLogger::FrameStallMaxPerInterval) return;
   ++_frameStallWindow.count;
-  QRVPerformanceLogger::SendLog("vantor_frame_stall", {
-                                                          {"event_type", std::string("frame_stall")},
-                                                          {"frame_duration_ms", RoundTo(double(frame) * 1000, 0)},
-                                                          {"threshold_ms", int32_t{500}},
-                                                          {"time_since_start_sec", SinceStart()},
-                                                      });
+  QRVPerformanceLogger::SendLog("vantor_frame_stall",
+                                {
+                                    {"event_type", std::string("frame_stall")},
+                                    {"frame_duration_ms", RoundTo(double(frame) * 1000, 0)},
+                                    {"threshold_ms", int32_t{500}},
+                                    {"time_since_start_sec", SinceStart()},
+                                });
 }
 
 void LoggerState::CheckScreenChange(float now) {
@@ -232,23 +234,25 @@ void LoggerState::CheckScreenChange(float now) {
   if (same || !GapPassed(now, _lastScreenChangeTime, QRVPerformanceLogger::ScreenChangeIntervalSec)) return;
   if (screen.orientation != _lastScreen.orientation) {
     QRVPerformanceLogger::SendLog(
-        "vantor_screen_change", {
-                                    {"event_type", std::string("orientation_change")},
-                                    {"width", int32_t{screen.width}},
-                                    {"height", int32_t{screen.height}},
-                                    {"orientation", std::string(OrientationName(screen.orientation))},
-                                    {"previous_orientation", std::string(OrientationName(_lastScreen.orientation))},
-                                    {"time_since_start_sec", SinceStart()},
-                                });
+        "vantor_screen_change",
+        {
+            {"event_type", std::string("orientation_change")},
+            {"width", int32_t{screen.width}},
+            {"height", int32_t{screen.height}},
+            {"orientation", std::string(OrientationName(screen.orientation))},
+            {"previous_orientation", std::string(OrientationName(_lastScreen.orientation))},
+            {"time_since_start_sec", SinceStart()},
+        });
   } else {
-    QRVPerformanceLogger::SendLog("vantor_screen_change", {
-                                                              {"event_type", std::string("screen_resize")},
-                                                              {"width", int32_t{screen.width}},
-                                                              {"height", int32_t{screen.height}},
-                                                              {"previous_width", int32_t{_lastScreen.width}},
-                                                              {"previous_height", int32_t{_lastScreen.height}},
-                                                              {"time_since_start_sec", SinceStart()},
-                                                          });
+    QRVPerformanceLogger::SendLog("vantor_screen_change",
+                                  {
+                                      {"event_type", std::string("screen_resize")},
+                                      {"width", int32_t{screen.width}},
+                                      {"height", int32_t{screen.height}},
+                                      {"previous_width", int32_t{_lastScreen.width}},
+                                      {"previous_height", int32_t{_lastScreen.height}},
+                                      {"time_since_start_sec", SinceStart()},
+                                  });
   }
   _lastScreen = screen;
 }
@@ -284,14 +288,16 @@ void LoggerState::CheckTimeScaleChange(float now) {
     _timeScaleInitialized = true;
     return;
   }
-  if (scale == _lastTimeScale || !GapPassed(now, _lastTimeScaleChangeTime, QRVPerformanceLogger::TimeScaleIntervalSec))
+  if (scale == _lastTimeScale ||
+      !GapPassed(now, _lastTimeScaleChangeTime, QRVPerformanceLogger::TimeScaleIntervalSec))
     return;
-  QRVPerformanceLogger::SendLog("vantor_timescale_change", {
-                                                               {"event_type", std::string("timescale_changed")},
-                                                               {"time_scale", RoundTo(scale, 3)},
-                                                               {"previous_time_scale", RoundTo(_lastTimeScale, 3)},
-                                                               {"time_since_start_sec", SinceStart()},
-                                                           });
+  QRVPerformanceLogger::SendLog("vantor_timescale_change",
+                                {
+                                    {"event_type", std::string("timescale_changed")},
+                                    {"time_scale", RoundTo(scale, 3)},
+                                    {"previous_time_scale", RoundTo(_lastTimeScale, 3)},
+                                    {"time_since_start_sec", SinceStart()},
+                                });
   _lastTimeScale = scale;
 }
 
@@ -314,9 +320,8 @@ void QRVPerformanceLogger::Initialize(World& world) {
   world.sceneLoaded.Connect(*object, [s](const Scene& scene, LoadMode mode) {
     Guarded("OnSceneLoaded", [&] { s->OnSceneLoaded(scene, mode); });
   });
-  world.sceneUnloaded.Connect(*object, [s](const Scene& scene) {
-    Guarded("OnSceneUnloaded", [&] { s->OnSceneUnloaded(scene); });
-  });
+  world.sceneUnloaded.Connect(
+      *object, [s](const Scene& scene) { Guarded("OnSceneUnloaded", [&] { s->OnSceneUnloaded(scene); }); });
   world.lowMemory.Connect(*object, [s] { Guarded("OnLowMemory", [&] { s->OnLowMemory(); }); });
   // Its own failures are swallowed without a line: a line here would be an error about errors.
   s->logObserver = AddLogObserver([s](LogLevel level, std::string_view message) {

@@ -154,9 +154,10 @@ TEST_F(QRVCoreTest, VoidAndActionRepliesIgnoreTheirData) {
   Reply(id, "void", "{not json at all");
   EXPECT_EQ(calls, 1);
 
-  auto action = Answer<std::function<void()>>("System.Action", "whatever");
+  auto action = Answer<CancelAction>("System.Action", "whatever");
   ASSERT_TRUE(action && *action);
-  (*action)();  // does nothing, and may be called
+  (*action)();                                                   // does nothing, and may be called
+  EXPECT_EQ(Answer<CancelAction>("System.Action", ""), action);  // the one shared action
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << log.Text();
 }
 

@@ -76,15 +76,16 @@ TEST_F(TelemetryTest, ReportsSceneChangesAndQuitting) {
   world.LoadScene("Game", LoadMode::Additive);
   Step(0.25f, 4);
   world.Quit();
-  EXPECT_EQ(events, (std::vector<std::string>{
-                        "vantor_scene_transition event_type=scene_unloaded scene_name= scene_build_index=-1 "
-                        "total_loaded_scenes=0 time_since_start_sec=1.2",
-                        "vantor_scene_transition event_type=scene_loaded scene_name=Lobby scene_build_index=0 "
-                        "load_mode=Single previous_scene= total_loaded_scenes=1 time_since_start_sec=1.2",
-                        "vantor_scene_transition event_type=scene_loaded scene_name=Game scene_build_index=1 "
-                        "load_mode=Additive previous_scene=Lobby total_loaded_scenes=2 time_since_start_sec=1.5",
-                        "vantor_lifecycle event_type=quitting session_duration_sec=2.2 total_scenes_loaded=2",
-                    }));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{
+                "vantor_scene_transition event_type=scene_unloaded scene_name= scene_build_index=-1 "
+                "total_loaded_scenes=0 time_since_start_sec=1.2",
+                "vantor_scene_transition event_type=scene_loaded scene_name=Lobby scene_build_index=0 "
+                "load_mode=Single previous_scene= total_loaded_scenes=1 time_since_start_sec=1.2",
+                "vantor_scene_transition event_type=scene_loaded scene_name=Game scene_build_index=1 "
+                "load_mode=Additive previous_scene=Lobby total_loaded_scenes=2 time_since_start_sec=1.5",
+                "vantor_lifecycle event_type=quitting session_duration_sec=2.2 total_scenes_loaded=2",
+            }));
 }
 
 TEST_F(TelemetryTest, ErrorsAreCutCountedAndReportedOncePerWindow) {
@@ -93,7 +94,9 @@ TEST_F(TelemetryTest, ErrorsAreCutCountedAndReportedOncePerWindow) {
   LogInfo("only a line");
   for (int i = 0; i < 11; ++i) LogError(Format("fault {0}", i));
   EXPECT_EQ(Only("vantor_error").size(), 10u);
-  EXPECT_EQ(Last(), "vantor_error event_type=error message=fault 9 stack_trace= log_type=Error time_since_start_sec=1");
+  EXPECT_EQ(
+      Last(),
+      "vantor_error event_type=error message=fault 9 stack_trace= log_type=Error time_since_start_sec=1");
 
   // A new window after 60 s: the same text again, but only once in it.
   Step(1.0f, 60);
@@ -114,8 +117,9 @@ TEST_F(TelemetryTest, LongFramesAreStallsUpToFiveAMinute) {
   Step(0.5f);  // exactly the threshold: no stall
   EXPECT_TRUE(Only("vantor_frame_stall").empty());
   Step(0.51f);
-  EXPECT_EQ(Last(), "vantor_frame_stall event_type=frame_stall frame_duration_ms=510 threshold_ms=500 "
-                    "time_since_start_sec=1");
+  EXPECT_EQ(Last(),
+            "vantor_frame_stall event_type=frame_stall frame_duration_ms=510 threshold_ms=500 "
+            "time_since_start_sec=1");
   Step(2.0f, 10);
   EXPECT_EQ(Only("vantor_frame_stall").size(), 5u);
   Step(50.0f);  // the window restarts on this frame
@@ -130,16 +134,18 @@ TEST_F(TelemetryTest, ScreenChangesAreReportedAfterTheFirstFrameAndTwoSecondsApa
 
   world.SetScreen({1920, 1080, ScreenOrientation::LandscapeLeft});  // rotation and size at once
   Step();
-  EXPECT_EQ(events, (std::vector<std::string>{"vantor_screen_change event_type=orientation_change width=1920 "
-                                              "height=1080 orientation=LandscapeLeft previous_orientation=Portrait "
-                                              "time_since_start_sec=0.2"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"vantor_screen_change event_type=orientation_change width=1920 "
+                                      "height=1080 orientation=LandscapeLeft previous_orientation=Portrait "
+                                      "time_since_start_sec=0.2"}));
   Step(1.0f);
   world.SetScreen({1600, 900, ScreenOrientation::LandscapeLeft});  // inside the gap: held back
   Step();
   EXPECT_EQ(Only("vantor_screen_change").size(), 1u);
   Step(1.0f);
-  EXPECT_EQ(Last(), "vantor_screen_change event_type=screen_resize width=1600 height=900 previous_width=1920 "
-                    "previous_height=1080 time_since_start_sec=2.3");
+  EXPECT_EQ(Last(),
+            "vantor_screen_change event_type=screen_resize width=1600 height=900 previous_width=1920 "
+            "previous_height=1080 time_since_start_sec=2.3");
   Step(1.0f, 3);
   EXPECT_EQ(Only("vantor_screen_change").size(), 2u);
 }
@@ -148,14 +154,16 @@ TEST_F(TelemetryTest, TimeScaleChangesAreRoundedAndFiveSecondsApart) {
   Step();
   world.SetTimeScale(0.33333f);
   Step();
-  EXPECT_EQ(Last(), "vantor_timescale_change event_type=timescale_changed time_scale=0.333 previous_time_scale=1 "
-                    "time_since_start_sec=0.2");
+  EXPECT_EQ(Last(),
+            "vantor_timescale_change event_type=timescale_changed time_scale=0.333 previous_time_scale=1 "
+            "time_since_start_sec=0.2");
   world.SetTimeScale(0);
   Step(1.0f);
   EXPECT_EQ(Only("vantor_timescale_change").size(), 1u);
   Step(1.0f, 4);
-  EXPECT_EQ(Last(), "vantor_timescale_change event_type=timescale_changed time_scale=0 previous_time_scale=0.333 "
-                    "time_since_start_sec=5.2");
+  EXPECT_EQ(Last(),
+            "vantor_timescale_change event_type=timescale_changed time_scale=0 previous_time_scale=0.333 "
+            "time_since_start_sec=5.2");
 }
 
 TEST_F(TelemetryTest, CollectionsNameTheirGenerationAndStopAtTheCap) {
@@ -164,8 +172,9 @@ TEST_F(TelemetryTest, CollectionsNameTheirGenerationAndStopAtTheCap) {
   Step();
   counts.gen0 = 1;
   Step();
-  EXPECT_EQ(Last(), "vantor_gc_collection event_type=gc_collection generation=0 gen0_total=1 gen1_total=0 "
-                    "gen2_total=0 time_since_start_sec=0.2");
+  EXPECT_EQ(Last(),
+            "vantor_gc_collection event_type=gc_collection generation=0 gen0_total=1 gen1_total=0 "
+            "gen2_total=0 time_since_start_sec=0.2");
   counts = {2, 1, 0};
   Step();
   EXPECT_NE(Last().find("generation=1 gen0_total=2"), std::string::npos);
@@ -186,7 +195,7 @@ TEST_F(TelemetryTest, LowMemoryAndVisibilityPassAtOnceThenKeepTheirGap) {
   world.lowMemory.Emit();
   world.lowMemory.Emit();
   EXPECT_EQ(Only("vantor_low_memory"), (std::vector<std::string>{"vantor_low_memory event_type=low_memory "
-                                                                  "time_since_start_sec=1"}));
+                                                                 "time_since_start_sec=1"}));
   Step(30.0f);
   world.lowMemory.Emit();
   EXPECT_EQ(Only("vantor_low_memory").size(), 2u);

@@ -24,7 +24,9 @@ class PauseWhileHidden final : public Component {
     QRVVisibilityHelper::OnVisibilityChanged().Connect(*this, &PauseWhileHidden::Apply);
     Apply(QRVVisibilityHelper::IsVisible());
   }
-  void OnDisable() override { QRVVisibilityHelper::OnVisibilityChanged().Disconnect(*this, &PauseWhileHidden::Apply); }
+  void OnDisable() override {
+    QRVVisibilityHelper::OnVisibilityChanged().Disconnect(*this, &PauseWhileHidden::Apply);
+  }
 
  private:
   void Apply(bool visible) { AudioListener::SetPaused(!visible); }
@@ -41,8 +43,9 @@ class VisibilityTest : public ::testing::Test {
     AudioDevice::SetSilent(false);
   }
   void Host(bool visible) {
-    QRVCore::Instance().object().SendMessage("OnVisibilityStateChanged",
-                                             std::string(visible ? R"({"isVisible":true})" : R"({"isVisible":false})"));
+    QRVCore::Instance().object().SendMessage(
+        "OnVisibilityStateChanged",
+        std::string(visible ? R"({"isVisible":true})" : R"({"isVisible":false})"));
   }
 
   CapturedLog log;
@@ -72,9 +75,10 @@ TEST_F(VisibilityTest, AHostMessagePausesAndResumesTheSound) {
 TEST_F(VisibilityTest, HandlersAreCalledInOrderUntilRemoved) {
   std::vector<std::string> calls;
   SceneObject* owner = SceneObject::Create("Listener");
-  QRVVisibilityHelper::OnVisibilityChanged().Connect(*owner, [&](bool v) { calls.push_back(v ? "a1" : "a0"); });
-  ListenerId removed =
-      QRVVisibilityHelper::OnVisibilityChanged().Connect(*owner, [&](bool v) { calls.push_back(v ? "b1" : "b0"); });
+  QRVVisibilityHelper::OnVisibilityChanged().Connect(*owner,
+                                                     [&](bool v) { calls.push_back(v ? "a1" : "a0"); });
+  ListenerId removed = QRVVisibilityHelper::OnVisibilityChanged().Connect(
+      *owner, [&](bool v) { calls.push_back(v ? "b1" : "b0"); });
   QRVVisibilityHelper::OnVisibilityChanged().Disconnect(removed);
   Host(false);
   Host(true);
