@@ -28,7 +28,10 @@ constexpr QRV::Method kMethods[] = {
     {"AnalyticsClick", {"Analytics"}, Kind::OneShot, "void"},
     {"MorvaleEventSubscribeBackEvent", {"AppEvents"}, Kind::Event, "void"},
     {"MorvaleEventSubscribeHomeEvent", {"AppEvents"}, Kind::Event, "void"},
-    {"WdxEventSubscribeNavigationAccessoryEvent", {"AppEvents"}, Kind::Event, "WdxNavigationAccessoryEventData"},
+    {"WdxEventSubscribeNavigationAccessoryEvent",
+     {"AppEvents"},
+     Kind::Event,
+     "WdxNavigationAccessoryEventData"},
     {"AppLogin", {"Authentication"}, Kind::OneShot, "AppLoginResult"},
     {"GetIsZuvoLoginIntegratedService", {"Authentication"}, Kind::OneShot, "bool?"},
     {"QuorvaneSignZuvoCert", {"Certificate"}, Kind::OneShot, "void"},
@@ -47,7 +50,10 @@ constexpr QRV::Method kMethods[] = {
     {"GetUserKeyForGame", {"GameCenter"}, Kind::OneShot, "GetUserKeyForGameResult"},
     {"GrantPromotionRewardForGame", {"GameCenter"}, Kind::OneShot, "GrantPromotionRewardForGameResult"},
     {"OpenGameCenterLeaderboard", {"GameCenter"}, Kind::OneShot, "void"},
-    {"SubmitGameCenterLeaderBoardScore", {"GameCenter"}, Kind::OneShot, "SubmitGameCenterLeaderBoardScoreResponse"},
+    {"SubmitGameCenterLeaderBoardScore",
+     {"GameCenter"},
+     Kind::OneShot,
+     "SubmitGameCenterLeaderBoardScoreResponse"},
     {"IAPCreateOneTimePurchaseOrder", {"IAP"}, Kind::Event, "SuccessEvent"},
     {"IAPCreateSubscriptionPurchaseOrder", {"IAP"}, Kind::Event, "SubscriptionSuccessEvent"},
     {"IAPGetProductItemList", {"IAP"}, Kind::OneShot, "IAPGetProductItemListResult"},
@@ -139,11 +145,13 @@ std::span<const QRV::Method> QRV::Methods() {
   return kMethods;
 }
 
-CancelAction QRV::GoogleAdMobLoadQuorvaneAdMob(Handler<LoadAdMobEvent>, const LoadAdMobOptions&, ErrorHandler) {
+CancelAction QRV::GoogleAdMobLoadQuorvaneAdMob(Handler<LoadAdMobEvent>, const LoadAdMobOptions&,
+                                               ErrorHandler) {
   return Subscribe("GoogleAdMobLoadQuorvaneAdMob", false);
 }
 
-CancelAction QRV::GoogleAdMobShowQuorvaneAdMob(Handler<ShowAdMobEvent>, const ShowAdMobOptions&, ErrorHandler) {
+CancelAction QRV::GoogleAdMobShowQuorvaneAdMob(Handler<ShowAdMobEvent>, const ShowAdMobOptions&,
+                                               ErrorHandler) {
   return Subscribe("GoogleAdMobShowQuorvaneAdMob", false);
 }
 
@@ -159,7 +167,8 @@ Task<void> QRV::ZuvoAdsAttach(const std::string&, const std::string&, const Zuvo
   return Answer<void>("ZuvoAdsAttach");
 }
 
-HostResult<AttachBannerResult> QRV::ZuvoAdsAttachBanner(const std::string&, const std::string&, const ZuvoAdsAttachBannerOptions&) {
+HostResult<AttachBannerResult> QRV::ZuvoAdsAttachBanner(const std::string&, const std::string&,
+                                                        const ZuvoAdsAttachBannerOptions&) {
   return Answer<std::optional<AttachBannerResult>>("ZuvoAdsAttachBanner");
 }
 
@@ -199,7 +208,8 @@ CancelAction QRV::MorvaleEventSubscribeHomeEvent(EventHandler, ErrorHandler) {
   return Subscribe("MorvaleEventSubscribeHomeEvent", true);
 }
 
-CancelAction QRV::WdxEventSubscribeNavigationAccessoryEvent(Handler<WdxNavigationAccessoryEventData>, ErrorHandler) {
+CancelAction QRV::WdxEventSubscribeNavigationAccessoryEvent(Handler<WdxNavigationAccessoryEventData>,
+                                                            ErrorHandler) {
   return Subscribe("WdxEventSubscribeNavigationAccessoryEvent", true);
 }
 
@@ -267,7 +277,8 @@ HostResult<GetUserKeyForGameResult> QRV::GetUserKeyForGame() {
   return Answer<std::optional<GetUserKeyForGameResult>>("GetUserKeyForGame");
 }
 
-HostResult<GrantPromotionRewardForGameResult> QRV::GrantPromotionRewardForGame(const GrantPromotionRewardForGameParams&) {
+HostResult<GrantPromotionRewardForGameResult> QRV::GrantPromotionRewardForGame(
+    const GrantPromotionRewardForGameParams&) {
   return Answer<std::optional<GrantPromotionRewardForGameResult>>("GrantPromotionRewardForGame");
 }
 
@@ -275,15 +286,20 @@ Task<void> QRV::OpenGameCenterLeaderboard() {
   return Answer<void>("OpenGameCenterLeaderboard");
 }
 
-HostResult<SubmitGameCenterLeaderBoardScoreResponse> QRV::SubmitGameCenterLeaderBoardScore(const SubmitGameCenterLeaderBoardScoreParams&) {
+HostResult<SubmitGameCenterLeaderBoardScoreResponse> QRV::SubmitGameCenterLeaderBoardScore(
+    const SubmitGameCenterLeaderBoardScoreParams&) {
   return Answer<std::optional<SubmitGameCenterLeaderBoardScoreResponse>>("SubmitGameCenterLeaderBoardScore");
 }
 
-CancelAction QRV::IAPCreateOneTimePurchaseOrder(Handler<SuccessEvent>, const IapCreateOneTimePurchaseOrderOptionsOptions&, ErrorHandler) {
+CancelAction QRV::IAPCreateOneTimePurchaseOrder(Handler<SuccessEvent>,
+                                                const IapCreateOneTimePurchaseOrderOptionsOptions&,
+                                                ErrorHandler) {
   return Subscribe("IAPCreateOneTimePurchaseOrder", false);
 }
 
-CancelAction QRV::IAPCreateSubscriptionPurchaseOrder(Handler<SubscriptionSuccessEvent>, const CreateSubscriptionPurchaseOrderOptionsOptions&, ErrorHandler) {
+CancelAction QRV::IAPCreateSubscriptionPurchaseOrder(Handler<SubscriptionSuccessEvent>,
+                                                     const CreateSubscriptionPurchaseOrderOptionsOptions&,
+                                                     ErrorHandler) {
   return Subscribe("IAPCreateSubscriptionPurchaseOrder", false);
 }
 
@@ -372,7 +388,8 @@ double QRV::GetDevicePixelRatio() {
   return 1.0;
 }
 
-CancelAction QRV::ContactsViral(Handler<ContactsViralEvent>, const ContactsViralParamsOptions&, ErrorHandler) {
+CancelAction QRV::ContactsViral(Handler<ContactsViralEvent>, const ContactsViralParamsOptions&,
+                                ErrorHandler) {
   return Subscribe("ContactsViral", false);
 }
 

@@ -35,15 +35,16 @@ using EventHandler = std::function<void()>;
 class QRV {
  public:
   // Advertising.
-  static CancelAction GoogleAdMobLoadQuorvaneAdMob(Handler<LoadAdMobEvent> onEvent, const LoadAdMobOptions& options,
-                                                   ErrorHandler onError);
-  static CancelAction GoogleAdMobShowQuorvaneAdMob(Handler<ShowAdMobEvent> onEvent, const ShowAdMobOptions& options,
-                                                   ErrorHandler onError);
+  static CancelAction GoogleAdMobLoadQuorvaneAdMob(Handler<LoadAdMobEvent> onEvent,
+                                                   const LoadAdMobOptions& options, ErrorHandler onError);
+  static CancelAction GoogleAdMobShowQuorvaneAdMob(Handler<ShowAdMobEvent> onEvent,
+                                                   const ShowAdMobOptions& options, ErrorHandler onError);
   static Task<bool> GoogleAdMobIsQuorvaneAdMobLoaded(const IsAdMobLoadedOptions& args_0);
   static Task<void> ZuvoAdsInitialize(const InitializeOptions& options);
   static Task<void> ZuvoAdsAttach(const std::string& adGroupId, const std::string& target,
                                   const ZuvoAdsAttachOptions& options);
-  static HostResult<AttachBannerResult> ZuvoAdsAttachBanner(const std::string& adGroupId, const std::string& target,
+  static HostResult<AttachBannerResult> ZuvoAdsAttachBanner(const std::string& adGroupId,
+                                                            const std::string& target,
                                                             const ZuvoAdsAttachBannerOptions& options);
   static Task<void> ZuvoAdsDestroy(const std::string& slotId);
   static Task<void> ZuvoAdsDestroyAll();
@@ -58,8 +59,8 @@ class QRV {
   static Task<void> AnalyticsClick(const JsonValue& paramsParam);
   static CancelAction MorvaleEventSubscribeBackEvent(EventHandler onEvent, ErrorHandler onError);
   static CancelAction MorvaleEventSubscribeHomeEvent(EventHandler onEvent, ErrorHandler onError);
-  static CancelAction WdxEventSubscribeNavigationAccessoryEvent(Handler<WdxNavigationAccessoryEventData> onEvent,
-                                                                ErrorHandler onError);
+  static CancelAction WdxEventSubscribeNavigationAccessoryEvent(
+      Handler<WdxNavigationAccessoryEventData> onEvent, ErrorHandler onError);
 
   // Authentication, certificate and clipboard.
   static HostResult<AppLoginResult> AppLogin();
@@ -91,12 +92,12 @@ class QRV {
       const SubmitGameCenterLeaderBoardScoreParams& paramsParam);
 
   // Purchases.
-  static CancelAction IAPCreateOneTimePurchaseOrder(Handler<SuccessEvent> onEvent,
-                                                    const IapCreateOneTimePurchaseOrderOptionsOptions& options,
-                                                    ErrorHandler onError);
-  static CancelAction IAPCreateSubscriptionPurchaseOrder(Handler<SubscriptionSuccessEvent> onEvent,
-                                                         const CreateSubscriptionPurchaseOrderOptionsOptions& options,
-                                                         ErrorHandler onError);
+  static CancelAction IAPCreateOneTimePurchaseOrder(
+      Handler<SuccessEvent> onEvent, const IapCreateOneTimePurchaseOrderOptionsOptions& options,
+      ErrorHandler onError);
+  static CancelAction IAPCreateSubscriptionPurchaseOrder(
+      Handler<SubscriptionSuccessEvent> onEvent, const CreateSubscriptionPurchaseOrderOptionsOptions& options,
+      ErrorHandler onError);
   static HostResult<IAPGetProductItemListResult> IAPGetProductItemList();
   static HostResult<IAPGetPendingOrdersResult> IAPGetPendingOrders();
   static HostResult<CompletedOrRefundedOrdersResult> IAPGetCompletedOrRefundedOrders();
@@ -104,8 +105,8 @@ class QRV {
 
   // Location and media.
   static HostResult<Location> GetCurrentLocation(const GetCurrentLocationOptions& options);
-  static CancelAction StartUpdateLocation(Handler<Location> onEvent, const StartUpdateLocationOptions& options,
-                                          ErrorHandler onError);
+  static CancelAction StartUpdateLocation(Handler<Location> onEvent,
+                                          const StartUpdateLocationOptions& options, ErrorHandler onError);
   static HostResult<std::vector<ImageResponse>> FetchAlbumPhotos(const FetchAlbumPhotosOptions& options);
   static HostResult<ImageResponse> OpenCamera(const OpenCameraOptions& options);
   static Task<void> SaveBase64Data(const SaveBase64DataParams& paramsParam);
@@ -128,8 +129,8 @@ class QRV {
   static double GetDevicePixelRatio();
 
   // Share.
-  static CancelAction ContactsViral(Handler<ContactsViralEvent> onEvent, const ContactsViralParamsOptions& options,
-                                    ErrorHandler onError);
+  static CancelAction ContactsViral(Handler<ContactsViralEvent> onEvent,
+                                    const ContactsViralParamsOptions& options, ErrorHandler onError);
   static HostResult<ContactResult> FetchContacts(const FetchContactsOptions& options);
   static Task<std::string> GetZuvoShareLink(const std::string& path, const std::string& ogImageUrl);
   static Task<void> Share(const ShareMessage& message);
@@ -151,7 +152,8 @@ class QRV {
   static Task<std::string> GetZuvoAppVersion();
 
   // Visibility.
-  static CancelAction OnVisibilityChangedByTransparentServiceWeb(Handler<bool> onEvent, const JsonValue& options,
+  static CancelAction OnVisibilityChangedByTransparentServiceWeb(Handler<bool> onEvent,
+                                                                 const JsonValue& options,
                                                                  ErrorHandler onError);
 
   // Each call's name, category and the type name of its host reply or event, in declaration order.

@@ -50,11 +50,11 @@ TEST(QRVMethods, AreSeventyFiveInTwentyFourCategoriesAndEveryHostTypeIsRouted) {
   }
   EXPECT_EQ(names.size(), 75u);
   EXPECT_EQ(categories,
-            (std::set<std::string_view>{"Advertising", "Analytics", "AppEvents", "Authentication", "Certificate",
-                                        "Clipboard", "Device", "Environment", "Events", "GameCenter", "IAP",
-                                        "Location", "Media", "Navigation", "Other", "Partner", "Payment",
-                                        "Permission", "SafeArea", "Screen", "Share", "Storage", "SystemInfo",
-                                        "Visibility"}));
+            (std::set<std::string_view>{
+                "Advertising", "Analytics",   "AppEvents", "Authentication", "Certificate", "Clipboard",
+                "Device",      "Environment", "Events",    "GameCenter",     "IAP",         "Location",
+                "Media",       "Navigation",  "Other",     "Partner",        "Payment",     "Permission",
+                "SafeArea",    "Screen",      "Share",     "Storage",        "SystemInfo",  "Visibility"}));
   EXPECT_EQ(kinds[0], 62);
   EXPECT_EQ(kinds[1], 12);
   EXPECT_EQ(kinds[2], 1);
