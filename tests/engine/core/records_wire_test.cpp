@@ -12,9 +12,9 @@
 namespace keg {
 namespace {
 
-enum class Signal { Off = 0, Weak = 1, Full4 = 4 };
-BOOST_DESCRIBE_ENUM(Signal, Off, Weak, Full4)
-KEG_JSON_ENUM_TEXTS(Signal, "off", "weak", "4G")
+enum class Bars { Off = 0, Weak = 1, Full4 = 4 };
+BOOST_DESCRIBE_ENUM(Bars, Off, Weak, Full4)
+KEG_JSON_ENUM_TEXTS(Bars, "off", "weak", "4G")
 
 enum class Level { Low = 1, High = 2 };
 BOOST_DESCRIBE_ENUM(Level, Low, High)
@@ -24,7 +24,7 @@ struct Order {
   std::optional<std::string> Sku;
   double Amount = 0;
   std::optional<bool> Gift;
-  Signal Network = Signal::Off;
+  Bars Network = Bars::Off;
   Level Priority = {};
   JsonValue Metadata;
   JsonCatchAll _extensionData;
@@ -48,14 +48,14 @@ TEST(WireRecords, WritesKeysNullsRawValuesAndCatchAllInOrder) {
 
   Order order;
   order.OrderId = "";
-  order.Network = Signal::Full4;
+  order.Network = Bars::Full4;
   order.Priority = Level::High;
   order.Metadata.json = R"({"a":[1,true]})";
   order._extensionData.entries = {{"z", JsonValue{"1"}}, {"y", JsonValue{"\"t\""}}};
   EXPECT_EQ(ToJson(order),
             R"({"orderId":"","product_sku":null,"amount":0.0,"gift":null,"network":"4G","priority":2,)"
             R"("metadata":{"a":[1,true]},"z":1,"y":"t"})");
-  order.Network = static_cast<Signal>(9);  // no enumerator, so no text: the number
+  order.Network = static_cast<Bars>(9);  // no enumerator, so no text: the number
   EXPECT_NE(ToJson(order).find(R"("network":9)"), std::string::npos);
 }
 
@@ -68,7 +68,7 @@ TEST(WireRecords, ReadsKeysExactlyThenIgnoringCaseAndKeepsTheRest) {
   EXPECT_EQ(read->OrderId, "exact");
   EXPECT_EQ(read->Sku, "s1");
   EXPECT_EQ(read->Gift, false);
-  EXPECT_EQ(read->Network, Signal::Weak);
+  EXPECT_EQ(read->Network, Bars::Weak);
   EXPECT_EQ(read->Priority, Level::High);
   EXPECT_EQ(read->Metadata.json, R"([null,{"k":2}])");
   ASSERT_EQ(read->_extensionData.entries.size(), 2u);
@@ -78,11 +78,11 @@ TEST(WireRecords, ReadsKeysExactlyThenIgnoringCaseAndKeepsTheRest) {
   // Enums take their text, their name or their number, which need not name an enumerator.
   struct Case {
     const char* text;
-    Signal network;
+    Bars network;
   };
   for (const Case& c :
-       {Case{R"({"network":"4G"})", Signal::Full4}, Case{R"({"network":"Full4"})", Signal::Full4},
-        Case{R"({"network":1})", Signal::Weak}, Case{R"({"network":3})", static_cast<Signal>(3)}}) {
+       {Case{R"({"network":"4G"})", Bars::Full4}, Case{R"({"network":"Full4"})", Bars::Full4},
+        Case{R"({"network":1})", Bars::Weak}, Case{R"({"network":3})", static_cast<Bars>(3)}}) {
     auto one = FromJson<Order>(c.text, JsonMode::Wire);
     ASSERT_TRUE(one) << c.text << ": " << one.error;
     EXPECT_EQ(one->Network, c.network) << c.text;
