@@ -5,7 +5,9 @@
 
 #include "app/services.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
 
 int main(int argc, char** argv) {
   using namespace keg;
@@ -24,7 +26,10 @@ int main(int argc, char** argv) {
   }
   LogInfo("Kegkeeper: data folder " + services->dataFolder().string());
   LogInfo("Kegkeeper: would start " + DescribeLaunch(parsed.options));
+  World world;
+  RunStartupHooks(world);
   // The window and the frame loop start here once they exist.
+  world.Quit();
   services->Quit();
   return 0;
 }
