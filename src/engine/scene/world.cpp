@@ -304,7 +304,7 @@ void World::DisableTree(SceneObject& root) {
       false);
 }
 
-void World::AdoptRoutine(std::shared_ptr<Fiber> fiber) {
+void World::AdoptRoutine(const std::shared_ptr<Fiber>& fiber) {
   _routines.push_back(fiber);
   Resume(*fiber);
 }

@@ -156,7 +156,7 @@ class World {
   void DisableTree(SceneObject& root);
   void Activate(Component& component);
   void Deactivate(Component& component);
-  void AdoptRoutine(std::shared_ptr<Fiber> fiber);
+  void AdoptRoutine(const std::shared_ptr<Fiber>& fiber);
   void AdoptTask(std::shared_ptr<Fiber> fiber);
   void StopFiber(Fiber& fiber);
   void StopRoutinesOf(const Component& owner);
