@@ -5,6 +5,7 @@
 
 #include "app/services.h"
 #include "app/settings.h"
+#include "battle/battle_data.h"
 #include "engine/core/log.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   LogInfo("Kegkeeper: data folder " + services->dataFolder().string());
+  // Bad authored data stops the start here, naming the file and the place in it.
+  auto battleData = LoadBattleData();
+  if (!battleData) {
+    std::fprintf(stderr, "kegkeeper: %s\n", battleData.error.c_str());
+    services->Quit();
+    return 1;
+  }
   LogInfo("Kegkeeper: would start " + DescribeLaunch(parsed.options));
   // The window and the frame loop start here once they exist.
   services->Quit();

@@ -20,6 +20,8 @@
 // macro's first brackets). Supported member types: bool, integers, float, double, std::string,
 // enums, std::optional, std::vector, std::map<std::string, T> and other described records.
 // Enums are written as integers; KEG_JSON_ENUM_AS_NAME(Enum) writes and reads that enum by name.
+// glm vectors are arrays of numbers, [0, 1.6, 0]. A NamedRef<T> is written as the name it holds
+// (null when empty); the loader that owns the named records resolves it afterwards.
 //
 // Lenient mode, for stored data: an absent member keeps its default, an unknown key is ignored,
 // a value of the wrong type keeps the default and adds a warning, and the text "null" gives no
@@ -30,6 +32,7 @@
 // listed with KEG_JSON_REQUIRED(Type, name, ...) must be present.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,20 @@
 namespace keg {
 
 enum class JsonMode { Lenient, Strict };
+
+// A reference from one authored record to another by name: "waveStage": "forest". Reading fills
+// only the name; whoever owns the records it can name sets the target, and reports a name that
+// matches none of them.
+template <class T>
+struct NamedRef {
+  std::string name;
+  std::shared_ptr<const T> target;
+
+  explicit operator bool() const { return target != nullptr; }
+  const T* get() const { return target.get(); }
+  const T* operator->() const { return target.get(); }
+  const T& operator*() const { return *target; }
+};
 
 template <class T>
 struct ReadResult {
@@ -66,6 +83,11 @@ ReadResult<T> FromJson(std::string_view text, JsonMode mode = JsonMode::Lenient,
 template <class T>
 ReadResult<T> FromJson(const JsonElement& element, JsonMode mode = JsonMode::Lenient,
                        std::string_view source = {});
+
+// The same, starting from `start` instead of a default record: absent members keep its values.
+template <class T>
+ReadResult<T> FromJsonOnto(const T& start, const JsonElement& element, JsonMode mode = JsonMode::Lenient,
+                           std::string_view source = {});
 
 }  // namespace keg
 
