@@ -34,7 +34,8 @@ struct DailyRewardPassState {
   bool operator==(const DailyRewardPassState&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(DailyRewardPassState, (),
-                      (passId, startDate, endDate, lastClaimDate, claimedDays, dailyGold, dailyGem, durationDays))
+                      (passId, startDate, endDate, lastClaimDate, claimedDays, dailyGold, dailyGem,
+                       durationDays))
 
 struct SaveData {
   int gold = 0;
@@ -60,9 +61,10 @@ struct SaveData {
   bool operator==(const SaveData&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(SaveData, (),
-                      (gold, gem, bestWave, playerName, playerNameSetupCompleted, starterUnitsGranted, ownedUnits,
-                       battleDeck, clearedStageIds, claimedStageRewardIds, attendanceLastOpenDate,
-                       attendanceLastClaimDate, attendanceCycleStartDate, attendanceDay, dailyFreeNormalDrawDate,
-                       dailyAdPremiumDrawDate, removeAdsPurchased, dailyRewardPasses, musicOn, sfxOn))
+                      (gold, gem, bestWave, playerName, playerNameSetupCompleted, starterUnitsGranted,
+                       ownedUnits, battleDeck, clearedStageIds, claimedStageRewardIds, attendanceLastOpenDate,
+                       attendanceLastClaimDate, attendanceCycleStartDate, attendanceDay,
+                       dailyFreeNormalDrawDate, dailyAdPremiumDrawDate, removeAdsPurchased, dailyRewardPasses,
+                       musicOn, sfxOn))
 
 }  // namespace keg

@@ -11,15 +11,17 @@ std::string CheckStageUnitIds(const StageCatalog& stages, const UnitDatabase& un
     const FlowBalanceProfile* flow = stage->flowBalance.get();
     if (!flow) continue;
     std::vector<std::pair<std::string, std::string>> named = {
-        {flow->starter.starterUnitId, "starter.starterUnitId"}, {flow->tutorial.forcedUnitId, "tutorial.forcedUnitId"}};
+        {flow->starter.starterUnitId, "starter.starterUnitId"},
+        {flow->tutorial.forcedUnitId, "tutorial.forcedUnitId"}};
     for (const auto& id : flow->tutorial.spinPoolUnitIds) named.emplace_back(id, "tutorial.spinPoolUnitIds");
-    for (const auto& id : flow->tutorial.unlockedSpinPoolUnitIds) named.emplace_back(id, "tutorial.unlockedSpinPoolUnitIds");
+    for (const auto& id : flow->tutorial.unlockedSpinPoolUnitIds)
+      named.emplace_back(id, "tutorial.unlockedSpinPoolUnitIds");
     for (const auto& reward : flow->waveClearGuaranteedRewards)
       named.emplace_back(reward.unitId, "waveClearGuaranteedRewards.unitId");
     for (const auto& [id, field] : named) {
       if (units.GetById(id)) continue;
-      return "data/stages.json: $.flowBalanceProfiles." + stage->flowBalance.name + "." + field + ": no unit \"" + id +
-             "\" in data/units.json";
+      return "data/stages.json: $.flowBalanceProfiles." + stage->flowBalance.name + "." + field +
+             ": no unit \"" + id + "\" in data/units.json";
     }
   }
   return {};

@@ -50,7 +50,8 @@ class FixedUpgradePo : public UpgradePo {
   float GetGradeAtkPct(UnitDef::Rare) const override { return grade; }
 };
 
-inline UnitDef Row(std::string id, UnitDef::Rare rare = UnitDef::Rare::normal, UnitDef::Role role = UnitDef::Role::Melee) {
+inline UnitDef Row(std::string id, UnitDef::Rare rare = UnitDef::Rare::normal,
+                   UnitDef::Role role = UnitDef::Role::Melee) {
   UnitDef row;
   row.id = std::move(id);
   row.title = row.id;
@@ -91,7 +92,8 @@ class BattleTest : public ::testing::Test {
   }
 
   FakeRunController& MakeLiveController(GamePhase phase, bool engaged = true) {
-    auto& live = SceneObject::Create("Flow")->AddComponent<FakeRunController>(RunController::Kind::SlotMachineFlow);
+    auto& live =
+        SceneObject::Create("Flow")->AddComponent<FakeRunController>(RunController::Kind::SlotMachineFlow);
     live.phase = phase;
     live.combatEngaged = engaged;
     return live;

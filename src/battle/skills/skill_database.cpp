@@ -53,7 +53,8 @@ ReadResult<std::shared_ptr<const SkillDatabase>> SkillDatabase::Load(std::string
   result.error = Validate(read->skills, file);
   if (!result.error.empty()) return result;
   auto database = std::make_shared<SkillDatabase>();
-  for (auto& skill : read->skills) database->skills.push_back(std::make_shared<const UnitSkillDef>(std::move(skill)));
+  for (auto& skill : read->skills)
+    database->skills.push_back(std::make_shared<const UnitSkillDef>(std::move(skill)));
   result.value = std::move(database);
   return result;
 }

@@ -32,12 +32,16 @@ struct BonusDamageOnHitData {
   float damageMultiplierPerLevel = 0;
   float popupDelay = 0.07f;
 
-  int GetFlatDamage(int level) const { return SkillStep(baseFlatBonusDamage, flatBonusDamagePerLevel, level); }
-  float GetMultiplier(int level) const { return SkillStep(baseDamageMultiplier, damageMultiplierPerLevel, level); }
+  int GetFlatDamage(int level) const {
+    return SkillStep(baseFlatBonusDamage, flatBonusDamagePerLevel, level);
+  }
+  float GetMultiplier(int level) const {
+    return SkillStep(baseDamageMultiplier, damageMultiplierPerLevel, level);
+  }
 };
 BOOST_DESCRIBE_STRUCT(BonusDamageOnHitData, (),
-                      (baseFlatBonusDamage, flatBonusDamagePerLevel, baseDamageMultiplier, damageMultiplierPerLevel,
-                       popupDelay))
+                      (baseFlatBonusDamage, flatBonusDamagePerLevel, baseDamageMultiplier,
+                       damageMultiplierPerLevel, popupDelay))
 
 struct SplashDamageOnHitData {
   float baseDamageMultiplier = 0.5f;
@@ -46,11 +50,14 @@ struct SplashDamageOnHitData {
   float radiusPerLevel = 0;
   float popupDelay = 0.07f;
 
-  float GetMultiplier(int level) const { return SkillStep(baseDamageMultiplier, damageMultiplierPerLevel, level); }
+  float GetMultiplier(int level) const {
+    return SkillStep(baseDamageMultiplier, damageMultiplierPerLevel, level);
+  }
   float GetRadius(int level) const { return SkillStep(baseRadius, radiusPerLevel, level); }
 };
 BOOST_DESCRIBE_STRUCT(SplashDamageOnHitData, (),
-                      (baseDamageMultiplier, damageMultiplierPerLevel, baseRadius, radiusPerLevel, popupDelay))
+                      (baseDamageMultiplier, damageMultiplierPerLevel, baseRadius, radiusPerLevel,
+                       popupDelay))
 
 struct HealSelfOnHitData {
   int baseFlatHeal = 0;
@@ -65,7 +72,8 @@ struct HealSelfOnHitData {
   }
 };
 BOOST_DESCRIBE_STRUCT(HealSelfOnHitData, (),
-                      (baseFlatHeal, flatHealPerLevel, baseDamageToHealMultiplier, damageToHealMultiplierPerLevel))
+                      (baseFlatHeal, flatHealPerLevel, baseDamageToHealMultiplier,
+                       damageToHealMultiplierPerLevel))
 
 struct StunOnHitData {
   float baseChance = 1;
@@ -98,7 +106,8 @@ struct SlowOnHitData {
 };
 BOOST_DESCRIBE_STRUCT(SlowOnHitData, (),
                       (baseChance, chancePerLevel, baseSlowPercent, slowPercentPerLevel, baseDuration,
-                       durationPerLevel, applyEffectPrefab, effectOffset, attachEffectToEnemy, effectAutoDestroy))
+                       durationPerLevel, applyEffectPrefab, effectOffset, attachEffectToEnemy,
+                       effectAutoDestroy))
 
 struct ExecuteOnHitData {
   float baseHpThreshold = 0.2f;
@@ -109,8 +118,12 @@ struct ExecuteOnHitData {
   float popupDelay = 0.07f;
 
   // The enemy HP fraction at or below which the hit executes.
-  float GetThreshold(int level) const { return Clamp01(SkillStep(baseHpThreshold, hpThresholdPerLevel, level)); }
-  int GetFallbackDamage(int level) const { return SkillStep(baseFallbackDamage, fallbackDamagePerLevel, level); }
+  float GetThreshold(int level) const {
+    return Clamp01(SkillStep(baseHpThreshold, hpThresholdPerLevel, level));
+  }
+  int GetFallbackDamage(int level) const {
+    return SkillStep(baseFallbackDamage, fallbackDamagePerLevel, level);
+  }
 };
 BOOST_DESCRIBE_STRUCT(ExecuteOnHitData, (),
                       (baseHpThreshold, hpThresholdPerLevel, executeOnlyBelowThreshold, baseFallbackDamage,
@@ -155,8 +168,9 @@ struct ChainLightningOnHitData {
   }
 };
 BOOST_DESCRIBE_STRUCT(ChainLightningOnHitData, (),
-                      (baseChance, chancePerLevel, baseMaxJumps, maxJumpsPerLevel, baseJumpRadius, jumpRadiusPerLevel,
-                       baseDamageMultiplier, damageMultiplierPerLevel, popupDelay, startColor, midColor, endColor))
+                      (baseChance, chancePerLevel, baseMaxJumps, maxJumpsPerLevel, baseJumpRadius,
+                       jumpRadiusPerLevel, baseDamageMultiplier, damageMultiplierPerLevel, popupDelay,
+                       startColor, midColor, endColor))
 
 struct HealSelfOnKillData {
   int baseFlatHeal = 0;
@@ -207,12 +221,15 @@ struct ExplodeOnKillData {
   float effectScale = 1;
   float effectAutoDestroy = 2;
 
-  float GetMultiplier(int level) const { return SkillStep(baseDamageMultiplier, damageMultiplierPerLevel, level); }
+  float GetMultiplier(int level) const {
+    return SkillStep(baseDamageMultiplier, damageMultiplierPerLevel, level);
+  }
   float GetRadius(int level) const { return SkillStep(baseRadius, radiusPerLevel, level); }
 };
 BOOST_DESCRIBE_STRUCT(ExplodeOnKillData, (),
                       (baseDamageMultiplier, damageMultiplierPerLevel, baseRadius, radiusPerLevel, popupDelay,
-                       explodeEffectPrefab, effectOffset, attachEffectToKilledEnemy, effectScale, effectAutoDestroy))
+                       explodeEffectPrefab, effectOffset, attachEffectToKilledEnemy, effectScale,
+                       effectAutoDestroy))
 
 struct AttackPowerBuffOnKillData {
   float baseEffectPercent = 0.1f;
@@ -221,7 +238,9 @@ struct AttackPowerBuffOnKillData {
   bool resetOnCombatExit = true;
 
   // Per kill stack.
-  float GetEffectPercent(int level) const { return SkillStep(baseEffectPercent, effectPercentPerLevel, level); }
+  float GetEffectPercent(int level) const {
+    return SkillStep(baseEffectPercent, effectPercentPerLevel, level);
+  }
 };
 BOOST_DESCRIBE_STRUCT(AttackPowerBuffOnKillData, (),
                       (baseEffectPercent, effectPercentPerLevel, maxStacks, resetOnCombatExit))
@@ -232,7 +251,9 @@ struct BelowHpPercentData {
   float baseEffectPercent = 0.2f;
   float effectPercentPerLevel = 0.05f;
 
-  float GetEffectPercent(int level) const { return SkillStep(baseEffectPercent, effectPercentPerLevel, level); }
+  float GetEffectPercent(int level) const {
+    return SkillStep(baseEffectPercent, effectPercentPerLevel, level);
+  }
 };
 BOOST_DESCRIBE_STRUCT(BelowHpPercentData, (), (hpThreshold, baseEffectPercent, effectPercentPerLevel))
 
@@ -248,7 +269,9 @@ struct EffectPercentData {
   float baseEffectPercent = 0.2f;
   float effectPercentPerLevel = 0.05f;
 
-  float GetEffectPercent(int level) const { return SkillStep(baseEffectPercent, effectPercentPerLevel, level); }
+  float GetEffectPercent(int level) const {
+    return SkillStep(baseEffectPercent, effectPercentPerLevel, level);
+  }
 };
 BOOST_DESCRIBE_STRUCT(EffectPercentData, (), (baseEffectPercent, effectPercentPerLevel))
 
@@ -316,7 +339,8 @@ struct WaveScalingPowerData {
   float GetEffectPercent(int level, int elapsedWaveCount) const;
 };
 BOOST_DESCRIBE_STRUCT(WaveScalingPowerData, (),
-                      (baseEffectPercent, addEffectPercentPerWave, maxWaveCount, addEffectPercentPerSkillLevel))
+                      (baseEffectPercent, addEffectPercentPerWave, maxWaveCount,
+                       addEffectPercentPerSkillLevel))
 
 struct TeamHealOnKillData {
   int baseFlatHeal = 1;
@@ -335,7 +359,7 @@ BOOST_DESCRIBE_STRUCT(TeamHealOnKillData, (),
 struct PlacedUnitCountAttackPowerData {
   float baseEffectPercentPerUnit = 0.1f;
   float effectPercentPerUnitPerLevel = 0;
-  int maxCount = 0;  // 0: no cap
+  int maxCount = 0;         // 0: no cap
   bool includeSelf = true;  // applied by the caller to the count
 
   float GetEffectPercentPerUnit(int level) const {
@@ -407,7 +431,9 @@ struct CloneSelfOnAttackData {
   Vec2 spawnOffsetRange{0.35f, 0.85f};
 
   float GetChance(int level) const { return Clamp01(SkillStep(baseChance, chancePerLevel, level)); }
-  int GetCloneCount(int level) const { return std::max(1, SkillStep(baseCloneCount, cloneCountPerLevel, level)); }
+  int GetCloneCount(int level) const {
+    return std::max(1, SkillStep(baseCloneCount, cloneCountPerLevel, level));
+  }
   float GetStatMultiplier(int level) const {
     return std::clamp(SkillStep(baseStatMultiplier, statMultiplierPerLevel, level), 0.01f, 1.0f);
   }

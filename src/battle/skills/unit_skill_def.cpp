@@ -134,7 +134,8 @@ std::vector<FormatArg> UnitSkillDef::GetDescriptionArgs(int level) const {
       return {Percent(criticalDoubleDamageOnHit.GetChance(L))};
     case T::ChainLightningOnHit:
       return {Percent(chainLightningOnHit.GetChance(L)), Int(chainLightningOnHit.GetMaxJumps(L)),
-              Float(chainLightningOnHit.GetJumpRadius(L)), Percent(chainLightningOnHit.GetDamageMultiplier(L))};
+              Float(chainLightningOnHit.GetJumpRadius(L)),
+              Percent(chainLightningOnHit.GetDamageMultiplier(L))};
     case T::HealSelfOnKill:
       return {Int(healSelfOnKill.GetFlatHeal(L))};
     case T::GainGoldOnKill:
@@ -146,15 +147,18 @@ std::vector<FormatArg> UnitSkillDef::GetDescriptionArgs(int level) const {
     case T::AttackPowerBuffOnKill:
       return {Percent(attackPowerBuffOnKill.GetEffectPercent(L)), Int(attackPowerBuffOnKill.maxStacks)};
     case T::AttackSpeedBoostBelowHp:
-      return {Percent(attackSpeedBoostBelowHp.hpThreshold), Percent(attackSpeedBoostBelowHp.GetEffectPercent(L))};
+      return {Percent(attackSpeedBoostBelowHp.hpThreshold),
+              Percent(attackSpeedBoostBelowHp.GetEffectPercent(L))};
     case T::HealAmountBoost:
       return {Percent(healAmountBoost.GetEffectPercent(L))};
     case T::DamageReductionBelowHp:
-      return {Percent(damageReductionBelowHp.hpThreshold), Percent(damageReductionBelowHp.GetEffectPercent(L))};
+      return {Percent(damageReductionBelowHp.hpThreshold),
+              Percent(damageReductionBelowHp.GetEffectPercent(L))};
     case T::PointGainMultiplier:
       return {Float(pointGainMultiplier.GetMultiplier(L))};
     case T::AttackPowerBoostBelowHp:
-      return {Percent(attackPowerBoostBelowHp.hpThreshold), Percent(attackPowerBoostBelowHp.GetEffectPercent(L))};
+      return {Percent(attackPowerBoostBelowHp.hpThreshold),
+              Percent(attackPowerBoostBelowHp.GetEffectPercent(L))};
     case T::TeamAttackPowerBuff:
       return {Percent(teamAttackPowerBuff.GetEffectPercent(L))};
     case T::TeamMaxHpBuff:
@@ -163,19 +167,22 @@ std::vector<FormatArg> UnitSkillDef::GetDescriptionArgs(int level) const {
       return {Percent(randomAttackPowerOnAttack.GetMinMultiplier(L)),
               Percent(randomAttackPowerOnAttack.GetMaxMultiplier(L))};
     case T::ExtraProjectileOnAttack:
-      return {Percent(extraProjectileOnAttack.GetChance(L)), Int(extraProjectileOnAttack.GetExtraProjectileCount(L)),
+      return {Percent(extraProjectileOnAttack.GetChance(L)),
+              Int(extraProjectileOnAttack.GetExtraProjectileCount(L)),
               Float(extraProjectileOnAttack.GetSpreadAngle(L))};
     case T::WaveScalingPower:
       // The state before any wave has passed; the level does not enter this text.
       return {Percent(waveScalingPower.baseEffectPercent), Percent(waveScalingPower.addEffectPercentPerWave),
-              CapText(waveScalingPower.maxWaveCount, "0"), Int(0), Percent(waveScalingPower.baseEffectPercent)};
+              CapText(waveScalingPower.maxWaveCount, "0"), Int(0),
+              Percent(waveScalingPower.baseEffectPercent)};
     case T::TeamHealOnKill:
       return {Int(teamHealOnKill.GetFlatHeal(L)), Percent(teamHealOnKill.GetMaxHpHealPercent(L))};
     case T::PlacedUnitCountAttackPower:
       return {Percent(placedUnitCountAttackPower.GetEffectPercentPerUnit(L)),
               CapText(placedUnitCountAttackPower.maxCount, kUnlimitedCount), Int(0), Float(0)};
     case T::PointBasedAttackPower:
-      return {Int(pointBasedAttackPower.pointsPerStep), Percent(pointBasedAttackPower.GetEffectPercentPerStep(L)),
+      return {Int(pointBasedAttackPower.pointsPerStep),
+              Percent(pointBasedAttackPower.GetEffectPercentPerStep(L)),
               CapText(pointBasedAttackPower.maxStepCount, "0"), Int(0), Float(0)};
     case T::EmergencyHealBelowHp:
       return {Percent(emergencyHealBelowHp.GetHpThreshold()), Int(emergencyHealBelowHp.GetFlatHeal(L)),

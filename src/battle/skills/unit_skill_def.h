@@ -57,13 +57,13 @@ enum class SkillEffectType {
   EmergencyHealBelowHp = 29,
   CloneSelfOnAttack = 30,
 };
-BOOST_DESCRIBE_ENUM(SkillEffectType, None, BonusDamageOnHit, SplashDamageOnHit, HealSelfOnHit, StunOnHit, SlowOnHit,
-                    ExecuteOnHit, LifeStealOnHit, CriticalDoubleDamageOnHit, ChainLightningOnHit, HealSelfOnKill,
-                    GainGoldOnKill, GainPointOnKill, ExplodeOnKill, AttackPowerBuffOnKill, AttackSpeedBoostBelowHp,
-                    HealAmountBoost, DamageReductionBelowHp, PointGainMultiplier, AttackPowerBoostBelowHp,
-                    TeamAttackPowerBuff, TeamMaxHpBuff, RandomAttackPowerOnAttack, ExtraProjectileOnAttack,
-                    WaveScalingPower, TeamHealOnKill, PlacedUnitCountAttackPower, PointBasedAttackPower, Custom,
-                    EmergencyHealBelowHp, CloneSelfOnAttack)
+BOOST_DESCRIBE_ENUM(SkillEffectType, None, BonusDamageOnHit, SplashDamageOnHit, HealSelfOnHit, StunOnHit,
+                    SlowOnHit, ExecuteOnHit, LifeStealOnHit, CriticalDoubleDamageOnHit, ChainLightningOnHit,
+                    HealSelfOnKill, GainGoldOnKill, GainPointOnKill, ExplodeOnKill, AttackPowerBuffOnKill,
+                    AttackSpeedBoostBelowHp, HealAmountBoost, DamageReductionBelowHp, PointGainMultiplier,
+                    AttackPowerBoostBelowHp, TeamAttackPowerBuff, TeamMaxHpBuff, RandomAttackPowerOnAttack,
+                    ExtraProjectileOnAttack, WaveScalingPower, TeamHealOnKill, PlacedUnitCountAttackPower,
+                    PointBasedAttackPower, Custom, EmergencyHealBelowHp, CloneSelfOnAttack)
 KEG_JSON_ENUM_AS_NAME(SkillEffectType)
 
 // The gate tested before an effect fires.
@@ -150,7 +150,8 @@ struct UnitSkillDef {
   // "고유 스킬" for an empty title; "{title} Lv.{level}" when asked and the skill has levels.
   std::string GetDisplayTitle(int currentLevel, bool showLevelIfPossible) const;
   // The same, with "{unit name} 스킬" for an empty title.
-  std::string GetRewardTitle(std::string_view fallbackUnitName, int currentLevel, bool showLevelIfPossible) const;
+  std::string GetRewardTitle(std::string_view fallbackUnitName, int currentLevel,
+                             bool showLevelIfPossible) const;
   const std::string& GetRewardIcon() const { return skillIcon; }
 
   // The description filled with the effect's numbers at the level, before anything has accrued;
@@ -161,16 +162,16 @@ struct UnitSkillDef {
   std::vector<FormatArg> GetDescriptionArgs(int level) const;
 };
 BOOST_DESCRIBE_STRUCT(UnitSkillDef, (),
-                      (skillId, skillTitle, skillDescription, skillIcon, requireKillRewardUnlock, keepUnlockBetweenWaves,
-                       useSkillLevel, startSkillLevel, maxSkillLevel, allowSkillLevelUpReward, effectType,
-                       conditionType, requiredLevel, hpThreshold, bonusDamageOnHit, splashDamageOnHit, healSelfOnHit,
-                       stunOnHit, slowOnHit, executeOnHit, lifeStealOnHit, criticalDoubleDamageOnHit,
-                       chainLightningOnHit, healSelfOnKill, gainGoldOnKill, gainPointOnKill, explodeOnKill,
-                       attackPowerBuffOnKill, attackSpeedBoostBelowHp, healAmountBoost, damageReductionBelowHp,
-                       pointGainMultiplier, attackPowerBoostBelowHp, teamAttackPowerBuff, teamMaxHpBuff,
-                       randomAttackPowerOnAttack, extraProjectileOnAttack, waveScalingPower, teamHealOnKill,
-                       placedUnitCountAttackPower, pointBasedAttackPower, emergencyHealBelowHp, cloneSelfOnAttack,
-                       customEffectKey))
+                      (skillId, skillTitle, skillDescription, skillIcon, requireKillRewardUnlock,
+                       keepUnlockBetweenWaves, useSkillLevel, startSkillLevel, maxSkillLevel,
+                       allowSkillLevelUpReward, effectType, conditionType, requiredLevel, hpThreshold,
+                       bonusDamageOnHit, splashDamageOnHit, healSelfOnHit, stunOnHit, slowOnHit, executeOnHit,
+                       lifeStealOnHit, criticalDoubleDamageOnHit, chainLightningOnHit, healSelfOnKill,
+                       gainGoldOnKill, gainPointOnKill, explodeOnKill, attackPowerBuffOnKill,
+                       attackSpeedBoostBelowHp, healAmountBoost, damageReductionBelowHp, pointGainMultiplier,
+                       attackPowerBoostBelowHp, teamAttackPowerBuff, teamMaxHpBuff, randomAttackPowerOnAttack,
+                       extraProjectileOnAttack, waveScalingPower, teamHealOnKill, placedUnitCountAttackPower,
+                       pointBasedAttackPower, emergencyHealBelowHp, cloneSelfOnAttack, customEffectKey))
 
 // Fills a skill text with the given numbers; the text unchanged when that fails.
 std::string FillSkillText(const std::string& pattern, const std::vector<FormatArg>& args);

@@ -35,7 +35,8 @@ std::string CheckTemplate(const std::string& name, const std::string& where) {
   if (name.empty()) return {};
   if (name.rfind(kUnitTemplatePrefix, 0) != 0 || name.size() == kUnitTemplatePrefix.size())
     return where + ": expected a template name \"units/<id>\", found \"" + name + "\"";
-  if (!AssetExists(UnitRigFile(name))) return where + ": no rig " + UnitRigFile(name) + " for \"" + name + "\"";
+  if (!AssetExists(UnitRigFile(name)))
+    return where + ": no rig " + UnitRigFile(name) + " for \"" + name + "\"";
   auto settings = LoadUnitSettings(UnitTemplateSettingsFile(name));
   if (!settings) return where + ": template settings do not read: " + settings.error;
   return {};
@@ -43,8 +44,9 @@ std::string CheckTemplate(const std::string& name, const std::string& where) {
 
 std::string CheckRow(UnitDef& unit, const SkillDatabase& skills, const std::string& at) {
   if (unit.id.empty()) return at + ".id: expected a non-empty id";
-  for (const auto& [sprite, field] :
-       {std::pair{&unit.icon, ".icon"}, {&unit.fusionIcon, ".fusionIcon"}, {&unit.cardSprite, ".cardSprite"}}) {
+  for (const auto& [sprite, field] : {std::pair{&unit.icon, ".icon"},
+                                      {&unit.fusionIcon, ".fusionIcon"},
+                                      {&unit.cardSprite, ".cardSprite"}}) {
     if (auto error = CheckSprite(*sprite, at + field); !error.empty()) return error;
   }
   if (auto error = CheckTemplate(unit.prefab, at + ".prefab"); !error.empty()) return error;

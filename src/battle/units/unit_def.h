@@ -76,9 +76,10 @@ struct UnitDef {
   }
 };
 BOOST_DESCRIBE_STRUCT(UnitDef, (),
-                      (id, title, description, detailedDescription, cost, prefab, su, skills, role, type, baseHP,
-                       baseATK, baseAttackSpeed, baseHeal, pos, icon, fusionIcon, cardSprite, lv3PassiveEnabled,
-                       lv3DamageTakenMult, lv3AtkPct, lv3AtkSpeedPct, lv3HpPct, lv3HealPct, buyPrice))
+                      (id, title, description, detailedDescription, cost, prefab, su, skills, role, type,
+                       baseHP, baseATK, baseAttackSpeed, baseHeal, pos, icon, fusionIcon, cardSprite,
+                       lv3PassiveEnabled, lv3DamageTakenMult, lv3AtkPct, lv3AtkSpeedPct, lv3HpPct, lv3HealPct,
+                       buyPrice))
 KEG_JSON_REQUIRED(UnitDef, id, title)
 
 class UnitDatabase {

@@ -47,9 +47,10 @@ void ForEachField(A& a, B& b, F&& visit) {
     auto& groupA = a.*group.pointer;
     auto& groupB = b.*group.pointer;
     using Group = std::remove_cvref_t<decltype(groupA)>;
-    boost::mp11::mp_for_each<PublicMembers<Group>>(
-        [&](auto field) { visit(std::string_view(group.name), std::string_view(field.name), groupA.*field.pointer,
-                                groupB.*field.pointer); });
+    boost::mp11::mp_for_each<PublicMembers<Group>>([&](auto field) {
+      visit(std::string_view(group.name), std::string_view(field.name), groupA.*field.pointer,
+            groupB.*field.pointer);
+    });
   });
 }
 
@@ -68,8 +69,8 @@ bool IsGroupedKey(std::string_view key) {
 }
 
 // Reads one flat key into `flat`; false when no shared field has that name.
-bool ReadFlatKey(std::string_view key, const JsonElement& value, UnitSettingGroups& flat, std::string_view source,
-                 std::string& error) {
+bool ReadFlatKey(std::string_view key, const JsonElement& value, UnitSettingGroups& flat,
+                 std::string_view source, std::string& error) {
   bool found = false;
   UnitSettingGroups unused;
   ForEachField(flat, unused, [&](std::string_view group, std::string_view field, auto& target, auto&) {
@@ -126,9 +127,10 @@ void UnitSettings::SyncInspectorLayout() {
 UnitSettingGroups UnitSettings::Resolved() const {
   UnitSettingGroups resolved = flat;
   const UnitSettingGroups& groups = *this;
-  ForEachField(resolved, groups, [](std::string_view group, std::string_view field, auto& out, auto& grouped) {
-    if (IsGroupedOnlyField(group, field)) out = grouped;
-  });
+  ForEachField(resolved, groups,
+               [](std::string_view group, std::string_view field, auto& out, auto& grouped) {
+                 if (IsGroupedOnlyField(group, field)) out = grouped;
+               });
   resolved.healer.baseHealPercentOfTargetMaxHp = healer.baseHealPercentOfTargetMaxHp;
   resolved.healer.healPercentAddPerFusionLevel = healer.healPercentAddPerFusionLevel;
   if (resolved.render.visualRoot.empty()) resolved.render.visualRoot = render.visualRoot;

@@ -34,13 +34,21 @@
 namespace keg {
 
 // Melee-like: Melee, MeleeMulti, MeleeAOE, Tanker. Ranged-like: Ranged, RangedAOE, HealRanged.
-enum class UnitAttackMode { Melee = 0, Ranged = 1, MeleeMulti = 2, MeleeAOE = 3, RangedAOE = 4, HealRanged = 5, Tanker = 6 };
+enum class UnitAttackMode {
+  Melee = 0,
+  Ranged = 1,
+  MeleeMulti = 2,
+  MeleeAOE = 3,
+  RangedAOE = 4,
+  HealRanged = 5,
+  Tanker = 6
+};
 BOOST_DESCRIBE_ENUM(UnitAttackMode, Melee, Ranged, MeleeMulti, MeleeAOE, RangedAOE, HealRanged, Tanker)
 KEG_JSON_ENUM_AS_NAME(UnitAttackMode)
 
 inline bool IsMeleeLike(UnitAttackMode mode) {
-  return mode == UnitAttackMode::Melee || mode == UnitAttackMode::MeleeMulti || mode == UnitAttackMode::MeleeAOE ||
-         mode == UnitAttackMode::Tanker;
+  return mode == UnitAttackMode::Melee || mode == UnitAttackMode::MeleeMulti ||
+         mode == UnitAttackMode::MeleeAOE || mode == UnitAttackMode::Tanker;
 }
 inline bool IsRangedLike(UnitAttackMode mode) {
   return !IsMeleeLike(mode);
@@ -62,7 +70,7 @@ struct DeathReviveSettings {
   bool hideVisualWhenDead = true;
   bool disableColliderWhenDead = true;
   std::string deadSprite;
-  std::string deadPrefab;              // tombstone template
+  std::string deadPrefab;                // tombstone template
   float deadSpriteShowDuration = 0.75f;  // real seconds; 0 or less means 0.75
   float tombstoneDropDistance = 2;
   float tombstoneDropDuration = 0.35f;
@@ -70,7 +78,8 @@ struct DeathReviveSettings {
 };
 BOOST_DESCRIBE_STRUCT(DeathReviveSettings, (),
                       (reviveOnShopStart, hideVisualWhenDead, disableColliderWhenDead, deadSprite, deadPrefab,
-                       deadSpriteShowDuration, tombstoneDropDistance, tombstoneDropDuration, tombstoneFadeOutDuration))
+                       deadSpriteShowDuration, tombstoneDropDistance, tombstoneDropDuration,
+                       tombstoneFadeOutDuration))
 
 struct CardSettings {
   UnitCardType cardType = UnitCardType::Unit;
@@ -98,7 +107,8 @@ struct RigidbodyLockSettings {
   bool lockRotationToo = true;
 };
 BOOST_DESCRIBE_STRUCT(RigidbodyLockSettings, (),
-                      (lockRigidbodyWhileAttacking, lockAlsoDuringStopMoveWindow, lockOnlyInCombatPhase, lockRotationToo))
+                      (lockRigidbodyWhileAttacking, lockAlsoDuringStopMoveWindow, lockOnlyInCombatPhase,
+                       lockRotationToo))
 
 // The group's own construction speed is 1; a record takes 5 from the flat form when it migrates.
 struct MovementSettings {
@@ -146,13 +156,13 @@ BOOST_DESCRIBE_STRUCT(HealerSettings, (),
                       (healerExcludeSelf, healerReacquireInterval, healerUseHpRatio, ignoreFullHp,
                        healerReturnHomeWhenNoTarget, healRange, healInterval, attackStopDuration_Heal,
                        baseHealPercentOfTargetMaxHp, healPercentAddPerFusionLevel, healProjectileSpawn,
-                       healProjectilePrefab, healProjectileSpeed, healAimAtTarget, healCastStyle, healVfxPrefab,
-                       healVfxLifeTime, healVfxOffset, healVfxFollowTarget, healTargetsPerCast,
+                       healProjectilePrefab, healProjectileSpeed, healAimAtTarget, healCastStyle,
+                       healVfxPrefab, healVfxLifeTime, healVfxOffset, healVfxFollowTarget, healTargetsPerCast,
                        includeFullHpAsFallbackTargets, healAoeRadius, healAoeCenterOnHealer))
 
 struct CriticalSettings {
   bool enableCritical = true;
-  float critChance = 0.15f;    // clamped to 0..1
+  float critChance = 0.15f;     // clamped to 0..1
   float critMultiplier = 1.5f;  // at least 1
   int critFlatBonus = 0;        // at least 0
   bool critAffectsAoe = true;
@@ -189,7 +199,8 @@ struct RenderSettings {
 BOOST_DESCRIBE_STRUCT(RenderSettings, (),
                       (useYSortingInCombat, sortingScale, sortingBias, useTieBreaker, forceSortingLayer,
                        sortingLayerName, usePerspectiveScale, perspectiveYMin, perspectiveYMax, scaleAtBottom,
-                       scaleAtTop, visualRoot, hpBarExtraOrder, projectileExtraOrder, disableProjectileTopmostIfExists))
+                       scaleAtTop, visualRoot, hpBarExtraOrder, projectileExtraOrder,
+                       disableProjectileTopmostIfExists))
 
 struct ProjectileSettings {
   bool useRangedAimAtTarget = true;
@@ -219,10 +230,10 @@ struct AoeSettings {
   float aoeRadiusRanged = 2.4f;
 };
 BOOST_DESCRIBE_STRUCT(AoeSettings, (),
-                      (aoeDamageMultiplier, aoeMaxTargets, aoeEnemyLayer, meleeAoeUseHitboxPrefab, meleeAoeHitboxPrefab,
-                       meleeAoeHitboxTargetOffset, meleeAoeHitboxLifeTime, meleeAoeEnemyLayer,
-                       meleeAoeStrictHitboxOnly, meleeAoeScaleHitboxToUnit, meleeAoeHitboxScaleMultiplier,
-                       meleeAoeUniformScale, aoeRadiusMelee, aoeRadiusRanged))
+                      (aoeDamageMultiplier, aoeMaxTargets, aoeEnemyLayer, meleeAoeUseHitboxPrefab,
+                       meleeAoeHitboxPrefab, meleeAoeHitboxTargetOffset, meleeAoeHitboxLifeTime,
+                       meleeAoeEnemyLayer, meleeAoeStrictHitboxOnly, meleeAoeScaleHitboxToUnit,
+                       meleeAoeHitboxScaleMultiplier, meleeAoeUniformScale, aoeRadiusMelee, aoeRadiusRanged))
 
 struct MultiHitSettings {
   float multiHitMinGap = 0.06f;
@@ -248,8 +259,9 @@ struct PreCombatSettings {
 };
 BOOST_DESCRIBE_STRUCT(PreCombatSettings, (),
                       (useCombatStartOffset, combatStartYOffset, usePreCombatMove, preCombatUpIsPositiveY,
-                       preCombatBackYOffset, preCombatForwardDistance, preCombatMoveSpeed, preCombatArriveDistance,
-                       preCombatSpread, preCombatSpreadSpacingX, preCombatSpreadMaxX, preCombatSpreadEdgeBoost))
+                       preCombatBackYOffset, preCombatForwardDistance, preCombatMoveSpeed,
+                       preCombatArriveDistance, preCombatSpread, preCombatSpreadSpacingX, preCombatSpreadMaxX,
+                       preCombatSpreadEdgeBoost))
 
 struct ClampSettings {
   bool clampToScreen = true;
@@ -333,8 +345,8 @@ struct UnitSettingGroups {
   DebugSettings dbg;
 };
 BOOST_DESCRIBE_STRUCT(UnitSettingGroups, (),
-                      (death, card, shopTypeIcon, rbLock, move, combat, healer, crit, popup, render, proj, aoe, multi,
-                       pre, clamp, anim, sep, avoid, vfx, perf, dbg))
+                      (death, card, shopTypeIcon, rbLock, move, combat, healer, crit, popup, render, proj,
+                       aoe, multi, pre, clamp, anim, sep, avoid, vfx, perf, dbg))
 
 // The flat form's values: the groups' fields as direct fields, with the flat defaults.
 UnitSettingGroups DefaultFlatSettings();
@@ -362,7 +374,8 @@ struct UnitSettings : UnitSettingGroups {
 };
 BOOST_DESCRIBE_STRUCT(UnitSettings, (UnitSettingGroups),
                       (attackMode, useGroupedInspector, tombstoneFadeOutDuration, useAttackHitFallback,
-                       attackHitFallbackDelay, fallbackMaxHitsForMeleeMulti, _dbgName, _inspectorGroupsMigrated))
+                       attackHitFallbackDelay, fallbackMaxHitsForMeleeMulti, _dbgName,
+                       _inspectorGroupsMigrated))
 
 // A settings file in either form; `source` names it in messages.
 ReadResult<UnitSettings> ReadUnitSettings(std::string_view text, std::string_view source);

@@ -131,7 +131,8 @@ void UnitStats::CacheUnitId() {
     _cachedUnitId = unit->unitId;
     return;
   }
-  if (const HealerUnit* healer = object().GetComponentInParent<HealerUnit>(true); healer && !healer->unitId.empty())
+  if (const HealerUnit* healer = object().GetComponentInParent<HealerUnit>(true);
+      healer && !healer->unitId.empty())
     _cachedUnitId = healer->unitId;
 }
 
@@ -139,7 +140,8 @@ std::string UnitStats::UnitId() const {
   if (!unitIdOverride.empty()) return unitIdOverride;
   if (const Unit* unit = object().GetComponentInParent<Unit>(true); unit && !unit->unitId.empty())
     return unit->unitId;
-  if (const HealerUnit* healer = object().GetComponentInParent<HealerUnit>(true); healer && !healer->unitId.empty())
+  if (const HealerUnit* healer = object().GetComponentInParent<HealerUnit>(true);
+      healer && !healer->unitId.empty())
     return healer->unitId;
   return _cachedUnitId;
 }
@@ -334,7 +336,8 @@ int UnitStats::HealAmount(float healMultPerLevel) {
 
 void UnitStats::TakeDamage(int dmg) {
   if (dmg <= 0 || hp <= 0) return;
-  if (lv3PassiveActive && lv3DamageTakenMult != 1) dmg = RoundStat(lv3DamageTakenMult * static_cast<float>(dmg));
+  if (lv3PassiveActive && lv3DamageTakenMult != 1)
+    dmg = RoundStat(lv3DamageTakenMult * static_cast<float>(dmg));
   hp -= dmg;
   EmitStatus();
   if (hp > 0) return;
@@ -418,8 +421,8 @@ void UnitStats::SetBonusMaxHpFlat(int value, bool keepRatio) {
   EmitStatus();
 }
 
-void UnitStats::SetSynergyBuff(int atkFlat, float atkPct, int hpFlat, float hpPct, float atkSpeedPct, float healPct,
-                               bool refillHpOnMaxHpChange) {
+void UnitStats::SetSynergyBuff(int atkFlat, float atkPct, int hpFlat, float hpPct, float atkSpeedPct,
+                               float healPct, bool refillHpOnMaxHpChange) {
   synergyAtkFlat = std::max(0, atkFlat);
   synergyAtkPct = NonNegative(atkPct);
   synergyHpFlat = std::max(0, hpFlat);

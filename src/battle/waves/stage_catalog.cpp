@@ -30,7 +30,8 @@ using Shared = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
 
 // Resolves a reference; an empty one stays absent, as the readers allow.
 template <class T>
-std::string Resolve(NamedRef<T>& ref, const Shared<T>& named, const std::string& where, std::string_view what) {
+std::string Resolve(NamedRef<T>& ref, const Shared<T>& named, const std::string& where,
+                    std::string_view what) {
   if (ref.name.empty()) return {};
   auto found = named.find(ref.name);
   if (found == named.end()) return where + ": no " + std::string(what) + " named \"" + ref.name + "\"";
@@ -47,7 +48,8 @@ Shared<T> Share(Named<T>& records) {
 
 class Checker {
  public:
-  Checker(std::string_view file, const std::vector<std::string>& enemyIds) : _file(file), _enemyIds(enemyIds) {}
+  Checker(std::string_view file, const std::vector<std::string>& enemyIds)
+      : _file(file), _enemyIds(enemyIds) {}
 
   std::string At(std::string_view path) const { return _file + ": $." + std::string(path); }
 
@@ -66,7 +68,8 @@ class Checker {
       if (!error.empty()) return error;
     }
     for (size_t g = 0; g < profile.waveEnemies.size(); ++g) {
-      auto error = Entries(profile.waveEnemies[g].enemies, path + ".waveEnemies[" + std::to_string(g) + "].enemies");
+      auto error =
+          Entries(profile.waveEnemies[g].enemies, path + ".waveEnemies[" + std::to_string(g) + "].enemies");
       if (!error.empty()) return error;
     }
     return Entries(profile.defaultRandomEnemies, path + ".defaultRandomEnemies");
@@ -80,7 +83,8 @@ class Checker {
  private:
   std::string Entries(const std::vector<WaveEnemyEntry>& entries, const std::string& path) const {
     for (size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].prefab.empty()) return At(path + "[" + std::to_string(i) + "].prefab") + ": expected an enemy id";
+      if (entries[i].prefab.empty())
+        return At(path + "[" + std::to_string(i) + "].prefab") + ": expected an enemy id";
       auto error = Enemy(entries[i].prefab, path + "[" + std::to_string(i) + "].prefab");
       if (!error.empty()) return error;
     }
@@ -146,7 +150,8 @@ ReadResult<std::shared_ptr<const StageCatalog>> StageCatalog::Load(const std::ve
   for (auto& [listName, entries] : read->stageLists) {
     for (size_t i = 0; i < entries.size(); ++i) {
       std::string path = "stageLists." + listName + "[" + std::to_string(i) + "]";
-      if (fail(Resolve(entries[i].definition, stages, check.At(path + ".definition"), "stage"))) return result;
+      if (fail(Resolve(entries[i].definition, stages, check.At(path + ".definition"), "stage")))
+        return result;
     }
   }
   static const std::vector<StageDefinitionEntry> kNoList;
@@ -154,7 +159,8 @@ ReadResult<std::shared_ptr<const StageCatalog>> StageCatalog::Load(const std::ve
   const auto& game = gameList == read->stageLists.end() ? kNoList : gameList->second;
   for (size_t i = 0; i < read->stageSlots.size(); ++i) {
     const StageSlotConfig& slot = read->stageSlots[i];
-    bool listed = std::any_of(game.begin(), game.end(), [&](const auto& entry) { return entry.key == slot.stageId; });
+    bool listed =
+        std::any_of(game.begin(), game.end(), [&](const auto& entry) { return entry.key == slot.stageId; });
     if (!listed) {
       result.error = check.At("stageSlots[" + std::to_string(i) + "].stageId") + ": no stage keyed \"" +
                      slot.stageId + "\" in stageLists.Game";

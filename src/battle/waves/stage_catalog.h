@@ -3,11 +3,11 @@
 //   { "flowBalanceProfiles":   { "normal": { ... } },
 //     "waveRuntimeProfiles":   { "standard": { ... } },
 //     "waveRewardProfiles":    { "standard": { ... } },
-//     "waveStageProfiles":     { "forest": { ..., "runtimeProfile": "standard", "rewardProfile": "standard" } },
-//     "waveDifficultyProfiles":{ "normal": { ... } },
-//     "stages":                { "stage_01": { "stageName": "...", "waveStage": "forest", ... } },
-//     "stageLists":            { "Game": [ { "key": "stage_01", "definition": "stage_01" } ], "HardGame": [...] },
-//     "stageSlots":            [ { "progressId": "1", "stageId": "stage_01" } ] }
+//     "waveStageProfiles":     { "forest": { ..., "runtimeProfile": "standard", "rewardProfile": "standard" }
+//     }, "waveDifficultyProfiles":{ "normal": { ... } }, "stages":                { "stage_01": {
+//     "stageName": "...", "waveStage": "forest", ... } }, "stageLists":            { "Game": [ { "key":
+//     "stage_01", "definition": "stage_01" } ], "HardGame": [...] }, "stageSlots":            [ {
+//     "progressId": "1", "stageId": "stage_01" } ] }
 //
 // Profiles and stages are named, so that stages share profiles; every name must resolve, every
 // enemy id must be listed in data/enemies.json and every picture must exist. A stage list is what a

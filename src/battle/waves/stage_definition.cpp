@@ -50,9 +50,12 @@ const MidBossEntry* WaveStageProfile::GetMidBossEntryForWave(int wave) const {
 
 std::vector<EnemyTypeMult> DefaultEnemyTypeMults() {
   return {
-      {EnemyType::Normal, 1, 1, 1, 1},        {EnemyType::Fast, 0.85f, 1.25f, 1.0f, 1.0f},
-      {EnemyType::Tank, 1.6f, 0.85f, 1.2f, 1.0f}, {EnemyType::Ranged, 1.0f, 1.0f, 1.1f, 1.1f},
-      {EnemyType::Elite, 2.2f, 1.05f, 1.8f, 1.3f}, {EnemyType::Boss, 5.0f, 0.9f, 5.0f, 1.8f},
+      {EnemyType::Normal, 1, 1, 1, 1},
+      {EnemyType::Fast, 0.85f, 1.25f, 1.0f, 1.0f},
+      {EnemyType::Tank, 1.6f, 0.85f, 1.2f, 1.0f},
+      {EnemyType::Ranged, 1.0f, 1.0f, 1.1f, 1.1f},
+      {EnemyType::Elite, 2.2f, 1.05f, 1.8f, 1.3f},
+      {EnemyType::Boss, 5.0f, 0.9f, 5.0f, 1.8f},
       {EnemyType::Siege, 1.6f, 0.95f, 1.5f, 1.1f},
   };
 }

@@ -25,9 +25,9 @@
 namespace keg {
 
 struct WaveRuntimeProfile {
-  int baseSpawnCount = 3;      // normal enemies of the first wave of a phase
+  int baseSpawnCount = 3;  // normal enemies of the first wave of a phase
   int addSpawnPerWave = 1;
-  int maxSpawnCount = 30;      // at least 1
+  int maxSpawnCount = 30;       // at least 1
   float baseSpawnDuration = 5;  // seconds
   float addDurationPerWave = 0;
 };
@@ -111,10 +111,10 @@ struct WaveStageProfile {
   bool IsBossWave(int wave) const { return !bossPrefab.empty() && bossWave > 0 && wave % bossWave == 0; }
 };
 BOOST_DESCRIBE_STRUCT(WaveStageProfile, (),
-                      (startHP, startPoints, maxWave, fallbackSpawnDuration, waveClearDelay, aliveConfirmLoops,
-                       bossPrefab, bossWave, bossCount, bossSpawnDelay, bossWarningMessage, midBossEntries,
-                       usePrecomputedSpawnPlan, shuffleSpawnPlan, waveEnemies, defaultRandomEnemies, runtimeProfile,
-                       rewardProfile))
+                      (startHP, startPoints, maxWave, fallbackSpawnDuration, waveClearDelay,
+                       aliveConfirmLoops, bossPrefab, bossWave, bossCount, bossSpawnDelay, bossWarningMessage,
+                       midBossEntries, usePrecomputedSpawnPlan, shuffleSpawnPlan, waveEnemies,
+                       defaultRandomEnemies, runtimeProfile, rewardProfile))
 
 struct WaveStepMult {
   int wave = 0;  // 0 or less: skipped
@@ -165,9 +165,10 @@ struct WaveDifficultyProfile {
 };
 BOOST_DESCRIBE_STRUCT(WaveDifficultyProfile, (),
                       (difficultyId, displayName, resetSpawnEachPhase, spawnPhaseLength, addSpawnPerReset,
-                       useStepMultipliers, stepMults, useAutoPerWaveMultipliers, hpPctPerWave, speedPctPerWave,
-                       damagePctPerWave, rewardPctPerWave, enemyTypeMults, globalEnemyHpMultiplier,
-                       globalEnemySpeedMultiplier, globalEnemyDamageMultiplier, globalEnemyRewardMultiplier))
+                       useStepMultipliers, stepMults, useAutoPerWaveMultipliers, hpPctPerWave,
+                       speedPctPerWave, damagePctPerWave, rewardPctPerWave, enemyTypeMults,
+                       globalEnemyHpMultiplier, globalEnemySpeedMultiplier, globalEnemyDamageMultiplier,
+                       globalEnemyRewardMultiplier))
 
 // The run's economy and rules, read by the live run controller.
 struct TutorialConfig {
@@ -238,7 +239,8 @@ struct VoiceConfig {
   float voiceIntervalMax = 7;
   float voicePlayChance = 0.35f;
 };
-BOOST_DESCRIBE_STRUCT(VoiceConfig, (), (enableCombatVoices, voiceIntervalMin, voiceIntervalMax, voicePlayChance))
+BOOST_DESCRIBE_STRUCT(VoiceConfig, (),
+                      (enableCombatVoices, voiceIntervalMin, voiceIntervalMax, voicePlayChance))
 
 struct NextWaveBuffConfig {
   int atkBuffCost = 10;
@@ -249,7 +251,8 @@ struct NextWaveBuffConfig {
   int hpBuyLimitPerRun = 3;
 };
 BOOST_DESCRIBE_STRUCT(NextWaveBuffConfig, (),
-                      (atkBuffCost, hpBuffCost, atkBuffAmount, hpBuffAmount, atkBuyLimitPerRun, hpBuyLimitPerRun))
+                      (atkBuffCost, hpBuffCost, atkBuffAmount, hpBuffAmount, atkBuyLimitPerRun,
+                       hpBuyLimitPerRun))
 
 enum class ReviveMode {
   AlwaysReviveOnShopStart = 0,
@@ -277,8 +280,8 @@ struct GameOverRewardConfig {
   int maxGemAmount = 5;
 };
 BOOST_DESCRIBE_STRUCT(GameOverRewardConfig, (),
-                      (gameOverOnClearWave, goldPerWave, bonusGoldEvery5Wave, minWaveForGemReward, minGemAmount,
-                       maxGemAmount))
+                      (gameOverOnClearWave, goldPerWave, bonusGoldEvery5Wave, minWaveForGemReward,
+                       minGemAmount, maxGemAmount))
 
 // Nothing reads this group.
 struct GameOverShardRewardConfig {
@@ -295,8 +298,8 @@ struct GameOverShardRewardConfig {
   bool logResult = false;
 };
 BOOST_DESCRIBE_STRUCT(GameOverShardRewardConfig, (),
-                      (enable, minClearedWaveToReward, minAmount, maxAmount, weightNormal, weightRare, weightHero,
-                       weightLegend, onlyOwnedUnits, excludeSpellUnits, logResult))
+                      (enable, minClearedWaveToReward, minAmount, maxAmount, weightNormal, weightRare,
+                       weightHero, weightLegend, onlyOwnedUnits, excludeSpellUnits, logResult))
 
 // Nothing reads this list: the run controller grants the once-only shard rewards from its own.
 struct WaveClearGuaranteedRewardConfig {
@@ -321,8 +324,8 @@ struct BossRewardConfig {
   int bossHeroRewardLevelUpgradeWave = 200;
 };
 BOOST_DESCRIBE_STRUCT(BossRewardConfig, (),
-                      (enableBossHeroSummonReward, bossHeroRewardLevelBeforeWave, bossHeroRewardLevelAfterWave,
-                       bossHeroRewardLevelUpgradeWave))
+                      (enableBossHeroSummonReward, bossHeroRewardLevelBeforeWave,
+                       bossHeroRewardLevelAfterWave, bossHeroRewardLevelUpgradeWave))
 
 struct FlowBalanceProfile {
   TutorialConfig tutorial;
@@ -345,8 +348,9 @@ struct FlowBalanceProfile {
   int gameOverOnClearWave() const { return gameOver.gameOverOnClearWave; }
 };
 BOOST_DESCRIBE_STRUCT(FlowBalanceProfile, (),
-                      (tutorial, starter, spin, levelWeights, rareBoost, levelBoost, ownedFilter, voice, nextWaveBuff,
-                       revivePolicy, gameOver, gameOverShards, waveClearGuaranteedRewards, runBonus, bossReward))
+                      (tutorial, starter, spin, levelWeights, rareBoost, levelBoost, ownedFilter, voice,
+                       nextWaveBuff, revivePolicy, gameOver, gameOverShards, waveClearGuaranteedRewards,
+                       runBonus, bossReward))
 
 struct StageDefinition {
   std::string stageId = "stage_01";
@@ -375,9 +379,9 @@ struct StageDefinition {
 };
 BOOST_DESCRIBE_STRUCT(StageDefinition, (),
                       (stageId, stageName, sceneName, randomObstacleSlotCount, stageSprite, leftBackSprite,
-                       rightBackSprite, chapterBackgroundSprite, chapterLabel, difficultyText, chapterTagColor,
-                       overrideSpinRarityChance, normalChance, rareChance, heroChance, legendChance,
-                       overrideSpinLevelChance, level1Chance, level2Chance, level3Chance, flowBalance, waveStage,
-                       difficulty))
+                       rightBackSprite, chapterBackgroundSprite, chapterLabel, difficultyText,
+                       chapterTagColor, overrideSpinRarityChance, normalChance, rareChance, heroChance,
+                       legendChance, overrideSpinLevelChance, level1Chance, level2Chance, level3Chance,
+                       flowBalance, waveStage, difficulty))
 
 }  // namespace keg

@@ -35,7 +35,8 @@ ReadResult<T> LoadAssetRecord(std::string_view relative) {
     return result;
   }
   ReadResult<T> result = FromJson<T>(*text, JsonMode::Strict, relative);
-  if (!result && result.error.empty()) result.error = std::string(relative) + ": holds null, expected a record";
+  if (!result && result.error.empty())
+    result.error = std::string(relative) + ": holds null, expected a record";
   return result;
 }
 

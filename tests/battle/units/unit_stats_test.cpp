@@ -20,9 +20,12 @@ struct FusionCase {
 TEST_F(UnitStatsTest, FusionAndUpgradeLevelsScaleTheBaseValues) {
   // A 1000/100 row; 181.5 and 423.5 show the half-to-even rounding.
   const FusionCase cases[] = {
-      {"level 1", 1, true, 1, 1000, 100},      {"merged once", 1, true, 2, 1500, 150},
-      {"merged twice", 1, true, 3, 3500, 350}, {"upgrade 3, merged once", 3, true, 2, 1815, 182},
-      {"upgrade 3, merged twice", 3, true, 3, 4235, 424}, {"stepwise once", 1, false, 2, 1900, 190},
+      {"level 1", 1, true, 1, 1000, 100},
+      {"merged once", 1, true, 2, 1500, 150},
+      {"merged twice", 1, true, 3, 3500, 350},
+      {"upgrade 3, merged once", 3, true, 2, 1815, 182},
+      {"upgrade 3, merged twice", 3, true, 3, 4235, 424},
+      {"stepwise once", 1, false, 2, 1900, 190},
       {"stepwise twice", 1, false, 3, 3610, 370},
   };
   for (const FusionCase& c : cases) {
