@@ -52,7 +52,8 @@ TEST(ShippedBattleData, UnitsCoverEveryKindAndTheirTemplatesRead) {
     UnitSettingGroups seen = settings->Resolved();
     modes.insert(settings->attackMode);
     if (settings->attackMode == UnitAttackMode::HealRanged) healStyles.insert(seen.healer.healCastStyle);
-    if (settings->attackMode == UnitAttackMode::MeleeAOE) meleeAreaForms.insert(seen.aoe.meleeAoeUseHitboxPrefab);
+    if (settings->attackMode == UnitAttackMode::MeleeAOE)
+      meleeAreaForms.insert(seen.aoe.meleeAoeUseHitboxPrefab);
     EXPECT_NE(seen.aoe.aoeEnemyLayer, 0u) << "run-wide splash searches this mask on every unit";
     EXPECT_EQ(static_cast<int>(seen.card.grade), static_cast<int>(unit.su));
     bool totem = unit.id.rfind("Spell", 0) == 0;
@@ -66,7 +67,8 @@ TEST(ShippedBattleData, UnitsCoverEveryKindAndTheirTemplatesRead) {
   EXPECT_EQ(healStyles.size(), 3u);
   EXPECT_EQ(meleeAreaForms.size(), 2u);
   EXPECT_GE(legends, 5);
-  for (const char* id : {"NormalViking", "Berserker", "DrunkenLord"}) EXPECT_TRUE(data.units->GetById(id)) << id;
+  for (const char* id : {"NormalViking", "Berserker", "DrunkenLord"})
+    EXPECT_TRUE(data.units->GetById(id)) << id;
 }
 
 TEST(ShippedBattleData, EveryWorkingEffectHasASkillWithFilledTexts) {
@@ -104,7 +106,8 @@ TEST(ShippedBattleData, StagesRunFromTwentyToEightyWavesInThreeChapters) {
     EXPECT_EQ(slots[i].progressId, std::to_string(i + 1));
     for (const char* list : {"Game", "HardGame"}) {
       const auto& entries = data.stages->List(list);
-      auto entry = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == slots[i].stageId; });
+      auto entry =
+          std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == slots[i].stageId; });
       ASSERT_NE(entry, entries.end()) << list;
       const StageDefinition& stage = *entry->definition;
       ASSERT_TRUE(stage.waveStage && stage.difficulty && stage.flowBalance);
@@ -172,12 +175,14 @@ TEST_F(BrokenData, MistakesStopTheLoadNamingFileAndPlace) {
     const char* error;
   };
   const Case cases[] = {
-      {"data/units.json", "\"baseHP\": 1000", "\"baseHp\": 1000", "data/units.json: $.units[0]: unknown member \"baseHp\""},
+      {"data/units.json", "\"baseHP\": 1000", "\"baseHp\": 1000",
+       "data/units.json: $.units[0]: unknown member \"baseHp\""},
       {"data/units.json", "\"archer_volley\"", "\"archer_vollley\"",
        "data/units.json: $.units[1] (\"archer\").skills[0]: no skill with the id \"archer_vollley\""},
       {"data/units.json", "\"units/oak/icon\"", "\"units/oak/icon2\"",
        "data/units.json: $.units[2] (\"oak\").icon: no picture named"},
-      {"data/skills.json", "\"skillId\": \"archer_deadeye\"", "\"skillId\": \"thief_loot\"", "the id is used twice"},
+      {"data/skills.json", "\"skillId\": \"archer_deadeye\"", "\"skillId\": \"thief_loot\"",
+       "the id is used twice"},
       {"data/stages.json", "\"waveStage\": \"stage_03\"", "\"waveStage\": \"stage_3\"",
        "data/stages.json: $.stages.stage_03.waveStage: no wave stage profile named \"stage_3\""},
       {"data/stages.json", "\"bossPrefab\": \"ogre\"", "\"bossPrefab\": \"ogre_king\"",

@@ -8,7 +8,8 @@ namespace {
 using RunControllersTest = BattleTest;
 
 TEST_F(RunControllersTest, NoticesReachEveryControllerLiveOneFirst) {
-  auto& older = SceneObject::Create("GameFlow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow);
+  auto& older =
+      SceneObject::Create("GameFlow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow);
   FakeRunController& live = MakeLiveController(GamePhase::Shop);
   RunControllers::NotifyBoardChanged();
   RunControllers::OnUnitPlaced();
@@ -19,7 +20,8 @@ TEST_F(RunControllersTest, NoticesReachEveryControllerLiveOneFirst) {
 }
 
 TEST_F(RunControllersTest, QuestionsGoToTheLiveOneElseTheOlderOne) {
-  auto& older = SceneObject::Create("GameFlow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow);
+  auto& older =
+      SceneObject::Create("GameFlow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow);
   older.points = 5;
   FakeRunController& live = MakeLiveController(GamePhase::Combat);
   live.points = 1;

@@ -62,8 +62,9 @@ TEST(UnitSettings, ReadsBothStoredForms) {
   EXPECT_EQ(grouped->Resolved().combat.attackInterval, 0.8f);
   EXPECT_EQ(grouped->Resolved().pre.preCombatSpreadMaxX, 1);
 
-  auto flat = ReadUnitSettings(R"({"useGroupedInspector": true, "range": 3, "moveSpeed": 7, "deadPrefab": "world/tombstone"})",
-                               "flat.json");
+  auto flat = ReadUnitSettings(
+      R"({"useGroupedInspector": true, "range": 3, "moveSpeed": 7, "deadPrefab": "world/tombstone"})",
+      "flat.json");
   ASSERT_TRUE(flat) << flat.error;
   EXPECT_FALSE(flat->_inspectorGroupsMigrated);
   flat->SyncInspectorLayout();

@@ -9,14 +9,15 @@ WaveStageProfile Profile() {
   WaveStageProfile profile;
   profile.waveEnemies = {{3, {}}, {4, {{"troll", 2, true}}}, {4, {{"goblin", 1, true}}}};
   profile.defaultRandomEnemies = {{"goblin", 3, true}, {"wolf_rider", 1, false}};
-  profile.midBossEntries = {{5, "", 1}, {5, "yeti", 0}, {5, "goblin_chief", 2}, {5, "ogre", 1}, {6, "ogre", 1}};
+  profile.midBossEntries = {
+      {5, "", 1}, {5, "yeti", 0}, {5, "goblin_chief", 2}, {5, "ogre", 1}, {6, "ogre", 1}};
   profile.midBossEntries[4].showInPreview = false;
   return profile;
 }
 
 TEST(WaveStageProfile, EnemiesForAWave) {
   WaveStageProfile profile = Profile();
-  EXPECT_EQ(profile.GetEnemiesForWave(4)->front().prefab, "troll");       // the first group of the wave
+  EXPECT_EQ(profile.GetEnemiesForWave(4)->front().prefab, "troll");        // the first group of the wave
   EXPECT_EQ(profile.GetEnemiesForWave(3), &profile.defaultRandomEnemies);  // its group is empty
   EXPECT_EQ(profile.GetEnemiesForWave(9), &profile.defaultRandomEnemies);
   profile.defaultRandomEnemies.clear();
@@ -34,7 +35,7 @@ TEST(WaveStageProfile, MidBossesAndPreview) {
   auto preview = profile.GetPreviewEnemiesForWave(5);
   ASSERT_EQ(preview.size(), 3u);
   EXPECT_EQ(preview.back(), (WaveEnemyEntry{"goblin_chief", 0, true}));
-  EXPECT_EQ(profile.defaultRandomEnemies.size(), 2u);  // the copy never aliases the profile
+  EXPECT_EQ(profile.defaultRandomEnemies.size(), 2u);         // the copy never aliases the profile
   EXPECT_EQ(profile.GetPreviewEnemiesForWave(6).size(), 2u);  // a mid-boss kept out of the preview
 }
 
