@@ -6,6 +6,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "battle/battle_data.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   LogInfo("Kegkeeper: data folder " + services->dataFolder().string());
+  // Bad authored data stops the start here, naming the file and the place in it.
+  auto battleData = LoadBattleData();
+  if (!battleData) {
+    std::fprintf(stderr, "kegkeeper: %s\n", battleData.error.c_str());
+    services->Quit();
+    return 1;
+  }
   LogInfo("Kegkeeper: would start " + DescribeLaunch(parsed.options));
   World world;
   RunStartupHooks(world);

@@ -27,6 +27,8 @@
 //
 // Keys are the members' names. KEG_JSON_CAMEL_CASE_KEYS(Type) starts each with a lower-case
 // letter ("OrderId" -> "orderId"); KEG_JSON_KEY(Type, member, "key") renames one member.
+// glm vectors are arrays of numbers, [0, 1.6, 0]. A NamedRef<T> is written as the name it holds
+// (null when empty); the loader that owns the named records resolves it afterwards.
 //
 // Lenient mode, for stored data: an absent member keeps its default, an unknown key is ignored,
 // a value of the wrong type keeps the default and adds a warning, and the text "null" gives no
@@ -42,6 +44,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +78,20 @@ struct JsonCatchAll {
   bool operator==(const JsonCatchAll&) const = default;
 };
 
+// A reference from one authored record to another by name: "waveStage": "forest". Reading fills
+// only the name; whoever owns the records it can name sets the target, and reports a name that
+// matches none of them.
+template <class T>
+struct NamedRef {
+  std::string name;
+  std::shared_ptr<const T> target;
+
+  explicit operator bool() const { return target != nullptr; }
+  const T* get() const { return target.get(); }
+  const T* operator->() const { return target.get(); }
+  const T& operator*() const { return *target; }
+};
+
 template <class T>
 struct ReadResult {
   std::optional<T> value;
@@ -101,6 +118,11 @@ ReadResult<T> FromJson(std::string_view text, JsonMode mode = JsonMode::Lenient,
 template <class T>
 ReadResult<T> FromJson(const JsonElement& element, JsonMode mode = JsonMode::Lenient,
                        std::string_view source = {});
+
+// The same, starting from `start` instead of a default record: absent members keep its values.
+template <class T>
+ReadResult<T> FromJsonOnto(const T& start, const JsonElement& element, JsonMode mode = JsonMode::Lenient,
+                           std::string_view source = {});
 
 }  // namespace keg
 

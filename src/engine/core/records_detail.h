@@ -18,6 +18,13 @@
 #include <type_traits>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+namespace keg {
+template <class T>
+struct NamedRef;
+}
+
 namespace keg::json_detail {
 
 enum class NodeType : uint8_t { Missing, Null, Bool, Integer, Float, String, Array, Object };
@@ -136,9 +143,18 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
+struct IsGlmVec : std::false_type {};
+template <glm::length_t L, class T, glm::qualifier Q>
+struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
+template <class T>
 struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+
+template <class T>
+struct IsNamedRef : std::false_type {};
+template <class T>
+struct IsNamedRef<NamedRef<T>> : std::true_type {};
 
 template <class E>
 concept EnumAsName = std::is_enum_v<E> && requires { KegJsonEnumAsName(static_cast<const E*>(nullptr)); };
@@ -272,6 +288,16 @@ void Write(Writer& writer, const T& value) {
     } else {
       writer.Null();
     }
+  } else if constexpr (IsNamedRef<T>::value) {
+    if (value.name.empty()) {
+      writer.Null();
+    } else {
+      writer.String(value.name);
+    }
+  } else if constexpr (IsGlmVec<T>::value) {
+    writer.BeginArray();
+    for (int k = 0; k < T::length(); ++k) Write(writer, value[k]);
+    writer.EndArray();
   } else if constexpr (IsVector<T>::value) {
     writer.BeginArray();
     for (const auto& element : value) Write(writer, static_cast<const typename T::value_type&>(element));
@@ -477,6 +503,34 @@ bool Read(ReadContext& context, Node node, T& out) {
     if (!Read(context, node, value)) return false;
     out = std::move(value);
     return true;
+  } else if constexpr (IsNamedRef<T>::value) {
+    if (type == NodeType::Null) {
+      out.name.clear();
+      out.target.reset();
+      return true;
+    }
+    if (type != NodeType::String) {
+      context.Mismatch(node, "a name");
+      return false;
+    }
+    out.name = StringOf(node);
+    out.target.reset();
+    return true;
+  } else if constexpr (IsGlmVec<T>::value) {
+    constexpr size_t kSize = static_cast<size_t>(T::length());
+    if (type != NodeType::Array || SizeOf(node) != kSize) {
+      context.Mismatch(node, "an array of " + std::to_string(kSize) + " numbers");
+      return false;
+    }
+    T vec = out;
+    for (size_t k = 0; k < kSize; ++k) {
+      context.EnterIndex(k);
+      bool ok = Read(context, ElementOf(node, k), vec[static_cast<glm::length_t>(k)]);
+      context.Leave();
+      if (!ok) return false;
+    }
+    out = vec;
+    return true;
   } else if constexpr (IsVector<T>::value) {
     if (lenientNull) {
       out.clear();
@@ -534,11 +588,10 @@ bool Read(ReadContext& context, Node node, T& out) {
 
 // A root that is missing (the text did not parse) or null gives no value.
 template <class T>
-ReadResult<T> ReadRoot(Node root, JsonMode mode, std::string_view source) {
+ReadResult<T> ReadRoot(Node root, JsonMode mode, std::string_view source, T value = T{}) {
   ReadResult<T> result;
   if (TypeOf(root) == NodeType::Null) return result;
   ReadContext context(mode, source);
-  T value{};
   bool shaped = Read(context, root, value);
   result.warnings = context.TakeWarnings();
   result.error = context.TakeError();
@@ -567,6 +620,12 @@ std::string ToJson(const T& value, bool pretty) {
 template <class T>
 ReadResult<T> FromJson(const JsonElement& element, JsonMode mode, std::string_view source) {
   return json_detail::ReadRoot<T>(element.Node(), mode, source);
+}
+
+template <class T>
+ReadResult<T> FromJsonOnto(const T& start, const JsonElement& element, JsonMode mode,
+                           std::string_view source) {
+  return json_detail::ReadRoot<T>(element.Node(), mode, source, start);
 }
 
 template <class T>
