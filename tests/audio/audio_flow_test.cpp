@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "audio/projectile_audio_emitter.h"
+#include "audio/qrv_audio_auto_pause.h"
 #include "audio/tutorial_bgm_player.h"
+#include "bridge/qrv_visibility_helper.h"
 #include "engine/scene/world.h"
 #include "engine/sound/audio_source.h"
 #include "platform/device_storage.h"
@@ -34,6 +36,7 @@ class AudioFlowTest : public testing::Test {
       });
   }
   ~AudioFlowTest() override {
+    AudioListener::SetPaused(false);
     AudioMixer::SetGroupDb(MixerGroup::Music, 0);
     AudioMixer::SetGroupDb(MixerGroup::Effects, 0);
     AudioDevice::SetSilent(false);
@@ -194,7 +197,8 @@ TEST_F(AudioFlowTest, StoredLevelsReachTheMixer) {
   struct Case {
     float linear, db;
   };
-  for (Case c : {Case{0, -80}, Case{0.0001f, -80}, Case{0.00011f, -79.172f}, Case{0.5f, -6.0206f}, Case{1, 0}})
+  for (Case c :
+       {Case{0, -80}, Case{0.0001f, -80}, Case{0.00011f, -79.172f}, Case{0.5f, -6.0206f}, Case{1, 0}})
     EXPECT_NEAR(AudioFlow::LinearToDb(c.linear), c.db, 1e-3f) << c.linear;
 }
 
@@ -341,6 +345,28 @@ TEST_F(AudioFlowTest, ProjectilesSoundAsTheirType) {
     EXPECT_NE(Busy(), "000000000000");
     Destroy(shot);
   }
+}
+
+TEST_F(AudioFlowTest, HidingTheGameSilencesEverythingAndCanStopTime) {
+  Open();
+  auto& pause = AudioFlow::Instance->object().AddComponent<QRVAudioAutoPause>();
+  EXPECT_FALSE(AudioListener::paused()) << "visible to begin with";
+  pause.pauseTimeScale = true;
+  world.SetTimeScale(0.5f);
+  bridge::QRVVisibilityHelper::OnVisibilityChanged().Emit(false);
+  EXPECT_TRUE(AudioListener::paused());
+  EXPECT_EQ(world.clock().timeScale, 0);
+  EXPECT_EQ(log.Count(LogLevel::Info, "[QRVAudioAutoPause] visible=False audioPaused=True"), 1);
+  const float at = music().time();
+  Step(3);
+  EXPECT_EQ(music().time(), at) << "the music's time stands still with the listener";
+  bridge::QRVVisibilityHelper::OnVisibilityChanged().Emit(true);
+  EXPECT_FALSE(AudioListener::paused());
+  EXPECT_EQ(world.clock().timeScale, 1) << "shown means running, whatever the game had set";
+
+  pause.SetEnabled(false);
+  bridge::QRVVisibilityHelper::OnVisibilityChanged().Emit(false);
+  EXPECT_FALSE(AudioListener::paused()) << "a disabled one no longer listens";
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class VfxPoolTest : public testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.Step(kFrame);
   }
-  static ParticleSystem& Sparks(SceneObject* effect) { return *effect->GetComponentInChildren<ParticleSystem>(true); }
+  static ParticleSystem& Sparks(SceneObject* effect) {
+    return *effect->GetComponentInChildren<ParticleSystem>(true);
+  }
 
   World world;
   VfxPool* pool = nullptr;
