@@ -5,7 +5,10 @@
 
 #include "app/services.h"
 #include "app/settings.h"
+#include "app/startup.h"
+#include "battle/battle_data.h"
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
 
 int main(int argc, char** argv) {
   using namespace keg;
@@ -23,8 +26,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   LogInfo("Kegkeeper: data folder " + services->dataFolder().string());
+  // Bad authored data stops the start here, naming the file and the place in it.
+  auto battleData = LoadBattleData();
+  if (!battleData) {
+    std::fprintf(stderr, "kegkeeper: %s\n", battleData.error.c_str());
+    services->Quit();
+    return 1;
+  }
   LogInfo("Kegkeeper: would start " + DescribeLaunch(parsed.options));
+  World world;
+  RunStartupHooks(world);
   // The window and the frame loop start here once they exist.
+  world.Quit();
   services->Quit();
   return 0;
 }

@@ -230,7 +230,7 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
 }
 
 // Lays the rounded number into the section's placeholders. The sign comes first, as a whole.
-std::string Render(const Section& section, Decimal number, bool withSign) {
+std::string Render(const Section& section, const Decimal& number, bool withSign) {
   std::string integer = IntegerDigits(number, section.minIntegerDigits);
   std::string fraction = FractionDigits(number, section.fractionPlaces);
   while (static_cast<int>(fraction.size()) > section.minFractionDigits && fraction.back() == '0')

@@ -5,8 +5,8 @@
 // placeholder names are fine.
 //
 // Arguments: integers, float, double, bool ("True"/"False"), strings, char, Vec2/Vec3
-// ("(1.00, 2.00)", or each part in the spec's form), enums (their name when described with
-// BOOST_DESCRIBE_ENUM, else or with spec "D" their number), and any type with a ToString(const T&)
+// ("(1.00, 2.00)", or each part in the given format), enums (their name when described with
+// BOOST_DESCRIBE_ENUM, else, or with the format "D", their number), and any type with a ToString(const T&)
 // found beside it.
 //
 // Number specs:

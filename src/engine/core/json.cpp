@@ -187,6 +187,25 @@ Node MemberOf(Node node, std::string_view key) {
   return it == json->end() ? Node{} : Node{&*it};
 }
 
+Node MemberOfAnyCase(Node node, std::string_view key) {
+  Node exact = MemberOf(node, key);
+  if (exact.p) return exact;
+  const Json* json = Of(node);
+  if (!json || !json->is_object()) return {};
+  for (const auto& [name, value] : json->items())
+    if (EqualsIgnoreCase(name, key)) return {&value};
+  return {};
+}
+
+std::string RawOf(Node node) {
+  const Json* json = Of(node);
+  return json ? json->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return EqualsIgnoreCase(a, b);
+}
+
 void VisitMembers(Node node, void* context, MemberVisitor visit) {
   const Json* json = Of(node);
   if (!json || !json->is_object()) return;
@@ -235,7 +254,7 @@ void ReadContext::MissingMember(std::string_view name) {
 
 void ReadContext::Report(std::string_view what) {
   std::string message = (_source.empty() ? "" : _source + ": ") + Path() + ": " + std::string(what);
-  if (Strict()) {
+  if (StopsAtFault()) {
     if (_error.empty()) _error = std::move(message);
     return;
   }
@@ -317,6 +336,12 @@ void Writer::String(std::string_view value) {
   _impl->Place(std::string(value));
 }
 
+void Writer::Raw(std::string_view json) {
+  // Our own texts come from a parse and are JSON; anything else is written as null.
+  Json value = json.empty() ? Json(nullptr) : Json::parse(json, nullptr, false);
+  _impl->Place(value.is_discarded() ? Json(nullptr) : std::move(value));
+}
+
 std::string Writer::Finish(bool pretty) {
   return _impl->root.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
@@ -347,13 +372,8 @@ bool JsonElement::IsObject() const {
 }
 
 JsonElement JsonElement::operator[](std::string_view key) const {
-  const Json* json = Of(_node);
-  if (!json || !json->is_object()) return {};
-  auto exact = json->find(key);
-  if (exact != json->end()) return JsonElement(_document, {&*exact});
-  for (const auto& [name, value] : json->items())
-    if (EqualsIgnoreCase(name, key)) return JsonElement(_document, {&value});
-  return {};
+  json_detail::Node member = json_detail::MemberOfAnyCase(_node, key);
+  return member.p ? JsonElement(_document, member) : JsonElement();
 }
 
 JsonElement JsonElement::operator[](size_t index) const {
@@ -396,8 +416,7 @@ std::optional<bool> JsonElement::Bool() const {
 }
 
 std::string JsonElement::Raw() const {
-  const Json* json = Of(_node);
-  return json ? json->dump(-1, ' ', false, Json::error_handler_t::replace) : std::string();
+  return json_detail::RawOf(_node);
 }
 
 JsonDocument JsonDocument::Parse(std::string_view text) {

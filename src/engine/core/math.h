@@ -1,6 +1,7 @@
 // The maths types that every layer speaks: glm vectors under short names, colours and rectangles.
 #pragma once
 
+#include <boost/describe/class.hpp>
 #include <glm/glm.hpp>
 
 namespace keg {
@@ -24,6 +25,8 @@ struct Color {
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   bool operator==(const Color&) const = default;
 };
+// Authored as {"r": 1, "g": 0.5, "b": 0, "a": 1}; absent channels keep 1.
+BOOST_DESCRIBE_STRUCT(Color, (), (r, g, b, a))
 
 constexpr Color Lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

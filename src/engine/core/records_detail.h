@@ -18,6 +18,13 @@
 #include <type_traits>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+namespace keg {
+template <class T>
+struct NamedRef;
+}
+
 namespace keg::json_detail {
 
 enum class NodeType : uint8_t { Missing, Null, Bool, Integer, Float, String, Array, Object };
@@ -31,7 +38,10 @@ bool NumberOf(Node node, double& out);
 std::string_view StringOf(Node node);
 size_t SizeOf(Node node);
 Node ElementOf(Node node, size_t index);
-Node MemberOf(Node node, std::string_view key);  // exact name only
+Node MemberOf(Node node, std::string_view key);         // exact name only
+Node MemberOfAnyCase(Node node, std::string_view key);  // exact name, else the first ignoring case
+std::string RawOf(Node node);                           // the value's compact text
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 using MemberVisitor = void (*)(void* context, std::string_view key, Node value);
 void VisitMembers(Node node, void* context, MemberVisitor visit);
 
@@ -51,7 +61,11 @@ class ReadContext {
  public:
   ReadContext(JsonMode mode, std::string_view source);
 
+  JsonMode mode() const { return _mode; }
   bool Strict() const { return _mode == JsonMode::Strict; }
+  bool Wire() const { return _mode == JsonMode::Wire; }
+  // Lenient reading goes on past a fault; the other modes stop at the first.
+  bool StopsAtFault() const { return _mode != JsonMode::Lenient; }
   bool Stopped() const { return !_error.empty(); }
 
   void EnterMember(std::string_view name) { _path.push_back({name, 0, Segment::Member}); }
@@ -102,6 +116,7 @@ class Writer {
   void Float(float value);  // written in the fewest digits that read back as the same float
   void Double(double value);
   void String(std::string_view value);  // invalid UTF-8 is written as U+FFFD
+  void Raw(std::string_view json);      // a JSON text as a value; empty or not JSON: null
   std::string Finish(bool pretty);
 
  private:
@@ -111,6 +126,12 @@ class Writer {
 
 inline bool KegJsonRequiredMember(const void*, std::string_view) {
   return false;
+}
+constexpr bool KegJsonCamelCase(const void*) {
+  return false;
+}
+constexpr std::string_view KegJsonKey(const void*, std::string_view) {
+  return {};
 }
 
 template <class T>
@@ -122,12 +143,23 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
+struct IsGlmVec : std::false_type {};
+template <glm::length_t L, class T, glm::qualifier Q>
+struct IsGlmVec<glm::vec<L, T, Q>> : std::true_type {};
+template <class T>
 struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
+template <class T>
+struct IsNamedRef : std::false_type {};
+template <class T>
+struct IsNamedRef<NamedRef<T>> : std::true_type {};
+
 template <class E>
 concept EnumAsName = std::is_enum_v<E> && requires { KegJsonEnumAsName(static_cast<const E*>(nullptr)); };
+template <class E>
+concept EnumWithTexts = std::is_enum_v<E> && requires { KegJsonEnumTexts(static_cast<const E*>(nullptr)); };
 template <class T>
 concept Record = boost::describe::has_describe_members<T>::value;
 template <class E>
@@ -137,12 +169,72 @@ template <class T>
 using MembersOf =
     boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
 
+template <class T>
+constexpr bool IsCatchAll = std::is_same_v<T, JsonCatchAll>;
+
+// The key of each member, in the order of MembersOf<T>; made once per record type.
+template <class T>
+const std::vector<std::string>& KeysOf() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> made;
+    constexpr bool camel = KegJsonCamelCase(static_cast<const T*>(nullptr));
+    boost::mp11::mp_for_each<MembersOf<T>>([&](auto member) {
+      std::string_view renamed = KegJsonKey(static_cast<const T*>(nullptr), member.name);
+      std::string key(renamed.empty() ? std::string_view(member.name) : renamed);
+      if (camel && renamed.empty() && !key.empty() && key[0] >= 'A' && key[0] <= 'Z') key[0] += 'a' - 'A';
+      made.push_back(std::move(key));
+    });
+    return made;
+  }();
+  return keys;
+}
+
+// The wire text of an enumerator, or null for a value that names none.
+template <EnumWithTexts E>
+const std::string_view* EnumText(E value) {
+  constexpr auto texts = KegJsonEnumTexts(static_cast<const E*>(nullptr));
+  using Enumerators = boost::describe::describe_enumerators<E>;
+  static_assert(texts.size() == boost::mp11::mp_size<Enumerators>::value,
+                "KEG_JSON_ENUM_TEXTS needs one text per enumerator, in their order");
+  static constexpr auto kTexts = texts;
+  const std::string_view* found = nullptr;
+  size_t k = 0;
+  boost::mp11::mp_for_each<Enumerators>([&](auto e) {
+    if (!found && e.value == value) found = &kTexts[k];
+    ++k;
+  });
+  return found;
+}
+
+// An enumerator by its wire text or its name: exactly first, then ignoring case.
+template <EnumWithTexts E>
+bool EnumFromText(std::string_view text, E& out) {
+  constexpr auto texts = KegJsonEnumTexts(static_cast<const E*>(nullptr));
+  for (int pass = 0; pass < 2; ++pass) {
+    bool found = false;
+    size_t k = 0;
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto e) {
+      bool same = pass == 0 ? (texts[k] == text || std::string_view(e.name) == text)
+                            : (EqualsIgnoringCase(texts[k], text) || EqualsIgnoringCase(e.name, text));
+      if (!found && same) {
+        out = e.value;
+        found = true;
+      }
+      ++k;
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
 template <class E>
 std::string EnumChoices() {
   std::string choices;
   boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto e) {
     if (!choices.empty()) choices += ", ";
-    if constexpr (EnumAsName<E>) {
+    if constexpr (EnumWithTexts<E>) {
+      choices += std::string("\"") + std::string(*EnumText(e.value)) + "\"";
+    } else if constexpr (EnumAsName<E>) {
       choices += std::string("\"") + e.name + "\"";
     } else {
       choices += std::to_string(static_cast<int64_t>(e.value)) + " (" + e.name + ")";
@@ -173,6 +265,14 @@ void Write(Writer& writer, const T& value) {
     writer.Double(value);
   } else if constexpr (std::is_same_v<T, std::string>) {
     writer.String(value);
+  } else if constexpr (std::is_same_v<T, JsonValue>) {
+    writer.Raw(value.json);
+  } else if constexpr (EnumWithTexts<T>) {
+    if (const std::string_view* text = EnumText(value)) {
+      writer.String(*text);
+    } else {
+      writer.Int(static_cast<int64_t>(value));
+    }
   } else if constexpr (EnumAsName<T>) {
     const char* name = boost::describe::enum_to_string(value, nullptr);
     if (name) {
@@ -188,6 +288,16 @@ void Write(Writer& writer, const T& value) {
     } else {
       writer.Null();
     }
+  } else if constexpr (IsNamedRef<T>::value) {
+    if (value.name.empty()) {
+      writer.Null();
+    } else {
+      writer.String(value.name);
+    }
+  } else if constexpr (IsGlmVec<T>::value) {
+    writer.BeginArray();
+    for (int k = 0; k < T::length(); ++k) Write(writer, value[k]);
+    writer.EndArray();
   } else if constexpr (IsVector<T>::value) {
     writer.BeginArray();
     for (const auto& element : value) Write(writer, static_cast<const typename T::value_type&>(element));
@@ -201,9 +311,20 @@ void Write(Writer& writer, const T& value) {
     writer.EndObject();
   } else if constexpr (Record<T>) {
     writer.BeginObject();
+    const auto& keys = KeysOf<T>();
+    size_t k = 0;
     boost::mp11::mp_for_each<MembersOf<T>>([&](auto member) {
-      writer.Key(member.name);
-      Write(writer, value.*member.pointer);
+      const auto& held = value.*member.pointer;
+      if constexpr (IsCatchAll<std::remove_cvref_t<decltype(held)>>) {
+        for (const auto& [key, extra] : held.entries) {
+          writer.Key(key);
+          writer.Raw(extra.json);
+        }
+      } else {
+        writer.Key(keys[k]);
+        Write(writer, held);
+      }
+      ++k;
     });
     writer.EndObject();
   } else {
@@ -219,7 +340,15 @@ bool Read(ReadContext& context, Node node, T& out);
 template <class E>
 bool ReadEnum(ReadContext& context, Node node, E& out) {
   using Underlying = std::underlying_type_t<E>;
-  if constexpr (DescribedEnum<E>) {
+  if constexpr (EnumWithTexts<E>) {
+    if (TypeOf(node) == NodeType::String) {
+      if (!EnumFromText(StringOf(node), out)) {
+        context.Mismatch(node, EnumChoices<E>());
+        return false;
+      }
+      return true;
+    }
+  } else if constexpr (DescribedEnum<E>) {
     if (TypeOf(node) == NodeType::String) {
       E named{};
       std::string name(StringOf(node));
@@ -255,27 +384,43 @@ bool ReadEnum(ReadContext& context, Node node, E& out) {
 
 template <class T>
 void ReadRecord(ReadContext& context, Node node, T& out) {
-  if (context.Strict()) {
-    ForEachMember(node, [&](std::string_view key, Node) {
+  const auto& keys = KeysOf<T>();
+  JsonCatchAll* catchAll = nullptr;
+  boost::mp11::mp_for_each<MembersOf<T>>([&](auto member) {
+    if constexpr (IsCatchAll<std::remove_cvref_t<decltype(out.*member.pointer)>>)
+      catchAll = &(out.*member.pointer);
+  });
+  if (context.Strict() || catchAll) {
+    if (catchAll) catchAll->entries.clear();
+    ForEachMember(node, [&](std::string_view key, Node value) {
       if (context.Stopped()) return;
       bool known = false;
-      boost::mp11::mp_for_each<MembersOf<T>>([&](auto member) { known |= key == member.name; });
-      if (!known) context.UnknownMember(key);
+      for (const auto& name : keys) known |= key == name || (context.Wire() && EqualsIgnoringCase(key, name));
+      if (known) return;
+      if (catchAll) {
+        catchAll->entries.emplace_back(std::string(key), JsonValue{RawOf(value)});
+      } else {
+        context.UnknownMember(key);
+      }
     });
   }
+  size_t k = 0;
   boost::mp11::mp_for_each<MembersOf<T>>([&](auto member) {
+    const std::string& key = keys[k++];
     if (context.Stopped()) return;
     using Member = std::remove_cvref_t<decltype(out.*member.pointer)>;
-    Node child = MemberOf(node, member.name);
-    if (TypeOf(child) == NodeType::Missing) {
-      bool required =
-          !IsOptional<Member>::value && KegJsonRequiredMember(static_cast<const T*>(nullptr), member.name);
-      if (context.Strict() && required) context.MissingMember(member.name);
-      return;
+    if constexpr (!IsCatchAll<Member>) {
+      Node child = context.Wire() ? MemberOfAnyCase(node, key) : MemberOf(node, key);
+      if (TypeOf(child) == NodeType::Missing) {
+        bool required =
+            !IsOptional<Member>::value && KegJsonRequiredMember(static_cast<const T*>(nullptr), member.name);
+        if (context.Strict() && required) context.MissingMember(key);
+        return;
+      }
+      context.EnterMember(key);
+      Read(context, child, out.*member.pointer);
+      context.Leave();
     }
-    context.EnterMember(member.name);
-    Read(context, child, out.*member.pointer);
-    context.Leave();
   });
 }
 
@@ -343,6 +488,9 @@ bool Read(ReadContext& context, Node node, T& out) {
     }
     out = StringOf(node);
     return true;
+  } else if constexpr (std::is_same_v<T, JsonValue>) {
+    out.json = type == NodeType::Null ? std::string() : RawOf(node);
+    return true;
   } else if constexpr (std::is_enum_v<T>) {
     return ReadEnum(context, node, out);
   } else if constexpr (IsOptional<T>::value) {
@@ -354,6 +502,34 @@ bool Read(ReadContext& context, Node node, T& out) {
     if (out) value = *out;
     if (!Read(context, node, value)) return false;
     out = std::move(value);
+    return true;
+  } else if constexpr (IsNamedRef<T>::value) {
+    if (type == NodeType::Null) {
+      out.name.clear();
+      out.target.reset();
+      return true;
+    }
+    if (type != NodeType::String) {
+      context.Mismatch(node, "a name");
+      return false;
+    }
+    out.name = StringOf(node);
+    out.target.reset();
+    return true;
+  } else if constexpr (IsGlmVec<T>::value) {
+    constexpr size_t kSize = static_cast<size_t>(T::length());
+    if (type != NodeType::Array || SizeOf(node) != kSize) {
+      context.Mismatch(node, "an array of " + std::to_string(kSize) + " numbers");
+      return false;
+    }
+    T vec = out;
+    for (size_t k = 0; k < kSize; ++k) {
+      context.EnterIndex(k);
+      bool ok = Read(context, ElementOf(node, k), vec[static_cast<glm::length_t>(k)]);
+      context.Leave();
+      if (!ok) return false;
+    }
+    out = vec;
     return true;
   } else if constexpr (IsVector<T>::value) {
     if (lenientNull) {
@@ -412,11 +588,10 @@ bool Read(ReadContext& context, Node node, T& out) {
 
 // A root that is missing (the text did not parse) or null gives no value.
 template <class T>
-ReadResult<T> ReadRoot(Node root, JsonMode mode, std::string_view source) {
+ReadResult<T> ReadRoot(Node root, JsonMode mode, std::string_view source, T value = T{}) {
   ReadResult<T> result;
   if (TypeOf(root) == NodeType::Null) return result;
   ReadContext context(mode, source);
-  T value{};
   bool shaped = Read(context, root, value);
   result.warnings = context.TakeWarnings();
   result.error = context.TakeError();
@@ -445,6 +620,12 @@ std::string ToJson(const T& value, bool pretty) {
 template <class T>
 ReadResult<T> FromJson(const JsonElement& element, JsonMode mode, std::string_view source) {
   return json_detail::ReadRoot<T>(element.Node(), mode, source);
+}
+
+template <class T>
+ReadResult<T> FromJsonOnto(const T& start, const JsonElement& element, JsonMode mode,
+                           std::string_view source) {
+  return json_detail::ReadRoot<T>(element.Node(), mode, source, start);
 }
 
 template <class T>

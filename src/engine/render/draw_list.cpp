@@ -26,7 +26,7 @@ DynamicImage MakeSoftDot() {
   DynamicImage image;
   image.width = image.height = kSoftDotSize;
   image.channels = 1;
-  image.pixels.resize(kSoftDotSize * kSoftDotSize);
+  image.pixels.resize(size_t(kSoftDotSize) * kSoftDotSize);
   for (int y = 0; y < kSoftDotSize; ++y)
     for (int x = 0; x < kSoftDotSize; ++x) {
       float dx = (x + 0.5f) / kSoftDotSize * 2 - 1;

@@ -73,7 +73,7 @@ std::vector<Quad> LineRenderer::BuildQuads() const {
     float half = LerpF(startWidth, endWidth, t) * 0.5f;
     Vec2 outDir, inDir;
     if (closed) {
-      size_t k = j % n;
+      size_t k = j % n;  // NOLINT(clang-analyzer-core.DivideZero): n >= 2 here
       inDir = dirOf((k + n - 1) % n);
       outDir = dirOf(k);
     } else {

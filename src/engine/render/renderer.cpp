@@ -520,8 +520,10 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
     Scissor(clip, screen.y);
     glActiveTexture(GL_TEXTURE0);
     g.Bind(*first.image, _stats);
-    glDrawElements(GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));
+    glDrawElements(
+        GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
+        // GL takes the offset into the bound index buffer as a pointer.
+        reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));  // NOLINT(performance-no-int-to-ptr)
     ++_stats.drawCalls;
     start += run;
     i = j;

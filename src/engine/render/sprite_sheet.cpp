@@ -57,7 +57,7 @@ bool LoadPng(const fs::path& file, SpriteImage& image) {
   SDL_LockSurface(rgba);
   for (int row = 0; row < rgba->h; ++row)
     std::memcpy(&image.rgba[size_t(row) * rgba->w * 4],
-                static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch, size_t(rgba->w) * 4);
+                static_cast<uint8_t*>(rgba->pixels) + size_t(row) * rgba->pitch, size_t(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
@@ -122,6 +122,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
   });
 
   std::vector<glm::ivec2> sizes;
+  sizes.reserve(images.size());
   for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
   std::vector<PackedRect> placed = PackRects(sizes, pageSize, kPadding);
 

@@ -164,9 +164,9 @@ class TaskSource {
   {
     _state->done = true;
   }
-  void SetException(std::exception_ptr error) {
+  void SetException(const std::exception_ptr& error) {
     if (_state->done) return;
-    _state->error = std::move(error);
+    _state->error = error;
     _state->done = true;
   }
 

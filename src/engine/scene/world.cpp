@@ -36,6 +36,26 @@ void World::Prefetch(const std::vector<Component*>& list, size_t i, size_t count
     if (Component* near = list[i + kPrefetchObjectAhead]) __builtin_prefetch(near->_object);
 }
 
+const char* LoadModeName(LoadMode mode) {
+  return mode == LoadMode::Additive ? "Additive" : "Single";
+}
+
+const char* OrientationName(ScreenOrientation orientation) {
+  switch (orientation) {
+    case ScreenOrientation::Portrait:
+      return "Portrait";
+    case ScreenOrientation::PortraitUpsideDown:
+      return "PortraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft:
+      return "LandscapeLeft";
+    case ScreenOrientation::LandscapeRight:
+      return "LandscapeRight";
+    case ScreenOrientation::Unknown:
+      break;
+  }
+  return "Unknown";
+}
+
 World::World() : _previous(s_current) {
   s_current = this;
   auto persistent = std::make_unique<Scene>();
@@ -284,7 +304,7 @@ void World::DisableTree(SceneObject& root) {
       false);
 }
 
-void World::AdoptRoutine(std::shared_ptr<Fiber> fiber) {
+void World::AdoptRoutine(const std::shared_ptr<Fiber>& fiber) {
   _routines.push_back(fiber);
   Resume(*fiber);
 }

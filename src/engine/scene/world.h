@@ -30,6 +30,16 @@ struct FrameClock {
 };
 
 enum class LoadMode { Single = 0, Additive = 1 };
+const char* LoadModeName(LoadMode mode);
+
+enum class ScreenOrientation { Unknown = 0, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+const char* OrientationName(ScreenOrientation orientation);
+
+struct ScreenState {
+  int width = 0;  // pixels
+  int height = 0;
+  ScreenOrientation orientation = ScreenOrientation::Unknown;
+};
 
 class Scene {
  public:
@@ -129,7 +139,12 @@ class World {
   void Quit();
   bool quitRequested() const { return _quitRequested; }
   Signal<> quitting;
+  // Raised by the platform when the system runs short of memory.
+  Signal<> lowMemory;
   int targetFrameRate = 60;
+  // The screen as the window last reported it.
+  const ScreenState& screen() const { return _screen; }
+  void SetScreen(const ScreenState& screen) { _screen = screen; }
 
   Diagnostics& diagnostics() { return _diagnostics; }
   // Runs fn as a hook of `component`: an escaping exception is logged and counted.
@@ -141,7 +156,7 @@ class World {
   void DisableTree(SceneObject& root);
   void Activate(Component& component);
   void Deactivate(Component& component);
-  void AdoptRoutine(std::shared_ptr<Fiber> fiber);
+  void AdoptRoutine(const std::shared_ptr<Fiber>& fiber);
   void AdoptTask(std::shared_ptr<Fiber> fiber);
   void StopFiber(Fiber& fiber);
   void StopRoutinesOf(const Component& owner);
@@ -203,6 +218,7 @@ class World {
   std::vector<Ref<SceneObject>> _dormantRoots;
   bool _focused = true;
   bool _quitRequested = false;
+  ScreenState _screen;
   Diagnostics _diagnostics;
   World* _previous = nullptr;
 

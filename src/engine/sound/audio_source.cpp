@@ -43,7 +43,7 @@ void AudioSource::Play() {
   _voice = StartVoice(*clip, _playPitch, _looping, _appliedVolume, group);
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (!oneShot || oneShot->length() <= 0 || !CanPlay("PlayOneShot")) return;
   OneShot shot;
   shot.pitch = ClampPitch(pitch);

@@ -33,7 +33,7 @@ class AudioSource : public Component {
 
   // From the start, replacing whatever the clip was doing. Needs an active, enabled component.
   void Play();
-  void PlayOneShot(AudioClipPtr oneShot, float volumeScale = 1);
+  void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1);
   void Stop();
   void Pause();
   void UnPause();

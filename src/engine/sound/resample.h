@@ -2,6 +2,7 @@
 // a copy of it with 1/p as many frames, read off the original by linear interpolation.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,7 +17,7 @@ std::vector<int16_t> ResamplePcm16(std::span<const int16_t> samples, int channel
 
 // Pitches are cached to the hundredth: 1.234 and 1.23 share one copy.
 inline int PitchKey(float pitch) {
-  return static_cast<int>(pitch * 100 + 0.5f);
+  return static_cast<int>(std::lround(pitch * 100));
 }
 
 }  // namespace keg

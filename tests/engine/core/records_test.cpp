@@ -1,5 +1,7 @@
 #include "engine/core/records.h"
 
+#include "engine/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/describe.hpp>
@@ -255,6 +257,46 @@ TEST(JsonDocument, RefusesDeepAndHugeTexts) {
   auto read = FromJson<Stats>(deep, JsonMode::Lenient, "save");
   EXPECT_FALSE(read);
   EXPECT_TRUE(read.error.starts_with("save: refused")) << read.error;
+}
+
+}  // namespace
+}  // namespace keg
+
+namespace keg {
+namespace {
+
+struct Placed {
+  Vec3 offset{0, 1, 0};
+  NamedRef<Stats> stats;
+  Color tint;
+};
+BOOST_DESCRIBE_STRUCT(Placed, (), (offset, stats, tint))
+
+TEST(Records, VectorsNamedReferencesAndColours) {
+  auto read =
+      FromJson<Placed>(R"({"offset": [1, 2.5, -3], "stats": "tank", "tint": {"g": 0.5}})", JsonMode::Strict);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(read->offset, Vec3(1, 2.5f, -3));
+  EXPECT_EQ(read->stats.name, "tank");
+  EXPECT_FALSE(read->stats);  // named, not yet resolved
+  EXPECT_EQ(read->tint, (Color{1, 0.5f, 1, 1}));
+  EXPECT_EQ(ToJson(*read),
+            R"({"offset":[1.0,2.5,-3.0],"stats":"tank","tint":{"r":1.0,"g":0.5,"b":1.0,"a":1.0}})");
+
+  auto shortVector = FromJson<Placed>(R"({"offset": [1, 2]})", JsonMode::Strict, "p.json");
+  EXPECT_EQ(shortVector.error, "p.json: $.offset: expected an array of 3 numbers, found an array");
+  auto numberAsName = FromJson<Placed>(R"({"stats": 3})", JsonMode::Strict, "p.json");
+  EXPECT_EQ(numberAsName.error, "p.json: $.stats: expected a name, found 3");
+}
+
+TEST(Records, ReadingOntoAStartKeepsWhatIsAbsent) {
+  Placed start;
+  start.offset = Vec3(4, 5, 6);
+  auto document = JsonDocument::Parse(R"({"stats": "scout"})");
+  auto read = FromJsonOnto(start, document.Root(), JsonMode::Strict);
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(read->offset, Vec3(4, 5, 6));
+  EXPECT_EQ(read->stats.name, "scout");
 }
 
 }  // namespace
