@@ -1,12 +1,10 @@
 #include <algorithm>
 
-#include "battle/waves/wave_spawner.h"
 #include "run/run_settings.h"
 
 namespace keg {
 namespace {
 
-constexpr int kFallbackMaxWave = 20;
 constexpr int kMaxUnitLevelCap = 3;
 
 }  // namespace
@@ -230,10 +228,5 @@ int SlotMachineFlowSettings::Config_RandomObstacleSlotCount() const {
   return stageDefinition ? std::max(stageDefinition->randomObstacleSlotCount, 0) : 0;
 }
 
-int SlotMachineFlowSettings::Config_MaxWave() const {
-  if (const WaveStageProfile* wave = WaveConfig(); wave && wave->maxWave > 0) return wave->maxWave;
-  if (const WaveSpawner* spawner = refs.spawner.get()) return spawner->GetMaxWaveOrFallback(kFallbackMaxWave);
-  return kFallbackMaxWave;
-}
 
 }  // namespace keg
