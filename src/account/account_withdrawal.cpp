@@ -92,7 +92,8 @@ Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
   if (!erased) throw std::runtime_error("the cloud save record could not be erased");
 }
 
-void AccountWithdrawalManager::SendEvent(const std::string& eventName, const std::optional<std::string>& reason) const {
+void AccountWithdrawalManager::SendEvent(const std::string& eventName,
+                                         const std::optional<std::string>& reason) const {
   LogInfo("[Withdraw] (Editor) " + eventName + " reason=" + reason.value_or(""));
 }
 

@@ -44,9 +44,9 @@ DailyRewardPassState* FindDailyRewardPass(std::vector<DailyRewardPassState>& pas
 
 // Buys `durationDays` (at least 1) of a pass paying the given gold and gems a day. False for a
 // blank id. The pass found or appended is given in `bought`.
-bool PurchaseDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId, DateTime today,
-                             int durationDays, int dailyGold, int dailyGem, bool extendIfAlreadyActive,
-                             DailyRewardPassState** bought = nullptr);
+bool PurchaseDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId,
+                             DateTime today, int durationDays, int dailyGold, int dailyGem,
+                             bool extendIfAlreadyActive, DailyRewardPassState** bought = nullptr);
 
 // What a claim today would give: true with "available" and the amounts, or false and the reason.
 bool CheckDailyRewardPassToday(const DailyRewardPassState* pass, DateTime today, int& gold, int& gem,

@@ -57,7 +57,7 @@ bool SanitizeBattleDeck(std::vector<std::string>& deck, const RecordDefaults& de
 bool FillEmptyBattleDeckSlotsFromDefault(std::vector<std::string>& deck, const RecordDefaults& defaults);
 // The default deck's id for an empty slot: the same slot of the default when the deck lacks it,
 // else the first default id the deck lacks, else "".
-std::string FindDefaultBattleDeckUnitForSlot(const std::vector<std::string>& deck, const RecordDefaults& defaults,
-                                             int slotIndex);
+std::string FindDefaultBattleDeckUnitForSlot(const std::vector<std::string>& deck,
+                                             const RecordDefaults& defaults, int slotIndex);
 
 }  // namespace keg

@@ -68,7 +68,8 @@ Task<> SaveManager::LoadAndAnnounce() {
     // A failed read is not a missing record: nothing is made or written, and waiting screens would
     // hang for good unless the store keeps asking.
     _loadFailing = true;
-    LogWarning(Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));
+    LogWarning(
+        Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));
     co_await RealSeconds(kLoadRetrySeconds);
     if (IsDestroyRequested() || generation != _loadGeneration) co_return;
   }
@@ -226,14 +227,16 @@ Routine SaveManager::CoPresentPendingRewardsOnStartScene(std::string sceneName) 
     PendingReward::Clear();
   }
   while (PendingRewards::Count() > 0)
-    if (PendingRewards::TryPop(unitId, shards, tag)) AddPendingUnitRewardToResults(unitId, shards, tag, cards);
+    if (PendingRewards::TryPop(unitId, shards, tag))
+      AddPendingUnitRewardToResults(unitId, shards, tag, cards);
   PendingRewards::ClearAll();
   if (cards.empty()) co_return;
 
   const auto& show = Hooks().showRewardResults;
   if (!show || !show(cards)) {
-    LogWarning(Format("[SaveManager] Pending rewards granted but RewardResultCanvasUI was not found. count={0}",
-                      cards.size()));
+    LogWarning(
+        Format("[SaveManager] Pending rewards granted but RewardResultCanvasUI was not found. count={0}",
+               cards.size()));
     co_return;
   }
   LogInfo(Format("[SaveManager] Present pending rewards on Start. count={0}", cards.size()));

@@ -228,5 +228,4 @@ int SlotMachineFlowSettings::Config_RandomObstacleSlotCount() const {
   return stageDefinition ? std::max(stageDefinition->randomObstacleSlotCount, 0) : 0;
 }
 
-
 }  // namespace keg

@@ -33,8 +33,9 @@ std::array<float, N> NormalizedImpl(std::array<float, N> odds) {
 }
 
 template <size_t N>
-std::array<float, N> WithDeltas(std::array<float, N> odds, const std::array<std::span<const float>, N>& deltas,
-                                int level, int maxLevel) {
+std::array<float, N> WithDeltas(std::array<float, N> odds,
+                                const std::array<std::span<const float>, N>& deltas, int level,
+                                int maxLevel) {
   const int at = ClampBoostLevel(level, maxLevel);
   for (size_t i = 0; i < N; ++i) odds[i] += DeltaAt(deltas[i], at);
   return NormalizedImpl(odds);

@@ -19,7 +19,8 @@ SpinOffer MakeSpinOffer(const UnitDef* unit, bool hasTemplate, bool isSpell) {
   return offer;
 }
 
-void FillCandidateOdds(RarityOddsInputs& odds, std::span<const UnitDef* const> candidates, const SpinPool& pool) {
+void FillCandidateOdds(RarityOddsInputs& odds, std::span<const UnitDef* const> candidates,
+                       const SpinPool& pool) {
   odds.candidateWeights = {0, 0, 0, 0};
   odds.available = {false, false, false, false};
   odds.anyCandidate = !candidates.empty();
@@ -39,7 +40,8 @@ const UnitDef* RollNormalOfferUnit(const SpinPool& pool, NormalRollRules rules, 
 
   if (rules.forcedUnitId) {
     for (const UnitDef* unit : candidates)
-      if (!unit->id.empty() && unit->id == *rules.forcedUnitId && rules.hasTemplate && rules.hasTemplate(*unit))
+      if (!unit->id.empty() && unit->id == *rules.forcedUnitId && rules.hasTemplate &&
+          rules.hasTemplate(*unit))
         return unit;
     LogWarning("[Tutorial] Forced unit not found in filtered unit pool: " + *rules.forcedUnitId);
   }

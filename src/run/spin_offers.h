@@ -33,9 +33,9 @@ using SpinOffer = std::shared_ptr<SpinOfferEntry>;
 SpinOffer MakeSpinOffer(const UnitDef* unit, bool hasTemplate, bool isSpell);
 
 struct NormalRollRules {
-  std::optional<std::string> forcedUnitId;   // the tutorial's forced unit
-  std::optional<RarityOdds> debugOverride;   // fixed odds from the debug group
-  RarityOddsInputs odds;                     // the candidates' part is filled in per roll
+  std::optional<std::string> forcedUnitId;  // the tutorial's forced unit
+  std::optional<RarityOdds> debugOverride;  // fixed odds from the debug group
+  RarityOddsInputs odds;                    // the candidates' part is filled in per roll
   std::function<bool(const UnitDef&)> hasTemplate;
 };
 
@@ -43,7 +43,8 @@ struct NormalRollRules {
 const UnitDef* RollNormalOfferUnit(const SpinPool& pool, NormalRollRules rules, Random& rng);
 
 // The candidates' part of the odds inputs.
-void FillCandidateOdds(RarityOddsInputs& odds, std::span<const UnitDef* const> candidates, const SpinPool& pool);
+void FillCandidateOdds(RarityOddsInputs& odds, std::span<const UnitDef* const> candidates,
+                       const SpinPool& pool);
 
 class SpinOfferSet {
  public:

@@ -10,7 +10,8 @@
 namespace keg {
 namespace {
 
-void AddEveryUsable(SpinPool& pool, const SpinPoolSource& source, const std::set<std::string, std::less<>>* only) {
+void AddEveryUsable(SpinPool& pool, const SpinPoolSource& source,
+                    const std::set<std::string, std::less<>>* only) {
   for (const UnitDef& unit : source.catalogue->units) {
     if (!IsUsableForSpin(unit, source.hasTemplate)) continue;
     if (only && !only->contains(unit.id)) continue;
@@ -74,7 +75,8 @@ std::optional<std::vector<std::string>> TutorialPoolIds(const TutorialConfig& tu
   return std::nullopt;
 }
 
-std::optional<std::string> ForcedTutorialUnit(const TutorialConfig& tutorial, std::optional<int> tutorialStep) {
+std::optional<std::string> ForcedTutorialUnit(const TutorialConfig& tutorial,
+                                              std::optional<int> tutorialStep) {
   if (!tutorial.forceSpawn) return std::nullopt;
   if (tutorial.disableForceSpawnAfterSpinPoolUnlock && TutorialPoolUnlocked(tutorial, tutorialStep))
     return std::nullopt;
@@ -102,7 +104,8 @@ void BuildSpinPool(SpinPool& pool, const SpinPoolSource& source) {
     for (const std::string& id : *source.deck)
       if (!id.empty()) deck.insert(id);
   } else {
-    LogWarning("[SlotMachineFlow] battleDeck filter enabled but SaveManager.I is null -> will fallback if enabled.");
+    LogWarning(
+        "[SlotMachineFlow] battleDeck filter enabled but SaveManager.I is null -> will fallback if enabled.");
   }
   AddEveryUsable(pool, source, &deck);
   if (pool.empty() && source.fallbackToAll) {

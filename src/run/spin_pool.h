@@ -43,7 +43,8 @@ std::optional<std::vector<std::string>> TutorialPoolIds(const TutorialConfig& tu
 bool TutorialPoolUnlocked(const TutorialConfig& tutorial, std::optional<int> tutorialStep);
 // The unit every normal offer must be while the tutorial forces one; it does not ask whether a
 // tutorial runs.
-std::optional<std::string> ForcedTutorialUnit(const TutorialConfig& tutorial, std::optional<int> tutorialStep);
+std::optional<std::string> ForcedTutorialUnit(const TutorialConfig& tutorial,
+                                              std::optional<int> tutorialStep);
 
 struct SpinPoolSource {
   const UnitDatabase* catalogue = nullptr;

@@ -26,7 +26,8 @@ constexpr const char* kSpawnedSignal = "UNIT_SPAWNED";
 constexpr const char* kMergedSignal = "UNIT_MERGED";
 
 void EnableSprites(SceneObject& object) {
-  for (SpriteRenderer* sprite : object.GetComponentsInChildren<SpriteRenderer>(true)) sprite->SetEnabled(true);
+  for (SpriteRenderer* sprite : object.GetComponentsInChildren<SpriteRenderer>(true))
+    sprite->SetEnabled(true);
 }
 
 void EnsureAnimatorsEnabled(SceneObject& object) {
@@ -217,9 +218,11 @@ void UnitPlacer::FanOut(std::initializer_list<Step> steps) {
   }
 }
 
-bool UnitPlacer::CanMergeIntoSlot(std::string_view unitId, int level, BuildSlotUI* targetSlot, bool& isEmptySlot) {
+bool UnitPlacer::CanMergeIntoSlot(std::string_view unitId, int level, BuildSlotUI* targetSlot,
+                                  bool& isEmptySlot) {
   isEmptySlot = false;
-  if (!targetSlot || !IsKnownSlot(targetSlot) || !targetSlot->isEnabled || targetSlot->isBlocked) return false;
+  if (!targetSlot || !IsKnownSlot(targetSlot) || !targetSlot->isEnabled || targetSlot->isBlocked)
+    return false;
   SceneObject* occupant = targetSlot->OccupiedUnit();
   if (!occupant) {
     isEmptySlot = true;

@@ -67,7 +67,6 @@ class UnitPlacer : public Component {
     void SetHomePosition(Vec3 p) const;
   };
   using ApplyRunBonuses = std::function<void(SceneObject&)>;
-  using TemplateLookup = std::function<const Template*(std::string_view templateName)>;
 
   static inline Ref<UnitPlacer> I;
   // Raised by the Notify step of every board change.
@@ -135,7 +134,8 @@ class UnitPlacer : public Component {
   enum class Step { Notify, Auras, Synergies, Panel, Placed };
   void FanOut(std::initializer_list<Step> steps);
   void CollectSlots();
-  SceneObject* SpawnOnCell(BuildSlotUI& cell, const std::string& unitId, const Template& unitPrefab, Vec3& at);
+  SceneObject* SpawnOnCell(BuildSlotUI& cell, const std::string& unitId, const Template& unitPrefab,
+                           Vec3& at);
   void BindCatalogueAndSkills(SceneObject& object, const std::string& unitId);
   bool MergeInto(BuildSlotUI& cell, SceneObject& occupant, const std::string& unitId, int level,
                  const ApplyRunBonuses& applyRunBonuses);
