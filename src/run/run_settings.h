@@ -210,7 +210,7 @@ struct SlotMachineFlowSettings {
   bool forceLegendShopUnit = false;
   std::string forcedLegendShopUnitId;
   int gameOverOnClearWave = 80;
-  std::shared_ptr<const UnitDatabase> unitDatabase;
+  // The unit catalogue is the seam's RunController::unitDatabase.
 
   RefsGroup refs;
   WorldUiGroup worldUI;
