@@ -9,13 +9,6 @@
 namespace keg::test {
 namespace {
 
-SaveData Parse(const std::optional<std::string>& text) {
-  EXPECT_TRUE(text);
-  ReadResult<SaveData> read = FromJson<SaveData>(text ? *text : "");
-  EXPECT_TRUE(read) << read.error;
-  return read ? *read : SaveData{};
-}
-
 using SaveStoreTest = AccountTest;
 
 TEST_F(SaveStoreTest, ANewPlayerGetsTheDefaultRecordWrittenBeforeTheStoreCountsAsLoaded) {
