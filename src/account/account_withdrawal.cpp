@@ -71,7 +71,7 @@ Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
   const std::string older(kOlderPrefix);
   const std::string keys[] = {older + saveKey,
                               older + loginFlagKey,
-                              std::string(kDailyResetDateKey),
+                              std::string(KEY_DAILY_RESET_DATE),
                               std::string(PendingRewards::KEY_JSON),
                               std::string(PendingReward::KEY_FLAG),
                               std::string(PendingReward::KEY_UNIT),
@@ -92,7 +92,8 @@ Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
   if (!erased) throw std::runtime_error("the cloud save record could not be erased");
 }
 
-void AccountWithdrawalManager::SendEvent(const std::string& eventName, const std::optional<std::string>& reason) const {
+void AccountWithdrawalManager::SendEvent(const std::string& eventName,
+                                         const std::optional<std::string>& reason) const {
   LogInfo("[Withdraw] (Editor) " + eventName + " reason=" + reason.value_or(""));
 }
 

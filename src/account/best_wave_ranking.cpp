@@ -35,32 +35,42 @@ std::vector<RankingEntryData> ToEntries(const Leaderboard& board) {
 Task<> SendBestWave(std::shared_ptr<bool> uploading, std::string statistic, int value) {
   Backend* backend = Platform().backend;
   Task<BackendResult<>> call = backend->UpdatePlayerStatistics({{std::move(statistic), value}});
-  const double deadline = World::Current().clock().unscaledTime + PlayFabBestWaveRankingService::kUploadAnswerLimitSeconds;
-  co_await Until([call, deadline] { return call.done() || World::Current().clock().unscaledTime >= deadline; });
+  const double deadline =
+      World::Current().clock().unscaledTime + PlayFabBestWaveRankingService::kUploadAnswerLimitSeconds;
+  co_await Until(
+      [call, deadline] { return call.done() || World::Current().clock().unscaledTime >= deadline; });
   *uploading = false;
   if (!call.done()) {
     LogWarning("[Ranking] UploadBestWave failed: no answer in time");
     co_return;
   }
   BackendResult<> answer = call.result();
-  if (answer) LogInfo("[Ranking] BestWave uploaded: " + std::to_string(value));
-  else LogWarning("[Ranking] UploadBestWave failed: " + answer.error().GenerateErrorReport());
+  if (answer)
+    LogInfo("[Ranking] BestWave uploaded: " + std::to_string(value));
+  else
+    LogWarning("[Ranking] UploadBestWave failed: " + answer.error().GenerateErrorReport());
 }
 
 Task<> SendDisplayName(std::string name) {
-  BackendResult<std::string> answer = co_await Platform().backend->UpdateUserTitleDisplayName(std::move(name));
-  if (answer) LogInfo("[Ranking] DisplayName updated: " + answer.value());
-  else LogWarning("[Ranking] Update DisplayName failed: " + answer.error().GenerateErrorReport());
+  BackendResult<std::string> answer =
+      co_await Platform().backend->UpdateUserTitleDisplayName(std::move(name));
+  if (answer)
+    LogInfo("[Ranking] DisplayName updated: " + answer.value());
+  else
+    LogWarning("[Ranking] Update DisplayName failed: " + answer.error().GenerateErrorReport());
 }
 
-Task<> FetchBoard(bool aroundMe, std::string statistic, int count, PlayFabBestWaveRankingService::OnLoaded onSuccess,
+Task<> FetchBoard(bool aroundMe, std::string statistic, int count,
+                  PlayFabBestWaveRankingService::OnLoaded onSuccess,
                   PlayFabBestWaveRankingService::OnFailed onFailed) {
   Backend* backend = Platform().backend;
-  BackendResult<Leaderboard> answer = aroundMe ? co_await backend->GetLeaderboardAroundPlayer(statistic, count, true)
-                                               : co_await backend->GetLeaderboard(statistic, 0, count, true);
+  BackendResult<Leaderboard> answer =
+      aroundMe ? co_await backend->GetLeaderboardAroundPlayer(statistic, count, true)
+               : co_await backend->GetLeaderboard(statistic, 0, count, true);
   if (!answer) {
     std::string report = answer.error().GenerateErrorReport();
-    LogWarning((aroundMe ? "[Ranking] LoadAroundMe failed: " : "[Ranking] LoadLeaderboard failed: ") + report);
+    LogWarning((aroundMe ? "[Ranking] LoadAroundMe failed: " : "[Ranking] LoadLeaderboard failed: ") +
+               report);
     if (onFailed) onFailed(report);
     co_return;
   }
@@ -115,7 +125,8 @@ void PlayFabBestWaveRankingService::LoadAroundMe(int maxResults, OnLoaded onSucc
   Load(true, maxResults, std::move(onSuccess), std::move(onFailed));
 }
 
-void PlayFabBestWaveRankingService::Load(bool aroundMe, int maxResults, OnLoaded onSuccess, OnFailed onFailed) {
+void PlayFabBestWaveRankingService::Load(bool aroundMe, int maxResults, OnLoaded onSuccess,
+                                         OnFailed onFailed) {
   if (maxResults <= 0) maxResults = defaultMaxResults;
   if (!SignedInBackend()) {
     LogWarning("[Ranking] " + std::string(kNotLoggedInReport));

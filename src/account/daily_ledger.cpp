@@ -22,19 +22,21 @@ std::string DayKeyOf(DateTime date) {
 std::string RewardAdCounterKey(std::string_view requestKey, std::string_view dayKey) {
   std::string_view request = Trim(requestKey);
   if (request.empty()) request = kUnknownRequestKey;
-  return std::string(kRewardAdCountKey) + "_" + std::string(request) + "_" + std::string(dayKey);
+  return std::string(KEY_REWARD_AD_COUNT) + "_" + std::string(request) + "_" + std::string(dayKey);
 }
 
-DailyRewardPassState* FindDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId) {
+DailyRewardPassState* FindDailyRewardPass(std::vector<DailyRewardPassState>& passes,
+                                          std::string_view passId) {
   std::string_view wanted = Trim(passId);
-  auto found = std::find_if(passes.begin(), passes.end(),
-                            [&](const DailyRewardPassState& pass) { return EqualsIgnoreCase(pass.passId, wanted); });
+  auto found = std::find_if(passes.begin(), passes.end(), [&](const DailyRewardPassState& pass) {
+    return EqualsIgnoreCase(pass.passId, wanted);
+  });
   return found == passes.end() ? nullptr : &*found;
 }
 
-bool PurchaseDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId, DateTime today,
-                             int durationDays, int dailyGold, int dailyGem, bool extendIfAlreadyActive,
-                             DailyRewardPassState** bought) {
+bool PurchaseDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId,
+                             DateTime today, int durationDays, int dailyGold, int dailyGem,
+                             bool extendIfAlreadyActive, DailyRewardPassState** bought) {
   if (Trim(passId).empty()) return false;
   const int days = std::max(durationDays, 1);
   const DateTime day = today.Date();

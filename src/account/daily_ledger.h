@@ -15,8 +15,8 @@
 
 namespace keg {
 
-inline constexpr std::string_view kDailyResetDateKey = "DAILY_RESET_DATE";
-inline constexpr std::string_view kRewardAdCountKey = "REWARD_AD_COUNT_V1";
+inline constexpr std::string_view KEY_DAILY_RESET_DATE = "DAILY_RESET_DATE";
+inline constexpr std::string_view KEY_REWARD_AD_COUNT = "REWARD_AD_COUNT_V1";
 
 // The date named by a day key, or nothing when the key is not exactly "yyyyMMdd" of a real date.
 std::optional<DateTime> ParseDateKey(std::string_view key);
@@ -44,9 +44,9 @@ DailyRewardPassState* FindDailyRewardPass(std::vector<DailyRewardPassState>& pas
 
 // Buys `durationDays` (at least 1) of a pass paying the given gold and gems a day. False for a
 // blank id. The pass found or appended is given in `bought`.
-bool PurchaseDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId, DateTime today,
-                             int durationDays, int dailyGold, int dailyGem, bool extendIfAlreadyActive,
-                             DailyRewardPassState** bought = nullptr);
+bool PurchaseDailyRewardPass(std::vector<DailyRewardPassState>& passes, std::string_view passId,
+                             DateTime today, int durationDays, int dailyGold, int dailyGem,
+                             bool extendIfAlreadyActive, DailyRewardPassState** bought = nullptr);
 
 // What a claim today would give: true with "available" and the amounts, or false and the reason.
 bool CheckDailyRewardPassToday(const DailyRewardPassState* pass, DateTime today, int& gold, int& gem,

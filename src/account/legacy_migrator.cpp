@@ -53,7 +53,8 @@ Task<> Upload(Backend* backend, UserData data, MigrationSettings settings, std::
   if (settings.deleteLegacyPrefs) storage.Delete(settings.legacyDeviceStoreKey);
   if (settings.deleteLegacyFile) {
     std::error_code error;
-    if (std::filesystem::exists(settings.legacyFile, error)) std::filesystem::remove(settings.legacyFile, error);
+    if (std::filesystem::exists(settings.legacyFile, error))
+      std::filesystem::remove(settings.legacyFile, error);
     if (error) LogWarning("[MIGRATE] legacy file delete failed: " + error.message());
   }
   storage.SetInt(settings.migrationDoneKey, kDone);
@@ -116,8 +117,10 @@ void LegacyToPlayFabMigrator::TryMigrateLegacyToPlayFab(std::function<void(bool)
   }
   ReadResult<SaveData> parsed = FromJson<SaveData>(*json, JsonMode::Lenient, legacyDeviceStoreKey);
   if (!parsed) {
-    if (parsed.error.empty()) LogError("[MIGRATE] parsed SaveData is null");
-    else LogError("[MIGRATE] legacy json parse failed: " + parsed.error);
+    if (parsed.error.empty())
+      LogError("[MIGRATE] parsed SaveData is null");
+    else
+      LogError("[MIGRATE] legacy json parse failed: " + parsed.error);
     Report(onDone, false);
     return;
   }
@@ -131,8 +134,9 @@ void LegacyToPlayFabMigrator::TryMigrateLegacyToPlayFab(std::function<void(bool)
                 {"migration_version", "1"},
                 {"migrated_from_legacy", "true"},
                 {"migrated_at_utc", GameWallClock().UtcNow().ToIsoString()}};
-  MigrationSettings settings{legacyDeviceStoreKey, LegacyFilePath(legacyFileName), migrationDoneKey,
-                             deleteLegacyFileAfterMigration, deleteLegacyPrefsAfterMigration, debugLog};
+  MigrationSettings settings{
+      legacyDeviceStoreKey,           LegacyFilePath(legacyFileName),  migrationDoneKey,
+      deleteLegacyFileAfterMigration, deleteLegacyPrefsAfterMigration, debugLog};
   (void)Upload(backend, std::move(data), std::move(settings), std::move(onDone));
 }
 

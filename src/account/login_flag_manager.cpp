@@ -34,7 +34,8 @@ void LoginFlagManager::Load() {
       if (read) _data = *read.value;
     }
     _loaded = true;
-    if (debugLog) LogInfo(Format("[LoginFlag] Loaded from DeviceStore: hasLoggedInOnce={0}", _data.hasLoggedInOnce));
+    if (debugLog)
+      LogInfo(Format("[LoginFlag] Loaded from DeviceStore: hasLoggedInOnce={0}", _data.hasLoggedInOnce));
   } catch (const std::exception& e) {
     _data = {};
     _loaded = true;

@@ -65,15 +65,16 @@ int PendingRewards::Count() {
 bool PendingRewards::Has(std::string_view tag) {
   if (tag.empty()) return false;
   std::vector<PendingRewardEntry> list = Load();
-  return std::any_of(list.begin(), list.end(), [&](const PendingRewardEntry& entry) { return entry.tag == tag; });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const PendingRewardEntry& entry) { return entry.tag == tag; });
 }
 
 void PendingRewards::Add(std::string_view unitId, int shards, std::string_view tag) {
   if (shards <= 0 || unitId.empty()) return;
   std::string entryTag = tag.empty() ? Guid::New(GameRandom()).ToString() : std::string(tag);
   std::vector<PendingRewardEntry> list = Load();
-  bool queued =
-      std::any_of(list.begin(), list.end(), [&](const PendingRewardEntry& entry) { return entry.tag == entryTag; });
+  bool queued = std::any_of(list.begin(), list.end(),
+                            [&](const PendingRewardEntry& entry) { return entry.tag == entryTag; });
   if (queued) return;
   list.push_back({std::string(unitId), shards, std::move(entryTag)});
   Save(list);

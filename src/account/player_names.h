@@ -23,8 +23,8 @@ struct PlayerNameSettings {
   std::vector<std::string> koreanRandomNameKeywords{"용감한", "차가운", "불타는", "번개같은",
                                                     "고요한", "강철의", "행운의", "거친"};
   std::string koreanRandomNameSuffix = "바이킹";  // "바이킹" when blank
-  std::string randomNamePrefix = "Player";       // "Player" when blank
-  int randomNameMinNumber = 1000;                // below 0 counts as 0
+  std::string randomNamePrefix = "Player";        // "Player" when blank
+  int randomNameMinNumber = 1000;                 // below 0 counts as 0
   int randomNameMaxNumber = 9999;
 
   int MaxLength() const { return playerNameMaxLength < 1 ? 1 : playerNameMaxLength; }

@@ -33,7 +33,8 @@ void RankingRowUI::Set(const RankingEntryData* data) {
     return;
   }
   if (rankText) rankText->SetText(Format(rankFormat, data->rank));
-  if (nameText) nameText->SetText(Trim(data->playerName).empty() ? std::string(kFallbackName) : data->playerName);
+  if (nameText)
+    nameText->SetText(Trim(data->playerName).empty() ? std::string(kFallbackName) : data->playerName);
   if (bestWaveText) bestWaveText->SetText(Format(bestWaveFormat, data->bestWave));
 }
 
@@ -62,11 +63,12 @@ void RankingPanelUI::OnDestroy() {
 }
 
 void RankingPanelUI::LogReferenceCheck() const {
-  const SceneObject* service = PlayFabBestWaveRankingService::I ? &PlayFabBestWaveRankingService::I->object() : nullptr;
+  const SceneObject* service =
+      PlayFabBestWaveRankingService::I ? &PlayFabBestWaveRankingService::I->object() : nullptr;
   const SceneObject* store = SaveManager::I ? &SaveManager::I->object() : nullptr;
-  LogInfo("[RankingPanelUI] Reference Check\nroot=" + NameOf(root.get()) + "\ncontentRoot=" + NameOf(contentRoot.get()) +
-          "\nrowPrefab=" + (rowPrefab ? rowPrefab->name() : std::string(kNull)) + "\nservice=" + NameOf(service) +
-          "\nsaveManager=" + NameOf(store));
+  LogInfo("[RankingPanelUI] Reference Check\nroot=" + NameOf(root.get()) + "\ncontentRoot=" +
+          NameOf(contentRoot.get()) + "\nrowPrefab=" + (rowPrefab ? rowPrefab->name() : std::string(kNull)) +
+          "\nservice=" + NameOf(service) + "\nsaveManager=" + NameOf(store));
 }
 
 void RankingPanelUI::Open() {
@@ -128,8 +130,10 @@ void RankingPanelUI::Refresh(bool aroundMe) {
   auto failed = [self](const std::string& error) {
     if (self) self->OnLoadFailed(error);
   };
-  if (aroundMe) service->LoadAroundMe(maxResults, loaded, failed);
-  else service->LoadLeaderboard(maxResults, loaded, failed);
+  if (aroundMe)
+    service->LoadAroundMe(maxResults, loaded, failed);
+  else
+    service->LoadLeaderboard(maxResults, loaded, failed);
 }
 
 void RankingPanelUI::UploadLocalPlayer(bool logged) {
@@ -196,8 +200,9 @@ void RankingPanelUI::CreateRow(const RankingEntryData& entry) {
   }
   row->Set(&entry);
   _spawnedRows.emplace_back(row);
-  LogInfo("[RankingPanelUI] Row created. " + Format("rank={0}, name={1}, bestWave={2}, parent={3}", entry.rank,
-                                                    entry.playerName, entry.bestWave, contentRoot->name()));
+  LogInfo("[RankingPanelUI] Row created. " + Format("rank={0}, name={1}, bestWave={2}, parent={3}",
+                                                    entry.rank, entry.playerName, entry.bestWave,
+                                                    contentRoot->name()));
 }
 
 void RankingPanelUI::ClearRows() {

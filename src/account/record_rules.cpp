@@ -39,7 +39,8 @@ std::vector<std::string> GetConfiguredStarterUnitIds(const RecordDefaults& defau
 bool AddConfiguredStarterUnits(const RecordDefaults& defaults, std::vector<OwnedUnitState>& owned) {
   bool added = false;
   for (std::string& id : GetConfiguredStarterUnitIds(defaults)) {
-    bool has = std::any_of(owned.begin(), owned.end(), [&](const OwnedUnitState& unit) { return unit.id == id; });
+    bool has =
+        std::any_of(owned.begin(), owned.end(), [&](const OwnedUnitState& unit) { return unit.id == id; });
     if (has) continue;
     owned.emplace_back(std::move(id), 1, 0);
     added = true;
@@ -69,7 +70,8 @@ void SanitizeOwnedUnits(SaveData& data) {
   for (const OwnedUnitState& unit : data.ownedUnits) {
     if (unit.id.empty()) continue;
     OwnedUnitState clamped(unit.id, unit.level, unit.shards);
-    auto first = std::find_if(kept.begin(), kept.end(), [&](const OwnedUnitState& k) { return k.id == unit.id; });
+    auto first =
+        std::find_if(kept.begin(), kept.end(), [&](const OwnedUnitState& k) { return k.id == unit.id; });
     if (first == kept.end()) {
       kept.push_back(std::move(clamped));
       continue;
@@ -88,7 +90,8 @@ void SanitizeStageIds(std::vector<std::string>& ids) {
   for (const std::string& raw : ids) {
     std::string id = NormalizeStageId(raw);
     if (id.empty()) continue;
-    bool seen = std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return EqualsIgnoreCase(k, id); });
+    bool seen =
+        std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return EqualsIgnoreCase(k, id); });
     if (!seen) kept.push_back(std::move(id));
   }
   ids = std::move(kept);
@@ -122,8 +125,8 @@ bool FillEmptyBattleDeckSlotsFromDefault(std::vector<std::string>& deck, const R
   return filled;
 }
 
-std::string FindDefaultBattleDeckUnitForSlot(const std::vector<std::string>& deck, const RecordDefaults& defaults,
-                                             int slotIndex) {
+std::string FindDefaultBattleDeckUnitForSlot(const std::vector<std::string>& deck,
+                                             const RecordDefaults& defaults, int slotIndex) {
   const std::vector<std::string>& source = defaults.defaultBattleDeck;
   if (source.empty()) return "";
   if (slotIndex >= 0 && slotIndex < static_cast<int>(source.size())) {

@@ -51,13 +51,19 @@ SaveData CreateDefault(const RecordDefaults& defaults, std::string randomName);
 void SanitizeOwnedUnits(SaveData& data);
 // Trims each id, drops blanks and ids equal ignoring case to one already kept.
 void SanitizeStageIds(std::vector<std::string>& ids);
+inline void SanitizeClearedStageIds(SaveData& data) {
+  SanitizeStageIds(data.clearedStageIds);
+}
+inline void SanitizeClaimedStageRewardIds(SaveData& data) {
+  SanitizeStageIds(data.claimedStageRewardIds);
+}
 // Pads or cuts the deck to 8 slots and fills empty slots from the default deck; true when it
 // changed anything. An id already in the deck twice stays twice.
 bool SanitizeBattleDeck(std::vector<std::string>& deck, const RecordDefaults& defaults);
 bool FillEmptyBattleDeckSlotsFromDefault(std::vector<std::string>& deck, const RecordDefaults& defaults);
 // The default deck's id for an empty slot: the same slot of the default when the deck lacks it,
 // else the first default id the deck lacks, else "".
-std::string FindDefaultBattleDeckUnitForSlot(const std::vector<std::string>& deck, const RecordDefaults& defaults,
-                                             int slotIndex);
+std::string FindDefaultBattleDeckUnitForSlot(const std::vector<std::string>& deck,
+                                             const RecordDefaults& defaults, int slotIndex);
 
 }  // namespace keg

@@ -67,7 +67,8 @@ Task<SaveLoad> FileSaveBackend::LoadAsync() {
   }
   // A file that is there but cannot be read is a failure: taking it for "no record" would write
   // a new player over it.
-  if (!std::filesystem::is_regular_file(path, error)) return CompletedTask(SaveLoad::Failed(path + " is not a file"));
+  if (!std::filesystem::is_regular_file(path, error))
+    return CompletedTask(SaveLoad::Failed(path + " is not a file"));
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) return CompletedTask(SaveLoad::Failed("cannot open " + path));
   std::ostringstream text;

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::string_view kStartScene = "Start";
 constexpr int kFramesBeforePresenting = 2;
-constexpr std::string_view kLoadFailingMessage = "저장 데이터를 불러오지 못했습니다. 잠시 후 다시 시도합니다.";
+constexpr std::string_view kLoadFailingMessage =
+    "저장 데이터를 불러오지 못했습니다. 잠시 후 다시 시도합니다.";
 
 }  // namespace
 
@@ -70,7 +71,8 @@ Task<> SaveManager::LoadAndAnnounce() {
     // hang for good unless the store keeps asking. The player hears of it once per failing spell.
     if (!_loadFailing && Hooks().floatMessage) Hooks().floatMessage(std::string(kLoadFailingMessage));
     _loadFailing = true;
-    LogWarning(Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));
+    LogWarning(
+        Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));
     co_await RealSeconds(kLoadRetrySeconds);
     if (IsDestroyRequested() || generation != _loadGeneration) co_return;
   }
@@ -133,8 +135,8 @@ Task<bool> SaveManager::LoadOrCreateAsync() {
   _playerNameSetupRequired = !_data->playerNameSetupCompleted;
 
   SanitizeOwnedUnits(*_data);
-  SanitizeStageIds(_data->clearedStageIds);
-  SanitizeStageIds(_data->claimedStageRewardIds);
+  SanitizeClearedStageIds(*_data);
+  SanitizeClaimedStageRewardIds(*_data);
   if (RepairDeck()) changed = true;
   EnsureStarterUnits();
   if (changed) QueueSave();
@@ -228,14 +230,16 @@ Routine SaveManager::CoPresentPendingRewardsOnStartScene(std::string sceneName) 
     PendingReward::Clear();
   }
   while (PendingRewards::Count() > 0)
-    if (PendingRewards::TryPop(unitId, shards, tag)) AddPendingUnitRewardToResults(unitId, shards, tag, cards);
+    if (PendingRewards::TryPop(unitId, shards, tag))
+      AddPendingUnitRewardToResults(unitId, shards, tag, cards);
   PendingRewards::ClearAll();
   if (cards.empty()) co_return;
 
   const auto& show = Hooks().showRewardResults;
   if (!show || !show(cards)) {
-    LogWarning(Format("[SaveManager] Pending rewards granted but RewardResultCanvasUI was not found. count={0}",
-                      cards.size()));
+    LogWarning(
+        Format("[SaveManager] Pending rewards granted but RewardResultCanvasUI was not found. count={0}",
+               cards.size()));
     co_return;
   }
   LogInfo(Format("[SaveManager] Present pending rewards on Start. count={0}", cards.size()));

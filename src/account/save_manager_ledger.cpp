@@ -43,8 +43,8 @@ std::string SaveManager::TodayKey() {
 
 void SaveManager::DebugAdvanceOneDay() {
   ++debugDateOffsetDays;
-  LogInfo(Format("[SaveManager][DebugDate] Advance one day. offsetDays={0}, todayKey={1}", debugDateOffsetDays,
-                 GetTodayKeyForSave()));
+  LogInfo(Format("[SaveManager][DebugDate] Advance one day. offsetDays={0}, todayKey={1}",
+                 debugDateOffsetDays, GetTodayKeyForSave()));
 }
 
 void SaveManager::DebugResetDateOffset() {
@@ -53,11 +53,11 @@ void SaveManager::DebugResetDateOffset() {
 }
 
 std::string SaveManager::GetDailyResetDate() const {
-  return Store().GetString(kDailyResetDateKey);
+  return Store().GetString(KEY_DAILY_RESET_DATE);
 }
 
 void SaveManager::SetDailyResetDate(std::string_view key) {
-  Store().SetString(kDailyResetDateKey, key);
+  Store().SetString(KEY_DAILY_RESET_DATE, key);
   Store().Save();
 }
 
@@ -90,8 +90,8 @@ bool SaveManager::CanWatchRewardAd(std::string_view requestKey, int dailyLimit) 
   const int limit = std::max(dailyLimit, 0);
   const int count = GetRewardAdCount(requestKey);
   const bool canWatch = count < limit;
-  LogInfo(Format("[SaveManager] CanWatchRewardAd requestKey={0}, count={1}, limit={2}, canWatch={3}", requestKey,
-                 count, limit, TrueFalse(canWatch)));
+  LogInfo(Format("[SaveManager] CanWatchRewardAd requestKey={0}, count={1}, limit={2}, canWatch={3}",
+                 requestKey, count, limit, TrueFalse(canWatch)));
   return canWatch;
 }
 
@@ -121,7 +121,8 @@ void SaveManager::AddRewardAdCount(int /*amount*/) {
 }
 
 bool SaveManager::CanWatchRewardAd(int /*dailyLimit*/) const {
-  LogWarning("[SaveManager] CanWatchRewardAd(int) is deprecated. Use CanWatchRewardAd(requestKey, dailyLimit).");
+  LogWarning(
+      "[SaveManager] CanWatchRewardAd(int) is deprecated. Use CanWatchRewardAd(requestKey, dailyLimit).");
   return true;
 }
 
@@ -229,16 +230,16 @@ DailyRewardPassState* SaveManager::FindPass(std::string_view passId) {
   return _data ? FindDailyRewardPass(_data->dailyRewardPasses, passId) : nullptr;
 }
 
-bool SaveManager::PurchaseDailyRewardPass(std::string_view passId, int durationDays, int dailyGold, int dailyGem,
-                                          bool extendIfAlreadyActive) {
+bool SaveManager::PurchaseDailyRewardPass(std::string_view passId, int durationDays, int dailyGold,
+                                          int dailyGem, bool extendIfAlreadyActive) {
   if (!_data) return false;
   DailyRewardPassState* pass = nullptr;
-  if (!keg::PurchaseDailyRewardPass(_data->dailyRewardPasses, passId, GetNowForSave(), durationDays, dailyGold,
-                                    dailyGem, extendIfAlreadyActive, &pass))
+  if (!keg::PurchaseDailyRewardPass(_data->dailyRewardPasses, passId, GetNowForSave(), durationDays,
+                                    dailyGold, dailyGem, extendIfAlreadyActive, &pass))
     return false;
   QueueSave();
-  LogInfo("[SaveManager] DailyRewardPass purchased. passId=" + std::string(passId) + ", start=" + pass->startDate +
-          ", end=" + pass->endDate + ", " +
+  LogInfo("[SaveManager] DailyRewardPass purchased. passId=" + std::string(passId) +
+          ", start=" + pass->startDate + ", end=" + pass->endDate + ", " +
           Format("dailyGold={0}, dailyGem={1}", pass->dailyGold, pass->dailyGem));
   return true;
 }
@@ -254,7 +255,8 @@ bool SaveManager::TryGetDailyRewardPassTodayReward(std::string_view passId, int&
   return CheckDailyRewardPassToday(FindPass(passId), GetNowForSave(), gold, gem, reason);
 }
 
-bool SaveManager::TryClaimDailyRewardPassToday(std::string_view passId, int& gold, int& gem, std::string& reason) {
+bool SaveManager::TryClaimDailyRewardPassToday(std::string_view passId, int& gold, int& gem,
+                                               std::string& reason) {
   if (!TryGetDailyRewardPassTodayReward(passId, gold, gem, reason)) return false;
   if (gold > 0) ApplyAddGold(gold);
   if (gem > 0) ApplyAddGem(gem);
@@ -264,8 +266,8 @@ bool SaveManager::TryClaimDailyRewardPassToday(std::string_view passId, int& gol
   QueueSave();
   if (_loaded) BroadcastCurrencyNow();
   reason = pass_reason::kClaimed;
-  LogInfo("[SaveManager] DailyRewardPass claimed. " + Format("passId={0}, gold={1}, gem={2}, claimedDays={3}",
-                                                             passId, gold, gem, pass->claimedDays));
+  LogInfo("[SaveManager] DailyRewardPass claimed. " +
+          Format("passId={0}, gold={1}, gem={2}, claimedDays={3}", passId, gold, gem, pass->claimedDays));
   return true;
 }
 

@@ -18,7 +18,8 @@ constexpr float kShortestTapInterval = 0.1f;
 constexpr double kNoTapYet = -999;
 
 constexpr std::string_view kResetTitle = "경고";
-constexpr std::string_view kResetMessage = "모든 진행 데이터가 삭제되고 처음부터 시작합니다.\n정말 초기화할까요?";
+constexpr std::string_view kResetMessage =
+    "모든 진행 데이터가 삭제되고 처음부터 시작합니다.\n정말 초기화할까요?";
 
 // What the progress reset deletes from the device besides the pending rewards and the lobby's
 // own keys. Everything else stays: ad counters, granted reward tags, the login, tutorial and
@@ -26,7 +27,7 @@ constexpr std::string_view kResetMessage = "모든 진행 데이터가 삭제되
 constexpr std::string_view kProgressKeys[] = {
     "SELECTED_STAGE_KEY",
     "SELECTED_STAGE_PROGRESS_KEY",
-    kDailyResetDateKey,
+    KEY_DAILY_RESET_DATE,
     "gacha_daily_free_normal_draw_date_v1",
     "gacha_daily_ad_premium_draw_date_v1",
 };

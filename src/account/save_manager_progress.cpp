@@ -20,7 +20,8 @@ std::string_view TrueFalse(bool value) {
 }
 
 bool ContainsIgnoringCase(const std::vector<std::string>& ids, std::string_view id) {
-  return std::any_of(ids.begin(), ids.end(), [&](const std::string& held) { return EqualsIgnoreCase(held, id); });
+  return std::any_of(ids.begin(), ids.end(),
+                     [&](const std::string& held) { return EqualsIgnoreCase(held, id); });
 }
 
 }  // namespace
@@ -31,9 +32,7 @@ std::string CallerText(const std::source_location& caller) {
   return Format("  at {0}:{1} ({2})", file, static_cast<int>(caller.line()), caller.function_name());
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int SaveManager::GetGold() const {
   return _data ? _data->gold : 0;
@@ -254,7 +253,7 @@ void SaveManager::MarkStageCleared(const std::vector<std::string>& stageIds) {
     appended = true;
   }
   if (!appended) return;
-  SanitizeStageIds(_data->clearedStageIds);
+  SanitizeClearedStageIds(*_data);
   QueueSave();
   OnClearedStagesChanged.Emit();
 }
@@ -268,7 +267,7 @@ void SaveManager::MarkStageRewardClaimed(std::string_view rewardId) {
   std::string id = NormalizeStageId(rewardId);
   if (!_data || id.empty() || ContainsIgnoringCase(_data->claimedStageRewardIds, id)) return;
   _data->claimedStageRewardIds.push_back(std::move(id));
-  SanitizeStageIds(_data->claimedStageRewardIds);
+  SanitizeClaimedStageRewardIds(*_data);
   QueueSave();
 }
 

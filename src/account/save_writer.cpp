@@ -51,7 +51,8 @@ Task<WriteOutcome> WriteInTurn(StatePtr s, bool erase) {
   try {
     landed = co_await backend->SaveAsync(std::move(text));
   } catch (const std::exception& e) {
-    LogWarning(std::string(erase ? "[SaveManager] Reset failed: " : "[SaveManager] Save failed: ") + e.what());
+    LogWarning(std::string(erase ? "[SaveManager] Reset failed: " : "[SaveManager] Save failed: ") +
+               e.what());
   }
   co_return landed ? WriteOutcome::Landed : WriteOutcome::Failed;
 }

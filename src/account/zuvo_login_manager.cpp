@@ -181,8 +181,9 @@ Task<std::string> ZuvoLoginManager::DecideTargetSceneAsync() {
     }
     if (debugLog) LogInfo("[Login] ConsumeFirstLoginFlagAsync start");
     // Only logged: consuming stores the flag, and the route depends on the tutorial alone.
-    bool isFirst = co_await TimeoutTaskBool(LoginFlagManager::I->ConsumeFirstLoginFlagAsync(), flagLoadTimeoutMs,
-                                            false, "LoginFlagManager.ConsumeFirstLoginFlagAsync");
+    bool isFirst =
+        co_await TimeoutTaskBool(LoginFlagManager::I->ConsumeFirstLoginFlagAsync(), flagLoadTimeoutMs, false,
+                                 "LoginFlagManager.ConsumeFirstLoginFlagAsync");
     if (debugLog) LogInfo("[Login] ShouldShowCurrentTutorialAsync start");
     bool show = co_await TimeoutTaskBool(TutorialGateManager::ShouldShowCurrentTutorialAsync(),
                                          tutorialCheckTimeoutMs, false,
@@ -219,7 +220,8 @@ Task<bool> ZuvoLoginManager::TimeoutTask(Task<> task, int timeoutMs, std::string
   }
 }
 
-Task<bool> ZuvoLoginManager::TimeoutTaskBool(Task<bool> task, int timeoutMs, bool fallbackValue, std::string label) {
+Task<bool> ZuvoLoginManager::TimeoutTaskBool(Task<bool> task, int timeoutMs, bool fallbackValue,
+                                             std::string label) {
   if (!task.valid()) {
     LogWarning(Format("[Login] {0} task is null -> fallback {1}", label, fallbackValue));
     co_return fallbackValue;

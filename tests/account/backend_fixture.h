@@ -33,7 +33,8 @@ class AccountBackendTest : public ::testing::Test {
     ASSERT_TRUE(backend) << error;
     Install();
   }
-  void OpenHosted(LoopbackBackend& server, std::chrono::milliseconds timeout = std::chrono::milliseconds(400)) {
+  void OpenHosted(LoopbackBackend& server,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(400)) {
     HttpBackendConfig config;
     config.titleId = "K3G";
     config.url = server.origin();

@@ -42,8 +42,8 @@ class HostedFaultsTest : public AccountBackendTest {
 };
 
 TEST_F(HostedFaultsTest, AReadThatFailsInAnyWayWritesNothingAndLoadsTheRecordOnceTheServiceAnswers) {
-  const Behaviour faults[] = {Behaviour::Stall, Behaviour::Fail500, Behaviour::NotJson, Behaviour::HangUp,
-                              Behaviour::FailWithError, Behaviour::EmptySuccess};
+  const Behaviour faults[] = {Behaviour::Stall,  Behaviour::Fail500,       Behaviour::NotJson,
+                              Behaviour::HangUp, Behaviour::FailWithError, Behaviour::EmptySuccess};
   for (Behaviour fault : faults) {
     SCOPED_TRACE(static_cast<int>(fault));
     server.Behave(fault);

@@ -11,14 +11,14 @@
 namespace keg::test {
 namespace {
 
-constexpr std::string_view kLegacyRecord = R"({"gold": 120, "gem": 3, "ownedUnits": [{"id": "oak"}], "oldField": 7})";
+constexpr std::string_view kLegacyRecord =
+    R"({"gold": 120, "gem": 3, "ownedUnits": [{"id": "oak"}], "oldField": 7})";
 
 class MigrationTest : public AccountBackendTest {
  protected:
   MigrationTest() {
-    world.BuildDormant([&] {
-      migrator = &SceneObject::Create("Migrator")->AddComponent<LegacyToPlayFabMigrator>();
-    });
+    world.BuildDormant(
+        [&] { migrator = &SceneObject::Create("Migrator")->AddComponent<LegacyToPlayFabMigrator>(); });
   }
   void WriteLegacyFile(std::string_view text) { std::ofstream(folder / "save.json") << text; }
   // Runs the migration to its answer.

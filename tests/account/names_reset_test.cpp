@@ -18,7 +18,8 @@ class NamesResetTest : public AccountTest {
   }
   // The confirm popup: keeps what it was asked and the action to run on confirm.
   void WithPopup() {
-    Hooks().confirm = [this](const std::string& title, const std::string& message, std::function<void()> onConfirm) {
+    Hooks().confirm = [this](const std::string& title, const std::string& message,
+                             std::function<void()> onConfirm) {
       asked.push_back(title + "|" + message);
       confirm = std::move(onConfirm);
       return true;

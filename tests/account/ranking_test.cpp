@@ -30,9 +30,8 @@ const Template kRow{"RankingRow", [](SceneObject& root) {
 class RankingTest : public AccountBackendTest {
  protected:
   RankingTest() {
-    world.BuildDormant([&] {
-      service = &SceneObject::Create("Ranking")->AddComponent<PlayFabBestWaveRankingService>();
-    });
+    world.BuildDormant(
+        [&] { service = &SceneObject::Create("Ranking")->AddComponent<PlayFabBestWaveRankingService>(); });
   }
   // Rivals on the board, each signed in once with their best wave and name; then this player.
   void SeedBoard(const std::vector<std::pair<std::string, int>>& rivals) {
@@ -99,7 +98,8 @@ TEST_F(RankingTest, TheListAroundThePlayerKeepsItsPlaceOnTheBoard) {
   panel.maxResults = 3;
   panel.RefreshAroundMe();
   StepUntil([&] { return !panel.spawnedRows().empty(); });
-  EXPECT_EQ(Rows(panel), (std::vector<std::string>{"7 Rival6 Wave 94", "8 Rival7 Wave 93", "9 Ragnar Wave 50"}));
+  EXPECT_EQ(Rows(panel),
+            (std::vector<std::string>{"7 Rival6 Wave 94", "8 Rival7 Wave 93", "9 Ragnar Wave 50"}));
 }
 
 TEST_F(RankingTest, WithoutARecordNothingIsUploadedButTheListStillLoads) {
@@ -120,7 +120,8 @@ TEST_F(RankingTest, WithoutARecordNothingIsUploadedButTheListStillLoads) {
   Step(5);
   EXPECT_EQ(log.Count(LogLevel::Info, "[RankingPanelUI] Upload local player"), 0);
   EXPECT_EQ(log.Count(LogLevel::Info, "[Ranking] BestWave uploaded"), 0);
-  EXPECT_EQ(Await(backend->GetLeaderboard("BestWave", 0, 10, true)).value().size(), 1u);  // no 0 for this player
+  EXPECT_EQ(Await(backend->GetLeaderboard("BestWave", 0, 10, true)).value().size(),
+            1u);  // no 0 for this player
   EXPECT_EQ(Rows(panel), (std::vector<std::string>{"1 Cara Wave 30"}));
 }
 
@@ -140,9 +141,11 @@ TEST_F(RankingTest, EmptyAndFailedListsSayWhyOrShowTheSampleRows) {
   samples.RefreshTopRanking();
   StepUntil([&] { return !samples.spawnedRows().empty(); });
   EXPECT_EQ(samples.statusText->text(), "테스트 랭킹 표시 중");
-  EXPECT_EQ(Rows(samples), (std::vector<std::string>{"1 TestPlayerA Wave 30", "2 TestPlayerB Wave 1", "3 Player Wave 0"}));
+  EXPECT_EQ(Rows(samples),
+            (std::vector<std::string>{"1 TestPlayerA Wave 30", "2 TestPlayerB Wave 1", "3 Player Wave 0"}));
   EXPECT_EQ(LocalTestRankingRows(25, "Bjorn"),
-            (std::vector<RankingEntryData>{{1, "", "TestPlayerA", 35}, {2, "", "Bjorn", 25}, {3, "", "TestPlayerB", 22}}));
+            (std::vector<RankingEntryData>{
+                {1, "", "TestPlayerA", 35}, {2, "", "Bjorn", 25}, {3, "", "TestPlayerB", 22}}));
 }
 
 class RankingWireTest : public RankingTest {
@@ -181,8 +184,9 @@ TEST_F(RankingWireTest, ListLengthsComeFromTheCallerOrTheDefaultWithinOneToAHund
   for (const auto& c : cases) {
     service->defaultMaxResults = c.defaultMax;
     bool answered = false;
-    service->LoadLeaderboard(c.asked, [&](std::vector<RankingEntryData>) { answered = true; },
-                             [&](const std::string&) { answered = true; });
+    service->LoadLeaderboard(
+        c.asked, [&](std::vector<RankingEntryData>) { answered = true; },
+        [&](const std::string&) { answered = true; });
     StepUntil([&] { return answered; });
     EXPECT_EQ(Bodies("GetLeaderboard").back()["MaxResultsCount"], c.sent) << c.asked;
   }

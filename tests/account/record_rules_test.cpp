@@ -10,7 +10,8 @@ TEST(RecordRules, ANewRecordStartsFromTheConfiguredBalancesUnitsAndDeckAsWritten
   RecordDefaults defaults;
   defaults.defaultGold = -5;
   defaults.defaultGem = 30;
-  defaults.starterUnitEntries = {{"archer", true}, {" archer ", true}, {"Thief", false}, {"  ", true}, {"oak", true}};
+  defaults.starterUnitEntries = {
+      {"archer", true}, {" archer ", true}, {"Thief", false}, {"  ", true}, {"oak", true}};
   defaults.defaultBattleDeck = {"oak", "", "oak"};
   SaveData data = CreateDefault(defaults, "용감한 바이킹");
   EXPECT_EQ(data.gold, 0);
@@ -47,7 +48,9 @@ TEST(RecordRules, ADeckIsCutOrPaddedToEightAndEmptySlotsFillFromTheDefault) {
       {{"oak", "oak", "Thief", "Thief", "Horn", "Horn", "Spear", "Shaman"},
        {"oak", "oak", "Thief", "Thief", "Horn", "Horn", "Spear", "Shaman"},
        false},  // repeats already in the deck stay
-      {{" ", "archer", "archer", "x", "y", "z", "w", "v"}, {"NormalViking", "archer", "archer", "x", "y", "z", "w", "v"}, true},
+      {{" ", "archer", "archer", "x", "y", "z", "w", "v"},
+       {"NormalViking", "archer", "archer", "x", "y", "z", "w", "v"},
+       true},
   };
   for (const Case& c : cases) {
     std::vector<std::string> deck = c.deck;

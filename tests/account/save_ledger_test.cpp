@@ -124,7 +124,8 @@ TEST_F(SaveLedgerTest, AdCountersCountPerRequestAndDayWithOrWithoutARecord) {
 
   store.AddRewardAdCount("revive_once", -2);  // unchanged, yet written and logged
   EXPECT_EQ(store.GetRewardAdCount("revive_once"), 3);
-  EXPECT_EQ(log.Count(LogLevel::Info, "AddRewardAdCount key=REWARD_AD_COUNT_V1_revive_once_20270301, 3 -> 3"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Info, "AddRewardAdCount key=REWARD_AD_COUNT_V1_revive_once_20270301, 3 -> 3"),
+            1);
 
   store.AddRewardAdCount("  ");
   EXPECT_EQ(storage.GetInt("REWARD_AD_COUNT_V1_unknown_20270301"), 1);

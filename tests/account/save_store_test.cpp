@@ -14,9 +14,8 @@ using SaveStoreTest = AccountTest;
 TEST_F(SaveStoreTest, ANewPlayerGetsTheDefaultRecordWrittenBeforeTheStoreCountsAsLoaded) {
   cloud->holdWrites = true;
   int setupAsked = 0;
-  SaveManager& store = MakeStore([&](SaveManager& s) {
-    s.OnPlayerNameSetupRequired.Connect([&] { ++setupAsked; });
-  });
+  SaveManager& store =
+      MakeStore([&](SaveManager& s) { s.OnPlayerNameSetupRequired.Connect([&] { ++setupAsked; }); });
   ASSERT_EQ(cloud->waitingWrites(), 1);
   EXPECT_FALSE(store.IsLoaded());  // not before the new record has landed
 
@@ -27,8 +26,8 @@ TEST_F(SaveStoreTest, ANewPlayerGetsTheDefaultRecordWrittenBeforeTheStoreCountsA
   SaveData written = Parse(cloud->stored);
   EXPECT_EQ(written.ownedUnits,
             (std::vector<OwnedUnitState>{{"NormalViking", 1, 0}, {"archer", 1, 0}, {"oak", 1, 0}}));
-  EXPECT_EQ(written.battleDeck,
-            (std::vector<std::string>{"NormalViking", "archer", "oak", "Thief", "oak", "Shaman", "Spear", "Horn"}));
+  EXPECT_EQ(written.battleDeck, (std::vector<std::string>{"NormalViking", "archer", "oak", "Thief", "oak",
+                                                          "Shaman", "Spear", "Horn"}));
   EXPECT_EQ(written.gold, 0);
   EXPECT_FALSE(written.playerName.empty());
   EXPECT_FALSE(written.playerNameSetupCompleted);
@@ -97,9 +96,8 @@ TEST_F(SaveStoreTest, ALoadedRecordIsRepairedAndCountsAsNamed) {
                      {"id": "", "level": 9}, {"id": "Oak", "level": 2}],
       "battleDeck": ["oak"], "clearedStageIds": [" s1 ", "S1", "", "s2"], "unknownKey": {"a": [1]}})");
   int setupAsked = 0;
-  SaveManager& store = MakeStore([&](SaveManager& s) {
-    s.OnPlayerNameSetupRequired.Connect([&] { ++setupAsked; });
-  });
+  SaveManager& store =
+      MakeStore([&](SaveManager& s) { s.OnPlayerNameSetupRequired.Connect([&] { ++setupAsked; }); });
   ASSERT_TRUE(store.IsLoaded());
   const SaveData& data = *store.data();
   EXPECT_EQ(data.gold, 0);
@@ -112,8 +110,8 @@ TEST_F(SaveStoreTest, ALoadedRecordIsRepairedAndCountsAsNamed) {
   EXPECT_EQ(setupAsked, 0);
   EXPECT_EQ(data.ownedUnits, (std::vector<OwnedUnitState>{{"oak", 3, 2}, {"Oak", 2, 0}}));
   EXPECT_EQ(data.clearedStageIds, (std::vector<std::string>{"s1", "s2"}));
-  EXPECT_EQ(data.battleDeck,
-            (std::vector<std::string>{"oak", "archer", "NormalViking", "Thief", "Shaman", "Spear", "Horn", ""}));
+  EXPECT_EQ(data.battleDeck, (std::vector<std::string>{"oak", "archer", "NormalViking", "Thief", "Shaman",
+                                                       "Spear", "Horn", ""}));
   Step();
   EXPECT_EQ(cloud->writes.size(), 1u);
   EXPECT_EQ(Parse(cloud->stored).playerName, store.GetPlayerName());
@@ -124,11 +122,26 @@ TEST_F(SaveStoreTest, TheStoredTextHoldsAllTwentyKeysInOrderPrettyPrinted) {
   store.AddGoldInstant(5);
   ASSERT_EQ(cloud->writes.size(), 1u);
   const std::string& text = *cloud->writes[0];
-  const char* keys[] = {"gold", "gem", "bestWave", "playerName", "playerNameSetupCompleted", "starterUnitsGranted",
-                        "ownedUnits", "battleDeck", "clearedStageIds", "claimedStageRewardIds",
-                        "attendanceLastOpenDate", "attendanceLastClaimDate", "attendanceCycleStartDate",
-                        "attendanceDay", "dailyFreeNormalDrawDate", "dailyAdPremiumDrawDate", "removeAdsPurchased",
-                        "dailyRewardPasses", "musicOn", "sfxOn"};
+  const char* keys[] = {"gold",
+                        "gem",
+                        "bestWave",
+                        "playerName",
+                        "playerNameSetupCompleted",
+                        "starterUnitsGranted",
+                        "ownedUnits",
+                        "battleDeck",
+                        "clearedStageIds",
+                        "claimedStageRewardIds",
+                        "attendanceLastOpenDate",
+                        "attendanceLastClaimDate",
+                        "attendanceCycleStartDate",
+                        "attendanceDay",
+                        "dailyFreeNormalDrawDate",
+                        "dailyAdPremiumDrawDate",
+                        "removeAdsPurchased",
+                        "dailyRewardPasses",
+                        "musicOn",
+                        "sfxOn"};
   size_t at = 0;
   for (const char* key : keys) {
     size_t found = text.find("\"" + std::string(key) + "\"", at);

@@ -43,10 +43,12 @@ TEST_F(StartupTest, EverySceneLoadStartsItsOwnWarmUpSeriesAndStopsTheLastOne) {
   world.LoadScene("Start");
   StepSeconds(6);
   std::string labels;
-  for (const std::string& line : StartupLines(log)) labels += line.substr(10, line.find(" scene=") - 10) + "|";
-  EXPECT_EQ(labels,
-            "Start|ActiveSceneChanged ->Boot|SceneLoaded mode=Single|After 1 frame|After 1s|"
-            "ActiveSceneChanged Boot->Start|SceneLoaded mode=Single|After 1 frame|After 1s|After 3s|After 5s|");
+  for (const std::string& line : StartupLines(log))
+    labels += line.substr(10, line.find(" scene=") - 10) + "|";
+  EXPECT_EQ(
+      labels,
+      "Start|ActiveSceneChanged ->Boot|SceneLoaded mode=Single|After 1 frame|After 1s|"
+      "ActiveSceneChanged Boot->Start|SceneLoaded mode=Single|After 1 frame|After 1s|After 3s|After 5s|");
 }
 
 TEST_F(StartupTest, SizesAreMegabytesWithOneDecimal) {

@@ -23,9 +23,8 @@ class WithdrawalTest : public AccountTest {
     store = &MakeLoadedStore(record);
     cloud->stored = ToJson(record, true);
     cloud->loadFromStored = true;
-    world.BuildDormant([&] {
-      manager = &SceneObject::Create("Withdrawal")->AddComponent<AccountWithdrawalManager>();
-    });
+    world.BuildDormant(
+        [&] { manager = &SceneObject::Create("Withdrawal")->AddComponent<AccountWithdrawalManager>(); });
   }
   void Withdraw() {
     manager->RequestWithdraw();
@@ -48,9 +47,9 @@ TEST_F(WithdrawalTest, WithoutAPopupOnePressDeletesTheProgressButKeepsTheAccount
   CapturedLog log;
   Withdraw();
 
-  for (const char* key : {"save_v1", "pp_save_v1", "login_flag_v1", "pp_login_flag_v1", "LOGIN_FLAG",
-                          "DAILY_RESET_DATE", "pending_reward_flag", "SELECTED_STAGE_PROGRESS_KEY",
-                          "pending_rewards_json"})
+  for (const char* key :
+       {"save_v1", "pp_save_v1", "login_flag_v1", "pp_login_flag_v1", "LOGIN_FLAG", "DAILY_RESET_DATE",
+        "pending_reward_flag", "SELECTED_STAGE_PROGRESS_KEY", "pending_rewards_json"})
     EXPECT_FALSE(storage.saved().contains(key)) << key;
   EXPECT_FALSE(std::filesystem::exists(dataFolder / "save.json"));
   EXPECT_EQ(storage.GetString("playfab_custom_id_v1"), "device-id");
@@ -67,13 +66,16 @@ TEST_F(WithdrawalTest, WithoutAPopupOnePressDeletesTheProgressButKeepsTheAccount
 TEST_F(WithdrawalTest, ThePopupAsksFirstAndCancellingChangesNothing) {
   std::vector<std::string> asked;
   std::function<void()> confirm;
-  Hooks().confirm = [&](const std::string& title, const std::string& message, std::function<void()> onConfirm) {
+  Hooks().confirm = [&](const std::string& title, const std::string& message,
+                        std::function<void()> onConfirm) {
     asked.push_back(title + "|" + message);
     confirm = std::move(onConfirm);
     return true;
   };
   Withdraw();
-  ASSERT_EQ(asked, (std::vector<std::string>{"탈퇴(데이터 삭제)|모든 진행 데이터가 삭제됩니다.\n정말 탈퇴하시겠어요?"}));
+  ASSERT_EQ(
+      asked,
+      (std::vector<std::string>{"탈퇴(데이터 삭제)|모든 진행 데이터가 삭제됩니다.\n정말 탈퇴하시겠어요?"}));
   EXPECT_EQ(store->GetGold(), 450);  // not confirmed: a cancel simply never runs the action
   EXPECT_TRUE(cloud->writes.empty());
 
@@ -93,7 +95,9 @@ TEST_F(WithdrawalTest, AnEraseThatDoesNotLandIsAFailureWithoutARestartAndTheOldR
   Withdraw();
   EXPECT_TRUE(loaded.empty());
   EXPECT_EQ(log.Count(LogLevel::Warning, "[Withdraw] failed: the cloud save record could not be erased"), 1);
-  EXPECT_EQ(log.Count(LogLevel::Info, "[Withdraw] (Editor) withdraw_failed reason=the cloud save record could not be erased"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Info,
+                      "[Withdraw] (Editor) withdraw_failed reason=the cloud save record could not be erased"),
+            1);
   EXPECT_EQ(log.Count(LogLevel::Info, "withdraw_success"), 0);
   EXPECT_TRUE(store->IsLoaded());
   EXPECT_EQ(store->GetGold(), 450);
