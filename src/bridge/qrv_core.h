@@ -142,6 +142,9 @@ class QRVCore final : public Component {
   std::map<std::string, Predicate> _nestedCallbacks;
 };
 
+// The host writes the question's keys as "requestId", "callbackId", "callbackName" and "data".
+KEG_JSON_CAMEL_CASE_KEYS(QRVCore::NestedCallbackRequest)
+
 template <class T>
 std::string QRVCore::RegisterCallback(HostCallback<T> onSuccess, ErrorHandler onError) {
   std::string id = "cb_" + std::to_string(_callbackIdCounter++);
