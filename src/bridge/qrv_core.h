@@ -12,6 +12,12 @@
 // as a QRVException. Subscriptions stay until Unsubscribe. Every failure of a message is logged,
 // none is thrown to the host.
 //
+// The callback's shape must match the type name, or the reply is dropped: "void" takes NoValue
+// (RegisterVoidCallback), "System.Action" CancelAction, "string" std::string, "bool" bool,
+// "double" double, "bool?" and "double?" std::optional, the two enums themselves, and a record or
+// list std::optional of it, none when the host sent null. Events take the same, but a "void"
+// event runs a plain action (RegisterVoidSubscriptionCallback).
+//
 //   auto& core = QRVCore::Instance();
 //   std::string id = core.RegisterCallback<std::string>(
 //       [](std::string locale) { ... }, [](const QRVException& e) { LogWarning(e.what()); });
