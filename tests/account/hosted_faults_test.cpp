@@ -63,6 +63,8 @@ TEST_F(HostedFaultsTest, AReadThatFailsInAnyWayWritesNothingAndLoadsTheRecordOnc
 TEST_F(HostedFaultsTest, AnExpiredTicketIsAFailedReadUntilThePlayerSignsInAgain) {
   server.ExpireSessions();
   SaveManager& store = MakeStore();
+  // The answers come in real time, the frames as fast as they can: wait for the refusal itself.
+  StepUntil([&] { return !backend->IsLoggedIn(); });
   StepSeconds(SaveManager::kLoadRetrySeconds * 2 + 0.5f);
   EXPECT_FALSE(store.IsLoaded());
   EXPECT_FALSE(backend->IsLoggedIn());
@@ -77,7 +79,7 @@ TEST_F(HostedFaultsTest, AWriteThatFailsKeepsTheChangeAndLandsItOnceTheServiceAn
   StepUntil([&] { return store.IsLoaded(); });
   server.Behave(Behaviour::Fail500);
   store.AddGoldInstant(23);
-  StepSeconds(1);
+  StepUntil([&] { return Writes() == 2; });  // the one that set the record up, and this refused one
   server.Behave(Behaviour::Answer);
   EXPECT_EQ(Cloud(), stored);  // the backend still has the whole older record
   StepUntil([&] { return !store.saveQueued(); }, std::chrono::seconds(10));
