@@ -19,9 +19,12 @@ constexpr float kFrame = 1.0f / 60;
 const fs::path kTone = fs::path(__FILE__).parent_path() / "../../data/tone.ogg";  // 0.1 s, stereo
 
 // A throwaway asset folder holding audio/sfx/tone.ogg and a file that only looks like a sound.
+// The shipped folder is the root again afterwards, for the tests that play shipped sounds.
 class AssetFolder {
  public:
-  AssetFolder() : _root(fs::temp_directory_path() / ("keg_audio_" + std::to_string(::getpid()))) {
+  AssetFolder()
+      : _previous(AudioClips::root()),
+        _root(fs::temp_directory_path() / ("keg_audio_" + std::to_string(::getpid()))) {
     fs::create_directories(_root / "audio/sfx");
     fs::copy_file(kTone, _root / "audio/sfx/tone.ogg", fs::copy_options::overwrite_existing);
     std::ofstream(_root / "audio/sfx/broken.ogg") << "not a sound";
@@ -29,10 +32,12 @@ class AssetFolder {
   }
   ~AssetFolder() {
     AudioClips::Clear();
+    AudioClips::SetRoot(_previous);
     fs::remove_all(_root);
   }
 
  private:
+  std::string _previous;
   fs::path _root;
 };
 
