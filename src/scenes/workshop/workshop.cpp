@@ -83,7 +83,7 @@ class WorkshopScreen : public Component {
   void Attack() {
     if (viking) viking->SetTrigger("Attack");
     if (sparks) sparks->Emit(24);
-    Play("sfx/attack");
+    Play("sfx/cry1");
     wave = wave % kWaves + 1;
     if (waves) waves->SetValue(float(wave), kWaves);
   }
@@ -117,6 +117,19 @@ class WorkshopScreen : public Component {
   }
 };
 
+// The viking's clips call out their hits and steps; here they are only heard.
+class FigureSounds : public Component {
+ public:
+  Ref<WorkshopScreen> screen;
+
+ protected:
+  std::optional<MessageValue> OnMessage(std::string_view name, const MessageValue&) override {
+    if (name == "OnAttackHit" && screen) screen->Play("sfx/attack");
+    if (name != "OnAttackHit" && name != "PlayFootstep") return std::nullopt;
+    return MessageValue{};
+  }
+};
+
 void BuildBackdrop() {
   SceneObject* bg = SceneObject::Create("Backdrop");
   auto& art = bg->AddComponent<SpriteRenderer>();
@@ -133,6 +146,7 @@ SceneObject* BuildStage(WorkshopScreen& screen, std::shared_ptr<const AnimatorCo
     figure->SetLocalPosition(kVikingFeet);
     figure->SetLocalScale(kVikingScale);
     screen.viking = figure->GetComponent<Animator>();
+    figure->AddComponent<FigureSounds>().screen = &screen;
   }
 
   SceneObject* fountain = SceneObject::Create("Sparks", stage);
