@@ -41,6 +41,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/describe/class.hpp>
+
 #include "engine/scene/signal.h"
 #include "engine/scene/task.h"
 #include "platform/service_fault.h"
@@ -74,7 +76,8 @@ struct Product {
   ProductMetadata metadata;
 };
 
-// A product that the store sells: its page in the store's listing.
+// A product that the store sells: its page in the store's listing, a record that the game's data
+// can hold.
 struct ListedProduct {
   std::string id;
   std::string title;
@@ -82,6 +85,7 @@ struct ListedProduct {
   std::string description;
   bool available = true;
 };
+BOOST_DESCRIBE_STRUCT(ListedProduct, (), (id, title, priceWon, description, available))
 
 struct CartItem {
   Product product;
