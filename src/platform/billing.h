@@ -181,6 +181,9 @@ class BillingClient {
   // The sheet shown for purchases; null for none, and then a purchase fails unless it is scripted.
   // The caller keeps the sheet alive while it is set.
   void SetSheet(PurchaseSheet* sheet) { _sheet = sheet; }
+  PurchaseSheet* sheet() const { return _sheet; }
+  // Tests false once this client is gone, for whoever may outlive it.
+  std::weak_ptr<BillingClient*> lifetime() const { return _self; }
 
   // Brings up the services that the store runs on.
   Task<void> InitializeServices();

@@ -115,6 +115,9 @@ class RewardedAds {
   // The placeholder shown for ads; null for none, and then a show fails unless it is scripted.
   // The caller keeps it alive while it is set.
   void SetPlaceholder(AdPlaceholder* placeholder) { _placeholder = placeholder; }
+  AdPlaceholder* placeholder() const { return _placeholder; }
+  // Tests false once these ads are gone, for whoever may outlive them.
+  std::weak_ptr<RewardedAds*> lifetime() const { return _self; }
 
   // Brings the ads up; `onComplete` is called on a later frame, whatever the fault switch says,
   // as an ad service reports its start even when no ad will come.
