@@ -57,7 +57,8 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
   services->_backend = OpenBackend(services->_dataFolder, options.settings, services->_faults, error);
   if (!services->_backend) return nullptr;
   std::string billingError;
-  services->_billing = BillingClient::Open(BillingFile(services->_dataFolder), services->_faults, billingError);
+  services->_billing =
+      BillingClient::Open(BillingFile(services->_dataFolder), services->_faults, billingError);
   if (!services->_billing) {
     error = "Cannot open the store's orders: " + billingError;
     return nullptr;

@@ -59,8 +59,8 @@ std::string_view PurchaseFailureReasonName(PurchaseFailureReason reason) {
 }
 
 std::string FailedOrder::Text() const {
-  return fmt::format("{} [{}]: {} ({})", order.transactionId, ProductIds(order), PurchaseFailureReasonName(reason),
-                     message);
+  return fmt::format("{} [{}]: {} ({})", order.transactionId, ProductIds(order),
+                     PurchaseFailureReasonName(reason), message);
 }
 
 std::string StoreFailure::Text() const {
@@ -81,8 +81,8 @@ std::filesystem::path BillingFile(const std::filesystem::path& dataFolder) {
   return dataFolder / "billing.db";
 }
 
-std::unique_ptr<BillingClient> BillingClient::Open(const std::filesystem::path& file, const ServiceFaults& faults,
-                                                   std::string& error) {
+std::unique_ptr<BillingClient> BillingClient::Open(const std::filesystem::path& file,
+                                                   const ServiceFaults& faults, std::string& error) {
   auto book = OrderBook::Open(file, error);
   if (!book) return nullptr;
   return std::unique_ptr<BillingClient>(new BillingClient(std::move(book), faults));
@@ -189,8 +189,8 @@ Product BillingClient::ProductFor(const ProductDefinition& definition) const {
                              [&](const ListedProduct& entry) { return entry.id == definition.id; });
   if (listed == _listing.end()) return product;
   product.availableToPurchase = listed->available;
-  product.metadata = {listed->title, WonPriceText(listed->priceWon), listed->description, std::string(kCurrency),
-                      listed->priceWon};
+  product.metadata = {listed->title, WonPriceText(listed->priceWon), listed->description,
+                      std::string(kCurrency), listed->priceWon};
   return product;
 }
 
@@ -213,7 +213,9 @@ void BillingClient::FetchProducts(const std::vector<ProductDefinition>& definiti
     case ServiceFault::Silent:
       return;
     case ServiceFault::Error:
-      Later([this] { productsFetchFailed.Emit({"StoreUnavailable", "the store failed the product request"}); });
+      Later([this] {
+        productsFetchFailed.Emit({"StoreUnavailable", "the store failed the product request"});
+      });
       return;
     case ServiceFault::None:
     case ServiceFault::Off:
@@ -230,7 +232,9 @@ void BillingClient::FetchPurchases() {
     case ServiceFault::Silent:
       return;
     case ServiceFault::Error:
-      Later([this] { purchasesFetchFailed.Emit({"StoreUnavailable", "the store failed the purchase request"}); });
+      Later([this] {
+        purchasesFetchFailed.Emit({"StoreUnavailable", "the store failed the purchase request"});
+      });
       return;
     case ServiceFault::None:
     case ServiceFault::Off:
@@ -267,12 +271,14 @@ std::optional<FailedOrder> BillingClient::Refusal(const Order& order) const {
   auto refuse = [&](PurchaseFailureReason reason, std::string message) {
     return std::optional<FailedOrder>(FailedOrder{order, reason, std::move(message)});
   };
-  if (_sheetOpen) return refuse(PurchaseFailureReason::ExistingPurchasePending, "another purchase is on the sheet");
+  if (_sheetOpen)
+    return refuse(PurchaseFailureReason::ExistingPurchasePending, "another purchase is on the sheet");
   std::vector<Order> kept;
   for (const CartItem& item : order.cart.items) {
     const std::string& id = item.product.definition.id;
     const ProductDefinition* definition = FindDefinition(id);
-    if (!definition) return refuse(PurchaseFailureReason::ProductUnavailable, fmt::format("{} is not defined", id));
+    if (!definition)
+      return refuse(PurchaseFailureReason::ProductUnavailable, fmt::format("{} is not defined", id));
     if (!item.product.availableToPurchase)
       return refuse(PurchaseFailureReason::ProductUnavailable, fmt::format("{} is not on sale", id));
     if (definition->type != ProductType::NonConsumable) continue;
@@ -291,8 +297,8 @@ std::optional<FailedOrder> BillingClient::Refusal(const Order& order) const {
 void BillingClient::Purchase(const Cart& cart) {
   if (cart.items.empty()) throw StoreError("a purchase needs at least one product");
   for (const CartItem& item : cart.items) {
-    if (item.quantity < 1) throw StoreError(fmt::format("{} is asked for {} times", item.product.definition.id,
-                                                        item.quantity));
+    if (item.quantity < 1)
+      throw StoreError(fmt::format("{} is asked for {} times", item.product.definition.id, item.quantity));
   }
   RequireConnection();
   if (_faults.billing == ServiceFault::Silent) return;
@@ -369,7 +375,9 @@ void BillingClient::Settle(Order order, ScriptedPurchase outcome) {
   }
   LogInfo(fmt::format("Billing: order {} {} [{}]", order.transactionId, deferred ? "deferred" : "paid",
                       ProductIds(order)));
-  Later([this, order = std::move(order), deferred] { (deferred ? purchaseDeferred : purchasePending).Emit(order); });
+  Later([this, order = std::move(order), deferred] {
+    (deferred ? purchaseDeferred : purchasePending).Emit(order);
+  });
 }
 
 void BillingClient::Fail(Order order, PurchaseFailureReason reason, std::string message) {
@@ -387,7 +395,7 @@ void BillingClient::ConfirmPurchase(const Order& order) {
   }
   if (!_book->Move(order.transactionId, OrderState::Pending, OrderState::Confirmed)) {
     std::optional<Order> kept = _book->Find(order.transactionId);
-    std::string_view why = !kept                                 ? "is not an order of this store"
+    std::string_view why = !kept                                  ? "is not an order of this store"
                            : kept->state == OrderState::Confirmed ? "is confirmed already"
                            : kept->state == OrderState::Deferred  ? "is not paid for yet"
                                                                   : "could not be written";

@@ -67,7 +67,9 @@ struct OrderBook::File {
   sqlite3* get() const { return db.get(); }
 
   // Runs `write` inside one transaction: all of it lands, or none.
-  bool Transaction(const std::function<bool()>& write) { return SqliteTransaction(get(), "Billing", path, write); }
+  bool Transaction(const std::function<bool()>& write) {
+    return SqliteTransaction(get(), "Billing", path, write);
+  }
 
   std::optional<int64_t> Number(std::string_view key) const {
     Query read(get(), "SELECT value FROM book WHERE key = ?1");
@@ -75,7 +77,8 @@ struct OrderBook::File {
     return read.Int(0);
   }
   bool SetNumber(std::string_view key, int64_t value) {
-    Query write(get(), "INSERT INTO book (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
+    Query write(get(),
+                "INSERT INTO book (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
     return write.Bind(1, key).Bind(2, value).Run();
   }
 };

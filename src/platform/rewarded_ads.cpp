@@ -44,7 +44,9 @@ void RewardedAd::Show(std::function<void(const AdReward&)> onEarned) {
 }
 
 RewardedAds::RewardedAds(const ServiceFaults& faults)
-    : _faults(faults), _events(std::make_unique<AnswerQueue>()), _self(std::make_shared<RewardedAds*>(this)) {}
+    : _faults(faults),
+      _events(std::make_unique<AnswerQueue>()),
+      _self(std::make_shared<RewardedAds*>(this)) {}
 
 RewardedAds::~RewardedAds() = default;
 
@@ -77,8 +79,8 @@ void RewardedAds::Initialize(std::function<void()> onComplete) {
 }
 
 void RewardedAds::Load(std::string adUnitId, LoadCallback onLoaded) {
-  auto answer = [this, onLoaded = std::move(onLoaded)](std::shared_ptr<RewardedAd> ad, std::optional<AdError> error,
-                                                       bool now) {
+  auto answer = [this, onLoaded = std::move(onLoaded)](std::shared_ptr<RewardedAd> ad,
+                                                       std::optional<AdError> error, bool now) {
     if (!onLoaded) return;
     auto deliver = [onLoaded, ad, error] { onLoaded(ad, error ? &*error : nullptr); };
     now ? deliver() : Later(deliver);
@@ -169,8 +171,8 @@ void RewardedAds::Show(const std::shared_ptr<RewardedAd>& ad, std::function<void
   });
 }
 
-void RewardedAds::Report(const std::shared_ptr<RewardedAd>& ad, const std::function<void(const AdReward&)>& onEarned,
-                         AdViewEvent event) {
+void RewardedAds::Report(const std::shared_ptr<RewardedAd>& ad,
+                         const std::function<void(const AdReward&)>& onEarned, AdViewEvent event) {
   // Whatever comes after the close is too late: the reward belongs before it.
   if (ad->_closed) return;
   if (event == AdViewEvent::Closed) {

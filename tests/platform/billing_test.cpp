@@ -54,22 +54,28 @@ struct EventLog {
       products = fetched;
       lines.push_back(fmt::format("products {}", fetched.size()));
     });
-    billing.productsFetchFailed.Connect([this](const StoreFailure& f) { lines.push_back("products failed " + f.reason); });
+    billing.productsFetchFailed.Connect(
+        [this](const StoreFailure& f) { lines.push_back("products failed " + f.reason); });
     billing.purchasesFetched.Connect([this](const PurchaseList& list) {
       purchases = list;
-      lines.push_back(fmt::format("purchases {}/{}/{}", list.confirmed.size(), list.pending.size(), list.deferred.size()));
+      lines.push_back(fmt::format("purchases {}/{}/{}", list.confirmed.size(), list.pending.size(),
+                                  list.deferred.size()));
     });
-    billing.purchasesFetchFailed.Connect([this](const StoreFailure& f) { lines.push_back("purchases failed " + f.reason); });
+    billing.purchasesFetchFailed.Connect(
+        [this](const StoreFailure& f) { lines.push_back("purchases failed " + f.reason); });
     billing.purchasePending.Connect([this](const Order& order) {
       pending.push_back(order);
       lines.push_back("pending " + order.transactionId);
     });
-    billing.purchaseConfirmed.Connect([this](const Order& order) { lines.push_back("confirmed " + order.transactionId); });
+    billing.purchaseConfirmed.Connect(
+        [this](const Order& order) { lines.push_back("confirmed " + order.transactionId); });
     billing.purchaseFailed.Connect([this](const FailedOrder& failed) {
       lines.push_back(fmt::format("failed {}", PurchaseFailureReasonName(failed.reason)));
     });
-    billing.purchaseDeferred.Connect([this](const Order& order) { lines.push_back("deferred " + order.transactionId); });
-    billing.storeDisconnected.Connect([this](const StoreFailure& f) { lines.push_back("disconnected " + f.reason); });
+    billing.purchaseDeferred.Connect(
+        [this](const Order& order) { lines.push_back("deferred " + order.transactionId); });
+    billing.storeDisconnected.Connect(
+        [this](const StoreFailure& f) { lines.push_back("disconnected " + f.reason); });
   }
   std::vector<std::string> Take() { return std::exchange(lines, {}); }
 };
@@ -241,7 +247,7 @@ TEST_F(BillingTest, TheSheetShowsTheCartAndTakesOnePurchaseAndOneAnswerAtATime) 
   sheet.answers[0](SheetAnswer::Cancel);  // a late second answer changes nothing
   Frames();
   EXPECT_EQ(events.Take(), (std::vector<std::string>{"failed ExistingPurchasePending",
-                                                       "pending " + events.pending.at(0).transactionId}));
+                                                     "pending " + events.pending.at(0).transactionId}));
   ASSERT_EQ(events.pending[0].cart.items.size(), 2u);
   EXPECT_EQ(events.pending[0].cart.items[0].quantity, 2);
 }
@@ -260,8 +266,9 @@ TEST_F(BillingTest, PurchasesThatTheStoreRefuses) {
   billing->Purchase(Product{{"never_defined", ProductType::Consumable}, true, {}});
   Frames();
   EXPECT_EQ(sheet.shown.size(), 1u);
-  EXPECT_EQ(events.Take(), (std::vector<std::string>{"failed AlreadyOwned", "failed ProductUnavailable",
-                                                       "failed ProductUnavailable", "failed ProductUnavailable"}));
+  EXPECT_EQ(events.Take(),
+            (std::vector<std::string>{"failed AlreadyOwned", "failed ProductUnavailable",
+                                      "failed ProductUnavailable", "failed ProductUnavailable"}));
   EXPECT_THROW(billing->Purchase(Cart{}), StoreError);
   EXPECT_THROW(billing->Purchase(Cart{{{Fetched("gem_100"), 0}}}), StoreError);
 }
@@ -273,8 +280,8 @@ TEST_F(BillingTest, ConfirmingUsesUpConsumablesAndKeepsNonConsumablesOwned) {
   billing->ConfirmPurchase(gems);
   billing->ConfirmPurchase(removeAds);
   Frames();
-  EXPECT_EQ(events.Take(),
-            (std::vector<std::string>{"confirmed " + gems.transactionId, "confirmed " + removeAds.transactionId}));
+  EXPECT_EQ(events.Take(), (std::vector<std::string>{"confirmed " + gems.transactionId,
+                                                     "confirmed " + removeAds.transactionId}));
 
   test::CapturedLog log;
   billing->ConfirmPurchase(gems);
@@ -293,7 +300,8 @@ TEST_F(BillingTest, ConfirmingUsesUpConsumablesAndKeepsNonConsumablesOwned) {
 // Dropping the client is a crash at that point: whatever it was told is in the file or not.
 TEST_F(BillingTest, AnOrderPaidButNotConfirmedComesBackOnceWithItsIdAfterACrash) {
   enum class CrashAt { BeforeThePendingEvent, AfterThePendingEvent, AfterTheConfirmation };
-  for (CrashAt crash : {CrashAt::BeforeThePendingEvent, CrashAt::AfterThePendingEvent, CrashAt::AfterTheConfirmation}) {
+  for (CrashAt crash :
+       {CrashAt::BeforeThePendingEvent, CrashAt::AfterThePendingEvent, CrashAt::AfterTheConfirmation}) {
     SCOPED_TRACE(static_cast<int>(crash));
     FreshFolder();
     Ready();
@@ -341,11 +349,13 @@ TEST_F(BillingTest, ADeferredOrderWaitsAcrossLaunchesUntilApproved) {
   Ready();
   billing->FetchPurchases();
   Frames();
-  EXPECT_EQ(events.Take(), std::vector<std::string>{"purchases 0/0/1"}) << "a deferred order is no pending one";
+  EXPECT_EQ(events.Take(), std::vector<std::string>{"purchases 0/0/1"})
+      << "a deferred order is no pending one";
   billing->ConfirmPurchase(events.purchases.deferred.at(0));
   billing->Purchase(Fetched("remove_ads"));
   Frames();
-  EXPECT_EQ(events.Take(), std::vector<std::string>{"failed ExistingPurchasePending"}) << "nor is it confirmable";
+  EXPECT_EQ(events.Take(), std::vector<std::string>{"failed ExistingPurchasePending"})
+      << "nor is it confirmable";
 
   billing->ApproveDeferred();
   Frames();
@@ -378,8 +388,9 @@ TEST_F(BillingTest, TheFaultSwitchFailsHangsOrRefusesEachRequest) {
   billing->ConfirmPurchase(kept);
   Frames();
   EXPECT_EQ(sheet.shown.size(), 1u);
-  EXPECT_EQ(events.Take(), (std::vector<std::string>{"products failed StoreUnavailable",
-                                                       "purchases failed StoreUnavailable", "failed StoreUnavailable"}));
+  EXPECT_EQ(events.Take(),
+            (std::vector<std::string>{"products failed StoreUnavailable", "purchases failed StoreUnavailable",
+                                      "failed StoreUnavailable"}));
 
   faults.billing = ServiceFault::Silent;
   billing->FetchProducts(kDefinitions);

@@ -67,10 +67,12 @@ class RewardedAdsTest : public ::testing::Test {
     std::shared_ptr<RewardedAd> ad = Load().ad;
     if (!ad) throw std::logic_error("no ad loaded");
     ad->opened.Connect([this] { lines.push_back("opened"); });
-    ad->paid.Connect([this](const AdValue& value) { lines.push_back("paid " + std::to_string(value.valueMicros)); });
+    ad->paid.Connect(
+        [this](const AdValue& value) { lines.push_back("paid " + std::to_string(value.valueMicros)); });
     ad->closed.Connect([this] { lines.push_back("closed"); });
-    ad->failedToShow.Connect(
-        [this](const AdError& error) { lines.push_back("failed " + std::string(AdErrorCodeName(error.code))); });
+    ad->failedToShow.Connect([this](const AdError& error) {
+      lines.push_back("failed " + std::string(AdErrorCodeName(error.code)));
+    });
     return ad;
   }
   void Show(RewardedAd& ad) {

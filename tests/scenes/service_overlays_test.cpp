@@ -4,6 +4,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/text/glyph_atlas.h"
+#include "engine/render/text/text_fixtures.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/event_system.h"
@@ -12,7 +13,6 @@
 #include "engine/widgets/rect_transform.h"
 #include "scenes/overlays/ad_placeholder.h"
 #include "scenes/overlays/payment_sheet.h"
-#include "engine/render/text/text_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace keg {
@@ -92,8 +92,9 @@ class PaymentSheetTest : public OverlayTest {
     billing->AttachTo(world);
     sheet = &PaymentSheetOverlay::Install(*billing);
     billing->purchasePending.Connect([this](const Order&) { outcome = "pending"; });
-    billing->purchaseFailed.Connect(
-        [this](const FailedOrder& failed) { outcome = std::string(PurchaseFailureReasonName(failed.reason)); });
+    billing->purchaseFailed.Connect([this](const FailedOrder& failed) {
+      outcome = std::string(PurchaseFailureReasonName(failed.reason));
+    });
     Task<void> services = billing->InitializeServices();
     Frames(2);
     Task<void> connect = billing->Connect();
@@ -153,7 +154,8 @@ class AdPlaceholderTest : public OverlayTest {
 
   // Loads and shows an ad whose events are written to `lines`.
   void ShowAd() {
-    ads.Load("test-unit", [this](std::shared_ptr<RewardedAd> loaded, const AdError*) { ad = std::move(loaded); });
+    ads.Load("test-unit",
+             [this](std::shared_ptr<RewardedAd> loaded, const AdError*) { ad = std::move(loaded); });
     Frames(2);
     ASSERT_TRUE(ad);
     ad->closed.Connect([this] { lines.push_back("closed"); });

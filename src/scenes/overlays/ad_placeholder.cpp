@@ -37,37 +37,41 @@ void AdPlaceholderOverlay::Build() {
   SceneObject& root = object();
   overlay::Panel(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, kBackdrop);
 
-  Image& badge = overlay::Panel(root, "TestBadge", {{0, 1}, {0, 1}, {0, 1}, {48, -60}, {250, 80}},
-                                overlay::kTestRed, 4);
+  Image& badge =
+      overlay::Panel(root, "TestBadge", {{0, 1}, {0, 1}, {0, 1}, {48, -60}, {250, 80}}, overlay::kTestRed, 4);
   Label& badgeText = overlay::Text(badge.object(), "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
                                    "테스트 광고", 38, Color::White());
   badgeText.style.outlineWidth = 0.25f;
-  _close = Ref<Button>(overlay::ActionButton(root, "CloseButton", {{1, 1}, {1, 1}, {1, 1}, {-48, -52}, {210, 110}},
-                                             "닫기", overlay::kCancelGrey, [this] { Close(); }));
+  _close =
+      Ref<Button>(overlay::ActionButton(root, "CloseButton", {{1, 1}, {1, 1}, {1, 1}, {-48, -52}, {210, 110}},
+                                        "닫기", overlay::kCancelGrey, [this] { Close(); }));
 
-  Image& stage = overlay::Panel(root, "Stage", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 220}, {760, 760}},
-                                kStage, 6);
-  SceneObject& pictureBox = overlay::Box(stage.object(), "Picture", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80}});
+  Image& stage = overlay::Panel(root, "Stage",
+                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 220}, {760, 760}}, kStage, 6);
+  SceneObject& pictureBox =
+      overlay::Box(stage.object(), "Picture", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80}});
   auto& picture = pictureBox.AddComponent<Image>();
   picture.SetSprite(kPicture);
   picture.preserveAspect = true;
   picture.raycastTarget = false;
 
-  _count = Ref<Label>(overlay::Text(root, "Count", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -300}, {0, 150}}, "",
-                                    120, overlay::kGold));
+  _count = Ref<Label>(overlay::Text(root, "Count", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -300}, {0, 150}},
+                                    "", 120, overlay::kGold));
   _count->style.outlineWidth = 0.25f;
-  Image& track = overlay::Panel(root, "Track", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {760, 36}},
-                                kBarTrack, 4);
-  Image& bar = overlay::Panel(track.object(), "Fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, overlay::kGold);
+  Image& track = overlay::Panel(
+      root, "Track", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -420}, {760, 36}}, kBarTrack, 4);
+  Image& bar =
+      overlay::Panel(track.object(), "Fill", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, overlay::kGold);
   bar.type = Image::Type::Filled;
   bar.fillMethod = Image::FillMethod::Horizontal;
   bar.raycastTarget = false;
   _bar = Ref<Image>(bar);
-  _caption = Ref<Label>(overlay::Text(root, "Caption", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -520}, {-96, 90}},
-                                      "", 40, Color::White()));
+  _caption = Ref<Label>(overlay::Text(
+      root, "Caption", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -520}, {-96, 90}}, "", 40, Color::White()));
 }
 
-void AdPlaceholderOverlay::Show(const AdPlaceholderContent& content, std::function<void(AdViewEvent)> report) {
+void AdPlaceholderOverlay::Show(const AdPlaceholderContent& content,
+                                std::function<void(AdViewEvent)> report) {
   // One ad plays at a time; a second one closes the first.
   if (_report) Close();
   _report = std::move(report);

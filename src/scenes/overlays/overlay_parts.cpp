@@ -57,8 +57,8 @@ Image& Panel(SceneObject& parent, std::string name, const Place& place, Color co
   return image;
 }
 
-Label& Text(SceneObject& parent, std::string name, const Place& place, std::string text, float size, Color color,
-            HAlign align) {
+Label& Text(SceneObject& parent, std::string name, const Place& place, std::string text, float size,
+            Color color, HAlign align) {
   SceneObject& object = Box(parent, std::move(name), place);
   auto& label = object.AddComponent<Label>();
   label.layout.size = size;
@@ -74,10 +74,11 @@ Button& ActionButton(SceneObject& parent, std::string name, const Place& place, 
                      std::function<void()> onClick) {
   Image& base = Panel(parent, std::move(name), place, Darker(face, 0.7f), kButtonOutline);
   SceneObject& root = base.object();
-  Image& top = Panel(root, "Face", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kButtonBase / 2}, {0, -kButtonBase}}, face);
+  Image& top =
+      Panel(root, "Face", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kButtonBase / 2}, {0, -kButtonBase}}, face);
   top.raycastTarget = false;
-  Label& label = Text(top.object(), "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}}, std::move(text), 48,
-                      Color::White());
+  Label& label = Text(top.object(), "Label", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}},
+                      std::move(text), 48, Color::White());
   label.style.outlineWidth = 0.3f;
 
   auto& button = root.AddComponent<Button>();

@@ -45,8 +45,8 @@ SceneObject& Box(SceneObject& parent, std::string name, const Place& place);
 SceneObject& FillBox(SceneObject& parent, std::string name);
 // A box of one colour; it catches taps, so that nothing behind it is reached.
 Image& Panel(SceneObject& parent, std::string name, const Place& place, Color color, float outline = 0);
-Label& Text(SceneObject& parent, std::string name, const Place& place, std::string text, float size, Color color,
-            HAlign align = HAlign::Center);
+Label& Text(SceneObject& parent, std::string name, const Place& place, std::string text, float size,
+            Color color, HAlign align = HAlign::Center);
 // A button with a dark outline and a label, which sinks when pressed.
 Button& ActionButton(SceneObject& parent, std::string name, const Place& place, std::string text, Color face,
                      std::function<void()> onClick);

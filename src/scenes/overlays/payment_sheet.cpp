@@ -27,7 +27,8 @@ const Color kMuted = Color::Hex(0x7a6a5c);
 const Color kPriceRed = Color::Hex(0xb8321e);
 
 float SheetHeight(size_t lines) {
-  return kHeaderHeight + kLineHeight * static_cast<float>(lines) + kTotalHeight + kButtonsHeight + kBottomMargin;
+  return kHeaderHeight + kLineHeight * static_cast<float>(lines) + kTotalHeight + kButtonsHeight +
+         kBottomMargin;
 }
 
 // A place in the sheet, `top` units below its top edge, spanning its width inside the margins.
@@ -54,7 +55,8 @@ PaymentSheetOverlay& PaymentSheetOverlay::Install(BillingClient& billing) {
 void PaymentSheetOverlay::Build() {
   SceneObject& root = object();
   _group = Ref<CanvasGroup>(root.AddComponent<CanvasGroup>());
-  overlay::Panel(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Color::Black().WithAlpha(kBackdropAlpha));
+  overlay::Panel(root, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                 Color::Black().WithAlpha(kBackdropAlpha));
 
   Image& sheet = overlay::Panel(root, "Sheet", {{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, SheetHeight(1)}},
                                 overlay::kCream, 6);
@@ -72,13 +74,13 @@ void PaymentSheetOverlay::Build() {
   _lines = Ref<SceneObject>(overlay::Box(body, "Lines", Row(kHeaderHeight, kLineHeight)));
   SceneObject& total = overlay::Box(body, "Total", Row(kHeaderHeight + kLineHeight, kTotalHeight));
   overlay::Panel(total, "Rule", {{0, 1}, {1, 1}, {0.5f, 0.5f}, {0, -16}, {0, 4}}, kMuted.WithAlpha(0.5f));
-  overlay::Text(total, "Caption", {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, "결제 금액", 40, overlay::kInk,
-                HAlign::Left);
+  overlay::Text(total, "Caption", {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, "결제 금액", 40,
+                overlay::kInk, HAlign::Left);
   _total = Ref<Label>(overlay::Text(total, "Amount", {{0.5f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {0, 0}}, "", 64,
                                     kPriceRed, HAlign::Right));
 
-  SceneObject& buttons =
-      overlay::Box(body, "Buttons", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kBottomMargin}, {-2 * kMargin, kButtonsHeight - 20}});
+  SceneObject& buttons = overlay::Box(
+      body, "Buttons", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kBottomMargin}, {-2 * kMargin, kButtonsHeight - 20}});
   overlay::ActionButton(buttons, "CancelButton", {{0, 0}, {0.36f, 1}, {0, 0.5f}, {0, 0}, {-12, 0}}, "취소",
                         overlay::kCancelGrey, [this] { Cancel(); });
   overlay::ActionButton(buttons, "PayButton", {{0.36f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {-12, 0}}, "결제하기",
@@ -99,12 +101,13 @@ void PaymentSheetOverlay::Show(const PurchaseSheetContent& content, std::functio
   lines.GetComponent<RectTransform>()->SetSizeDelta({-2 * kMargin, kLineHeight * count});
   for (size_t i = 0; i < content.lines.size(); ++i) {
     const PurchaseSheetLine& line = content.lines[i];
-    SceneObject& row = overlay::Box(lines, "Line", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kLineHeight * float(i)}, {0, kLineHeight}});
-    overlay::Text(row, "Title", {{0, 0}, {0.65f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, LineText(line), 44, overlay::kInk,
-                  HAlign::Left)
+    SceneObject& row = overlay::Box(
+        lines, "Line", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -kLineHeight * float(i)}, {0, kLineHeight}});
+    overlay::Text(row, "Title", {{0, 0}, {0.65f, 1}, {0, 0.5f}, {0, 0}, {0, 0}}, LineText(line), 44,
+                  overlay::kInk, HAlign::Left)
         .layout.autoShrink = true;
-    overlay::Text(row, "Price", {{0.65f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {0, 0}}, line.priceText, 44, overlay::kInk,
-                  HAlign::Right);
+    overlay::Text(row, "Price", {{0.65f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {0, 0}}, line.priceText, 44,
+                  overlay::kInk, HAlign::Right);
   }
   SceneObject& total = *_total->object().parent();
   total.GetComponent<RectTransform>()->SetAnchoredY(-(kHeaderHeight + kLineHeight * count));
