@@ -15,9 +15,9 @@ namespace {
 constexpr std::string_view kCurrency = "KRW";
 constexpr std::string_view kWonSign = "₩";
 
-Task<void> FailedTask(std::string message) {
+Task<void> FailedTask(const std::string& message) {
   TaskSource<void> source;
-  source.SetException(std::make_exception_ptr(StoreError(std::move(message))));
+  source.SetException(std::make_exception_ptr(StoreError(message)));
   return source.task();
 }
 
@@ -34,6 +34,7 @@ bool HoldsNonConsumable(const Order& order) {
 
 std::string ProductIds(const Order& order) {
   std::vector<std::string_view> ids;
+  ids.reserve(order.cart.items.size());
   for (const CartItem& item : order.cart.items) ids.push_back(item.product.definition.id);
   return fmt::format("{}", fmt::join(ids, ", "));
 }
@@ -222,6 +223,7 @@ void BillingClient::FetchProducts(const std::vector<ProductDefinition>& definiti
       break;
   }
   std::vector<Product> products;
+  products.reserve(definitions.size());
   for (const ProductDefinition& definition : definitions) products.push_back(ProductFor(definition));
   Later([this, products = std::move(products)] { productsFetched.Emit(products); });
 }
@@ -402,7 +404,9 @@ void BillingClient::ConfirmPurchase(const Order& order) {
     LogWarning(fmt::format("Billing: order {} {}; not confirmed", order.transactionId, why));
     return;
   }
-  Order confirmed = WithListing(*_book->Find(order.transactionId));
+  std::optional<Order> kept = _book->Find(order.transactionId);
+  if (!kept) return;
+  Order confirmed = WithListing(std::move(*kept));
   LogInfo(fmt::format("Billing: order {} confirmed", confirmed.transactionId));
   Later([this, confirmed = std::move(confirmed)] { purchaseConfirmed.Emit(confirmed); });
 }

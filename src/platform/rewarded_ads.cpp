@@ -37,10 +37,10 @@ std::string AdError::Text() const {
   return fmt::format("{}: {}", AdErrorCodeName(code), message);
 }
 
-void RewardedAd::Show(std::function<void(const AdReward&)> onEarned) {
+void RewardedAd::Show(const std::function<void(const AdReward&)>& onEarned) {
   auto ads = _ads.lock();
   if (!ads) return;
-  (*ads)->Show(shared_from_this(), std::move(onEarned));
+  (*ads)->Show(shared_from_this(), onEarned);
 }
 
 RewardedAds::RewardedAds(const ServiceFaults& faults)
@@ -79,8 +79,8 @@ void RewardedAds::Initialize(std::function<void()> onComplete) {
 }
 
 void RewardedAds::Load(std::string adUnitId, LoadCallback onLoaded) {
-  auto answer = [this, onLoaded = std::move(onLoaded)](std::shared_ptr<RewardedAd> ad,
-                                                       std::optional<AdError> error, bool now) {
+  auto answer = [this, onLoaded = std::move(onLoaded)](const std::shared_ptr<RewardedAd>& ad,
+                                                       const std::optional<AdError>& error, bool now) {
     if (!onLoaded) return;
     auto deliver = [onLoaded, ad, error] { onLoaded(ad, error ? &*error : nullptr); };
     now ? deliver() : Later(deliver);
@@ -108,7 +108,7 @@ void RewardedAds::Load(std::string adUnitId, LoadCallback onLoaded) {
     return;
   }
   std::shared_ptr<RewardedAd> ad(new RewardedAd(_self, std::move(adUnitId)));
-  answer(std::move(ad), std::nullopt, false);
+  answer(ad, std::nullopt, false);
 }
 
 void RewardedAds::ScriptShows(std::vector<ScriptedAdView> views) {
@@ -123,7 +123,8 @@ void RewardedAds::FailShow(const std::shared_ptr<RewardedAd>& ad, AdError error,
   now ? raise() : Later(raise);
 }
 
-void RewardedAds::Show(const std::shared_ptr<RewardedAd>& ad, std::function<void(const AdReward&)> onEarned) {
+void RewardedAds::Show(const std::shared_ptr<RewardedAd>& ad,
+                       const std::function<void(const AdReward&)>& onEarned) {
   if (ad->_destroyed) return;
   if (ad->_used) {
     FailShow(ad, {AdErrorCode::AlreadyUsed, "this ad has been shown already"}, false);

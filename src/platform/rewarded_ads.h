@@ -83,7 +83,7 @@ class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
   // Loaded, not shown yet, and not destroyed.
   bool CanShowAd() const { return !_used && !_destroyed; }
   // `onEarned` is called once the countdown runs out, before closed is raised.
-  void Show(std::function<void(const AdReward&)> onEarned);
+  void Show(const std::function<void(const AdReward&)>& onEarned);
   // Forgets the ad: no more of its events are raised.
   void Destroy() { _destroyed = true; }
 
@@ -140,7 +140,7 @@ class RewardedAds {
 
  private:
   friend class RewardedAd;
-  void Show(const std::shared_ptr<RewardedAd>& ad, std::function<void(const AdReward&)> onEarned);
+  void Show(const std::shared_ptr<RewardedAd>& ad, const std::function<void(const AdReward&)>& onEarned);
   // What the player did, or the script said, for a show under way.
   void Report(const std::shared_ptr<RewardedAd>& ad, const std::function<void(const AdReward&)>& onEarned,
               AdViewEvent event);

@@ -12,8 +12,6 @@
 namespace keg {
 namespace {
 
-using overlay::Place;
-
 constexpr const char* kPicture = "units/NormalViking/icon";
 constexpr const char* kWatchingCaption = "지금 닫으면 보상을 받을 수 없어요";
 constexpr const char* kEarnedCaption = "보상을 받았어요! 닫아 주세요";
