@@ -174,6 +174,7 @@ class Enemy : public Component, public EnemySettings {
   int ComputeOrder(float y) const;
   void UpdateSortingAndPerspective();
   void ApplyOrder(int order);
+  void ApplyHpBarOrder(int order);
   void AcquireTarget();
   void ChaseOrAttack();
   void SetTarget(Unit* unit);
