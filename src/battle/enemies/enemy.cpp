@@ -217,8 +217,13 @@ void Enemy::OnDamagePopup(const DamagePopupPayload* payload) {
   _nextPopupValidUntil = Time().time + kPopupDetailsWindow;
 }
 
+bool Enemy::ReceivePopupPayload(std::string_view handlerName, const DamagePopupPayload& payload) {
+  if (handlerName != kDamagePopupHandler) return false;
+  OnDamagePopup(&payload);
+  return true;
+}
+
 std::optional<MessageValue> Enemy::OnMessage(std::string_view name, const MessageValue& /*arg*/) {
-  // Named calls carry no record: the payload comes through OnDamagePopup itself.
   if (name == "OnAttackHit") {
     OnAttackHit();
     return MessageValue{};

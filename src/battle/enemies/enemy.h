@@ -25,8 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemies/enemy_registry.h"
 #include "battle/enemies/enemy_settings.h"
-#include "battle/feedback/damage_popup_payload.h"
+#include "battle/units/damage_popup_payload.h"
 #include "battle/run_controllers.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -47,7 +48,7 @@ class Unit;
 class UnitDatabase;
 struct Sprite;
 
-class Enemy : public Component, public EnemySettings {
+class Enemy : public Component, public EnemySettings, public DamagePopupReceiver {
  public:
   using EnemyType = keg::EnemyType;
   using AttackMode = EnemyAttackMode;
@@ -108,6 +109,8 @@ class Enemy : public Component, public EnemySettings {
   // The HP removed; 0 when refused (no damage, or already dead).
   int TakeDamage(int dmg, Unit* attacker);
   void OnDamagePopup(const DamagePopupPayload* payload);
+  // A unit hands its payload over by handler name before a direct hit.
+  bool ReceivePopupPayload(std::string_view handlerName, const DamagePopupPayload& payload) override;
   void SuppressImmediatePopupOnce() { _suppressImmediatePopupOnce = true; }
   void ShowDamagePopupDelayed(int dmg, bool isCrit, HitGrade grade, float delay);
   void ApplySlow(float slowPercent, float duration);

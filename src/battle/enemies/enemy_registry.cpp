@@ -33,10 +33,8 @@ int EnemyRegistry::AliveCount() {
   return static_cast<int>(Alive().size());
 }
 
-std::vector<Enemy*> EnemyRegistry::GetAliveSnapshot() {
-  std::vector<Enemy*> snapshot;
-  for (const Ref<Enemy>& entry : Alive()) snapshot.push_back(entry.get());
-  return snapshot;
+std::vector<Ref<Enemy>> EnemyRegistry::GetAliveSnapshot() {
+  return Alive();
 }
 
 void EnemyRegistry::ClearAll() {
@@ -45,8 +43,7 @@ void EnemyRegistry::ClearAll() {
 
 void EnemyRegistry::DamageAll(int dmg, Unit* attacker) {
   if (dmg <= 0) return;
-  std::vector<Ref<Enemy>> snapshot(Alive().begin(), Alive().end());
-  for (const Ref<Enemy>& enemy : snapshot)
+  for (const Ref<Enemy>& enemy : GetAliveSnapshot())
     if (enemy) enemy->TakeDamage(dmg, attacker);
 }
 

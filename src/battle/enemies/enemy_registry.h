@@ -23,7 +23,7 @@ class EnemyRegistry {
   static const std::vector<Ref<Enemy>>& Alive();
   static int AliveCount();
   // A new list of the live entries.
-  static std::vector<Enemy*> GetAliveSnapshot();
+  static std::vector<Ref<Enemy>> GetAliveSnapshot();
   static void ClearAll();
   // Nothing for dmg <= 0; otherwise every enemy of a snapshot takes the hit.
   static void DamageAll(int dmg, Unit* attacker);

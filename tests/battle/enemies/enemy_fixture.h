@@ -12,6 +12,8 @@
 #include "battle/enemies/tower_registry.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_def.h"
+#include "battle/units/unit_registry.h"
+#include "battle/units/unit_stats.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -27,6 +29,7 @@ class EnemyTest : public BattleTest {
     catalogue->units.push_back(Row("fighter", UnitDef::Rare::normal, UnitDef::Role::Melee));
     catalogue->units.push_back(Row("archer", UnitDef::Rare::normal, UnitDef::Role::Ranged));
     catalogue->units.push_back(Row("healer", UnitDef::Rare::normal, UnitDef::Role::Support));
+    for (UnitDef& row : catalogue->units) row.baseHP = 100;
     roles = catalogue;
     TowerRegistry::Invalidate("");
   }
@@ -46,13 +49,18 @@ class EnemyTest : public BattleTest {
     return *made;
   }
 
+  // A unit that stands still: its own step is off, so it is listed by hand.
   Unit& MakeUnit(const std::string& id, Vec3 at, int hp = 100) {
     SceneObject* object = SceneObject::Create(id);
     object->SetPosition(at);
     object->AddComponent<CircleCollider>(0.3f);
     Unit& unit = object->AddComponent<Unit>();
     unit.unitId = id;
-    unit.hpValue = hp;
+    UnitDatabase::SetLoaded(roles);
+    object->AddComponent<UnitStats>();
+    unit.SetHp(hp);
+    unit.SetEnabled(false);
+    UnitRegistry::Register(&unit);
     return unit;
   }
 

@@ -67,7 +67,7 @@ TEST_F(EnemyTest, DamageRemovesAtMostWhatIsLeftAndShowsThatNumber) {
   EXPECT_EQ(enemy.TakeDamage(0, &attacker), 0);
   EXPECT_TRUE(Popups(world).empty());
   EXPECT_EQ(enemy.TakeDamage(12, &attacker), 5);
-  EXPECT_EQ(attacker.damageDealt, 5);
+  EXPECT_EQ(attacker.GetTotalDamageDealt(), 5);
   ASSERT_EQ(Popups(world).size(), 1u);
   EXPECT_EQ(Popups(world)[0]->text->text(), "5");
   EXPECT_TRUE(enemy.isDead);
@@ -275,7 +275,7 @@ TEST_F(EnemyTest, MeleeStrikesOnItsIntervalAndDropsADeadTarget) {
   Run(0.2f);
   EXPECT_EQ(unit.hp(), 2);
   Run(1);
-  EXPECT_TRUE(unit.IsDead());
+  EXPECT_EQ(unit.hp(), 0);
   EXPECT_FALSE(enemy.targetAny);
 }
 
