@@ -38,7 +38,8 @@ int Scaled(int base, float mult) {
 }
 
 bool ApproximatelyEqual(float a, float b) {
-  float tolerance = std::max(0.000001f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::min());
+  float tolerance =
+      std::max(0.000001f * std::max(std::abs(a), std::abs(b)), 8 * std::numeric_limits<float>::min());
   return std::abs(b - a) < tolerance;
 }
 
@@ -259,7 +260,8 @@ void Enemy::PlayHitFeedback() {
       } else if (sprite) {
         _tintTargets.push_back(sprite);
       }
-      for (const Ref<SpriteRenderer>& target : _tintTargets) _tintBase.push_back(target ? target->color : Color());
+      for (const Ref<SpriteRenderer>& target : _tintTargets)
+        _tintBase.push_back(target ? target->color : Color());
     }
     if (!_tintTargets.empty()) _tintRoutine = StartRoutine(CoTint(_tintBase));
   }

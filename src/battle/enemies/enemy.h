@@ -27,8 +27,8 @@
 
 #include "battle/enemies/enemy_registry.h"
 #include "battle/enemies/enemy_settings.h"
-#include "battle/units/damage_popup_payload.h"
 #include "battle/run_controllers.h"
+#include "battle/units/damage_popup_payload.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"

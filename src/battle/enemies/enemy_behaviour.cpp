@@ -89,7 +89,8 @@ void Enemy::CacheDrawingTargets() {
   _renderers.clear();
   _sortingGroup = object().GetComponentInChildren<SortingGroup>(false);
   if (!_sortingGroup)
-    for (SpriteRenderer* sr : object().GetComponentsInChildren<SpriteRenderer>(true)) _renderers.emplace_back(sr);
+    for (SpriteRenderer* sr : object().GetComponentsInChildren<SpriteRenderer>(true))
+      _renderers.emplace_back(sr);
 }
 
 void Enemy::Update() {
@@ -189,7 +190,8 @@ int Enemy::PriorityOf(const Unit* unit) const {
   if (!def) return kNoPriority;
   if (!_rolePriorityMapBuilt) {
     _rolePriorityMap.clear();
-    for (const RolePriority& entry : rolePriorities) _rolePriorityMap[entry.role] = std::max(0, entry.priority);
+    for (const RolePriority& entry : rolePriorities)
+      _rolePriorityMap[entry.role] = std::max(0, entry.priority);
     _rolePriorityMapBuilt = true;
   }
   auto found = _rolePriorityMap.find(def->role);
@@ -401,7 +403,8 @@ void Enemy::OnAttackHit() {
 void Enemy::SiegeHit() {
   if (!towerTarget) return;
   AudioFlow::PlayEnemyAttack();
-  if (DistSqr(towerTarget->position(), object().position()) <= _aoeSqr) DamagePlayer(std::max(0, aoeDamageToPlayer));
+  if (DistSqr(towerTarget->position(), object().position()) <= _aoeSqr)
+    DamagePlayer(std::max(0, aoeDamageToPlayer));
 }
 
 void Enemy::FireAt(Unit& unit) {

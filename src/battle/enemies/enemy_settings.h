@@ -41,7 +41,7 @@ struct EnemyActorSettings {
   int baseHP = 20;
   float baseSpeed = 1.4f;
   int baseDamageToUnit = 5;
-  int damageToPlayer = 1;    // tower HP at the goal line; never wave-scaled
+  int damageToPlayer = 1;     // tower HP at the goal line; never wave-scaled
   int aoeDamageToPlayer = 2;  // per siege hit; wave-scaled for siege enemies only
   bool lockZPosition = true;
   float lockedZ = 0.4f;
@@ -124,11 +124,11 @@ BOOST_DESCRIBE_STRUCT(EnemyBehaviourSettings, (),
                        targetOffsetRadius, offsetRefreshInterval, meleeAttackRange, rangedAttackRange,
                        siegeAttackRange, aoeRadius, unitAttackInterval, attackStopDuration, bossPushTower,
                        bossAttackSearchRadius, projectileSpeed, projectileAimAtTarget, fallbackShootDir,
-                       attackTriggerName, flipByMoveDirection, useSeparation, sepRadius, sepStrength, sepMaxDir,
-                       sepActivateDist, goalSepBlend, towerTag, towerReacquireInterval, useYSortingInCombat,
-                       sortingScale, sortingBias, useTieBreaker, usePerspectiveScale, perspectiveYMin,
-                       perspectiveYMax, scaleAtBottom, scaleAtTop, hpBarExtraOrder, lockHpBarOrder,
-                       lockedHpBarOrder))
+                       attackTriggerName, flipByMoveDirection, useSeparation, sepRadius, sepStrength,
+                       sepMaxDir, sepActivateDist, goalSepBlend, towerTag, towerReacquireInterval,
+                       useYSortingInCombat, sortingScale, sortingBias, useTieBreaker, usePerspectiveScale,
+                       perspectiveYMin, perspectiveYMax, scaleAtBottom, scaleAtTop, hpBarExtraOrder,
+                       lockHpBarOrder, lockedHpBarOrder))
 
 struct EnemySettings : EnemyActorSettings, EnemyBehaviourSettings {};
 BOOST_DESCRIBE_STRUCT(EnemySettings, (EnemyActorSettings, EnemyBehaviourSettings), ())

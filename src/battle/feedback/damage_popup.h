@@ -38,11 +38,16 @@ class DamagePopup : public Component {
   float popupDuration = 0.18f;
   float fadeOutStartRatio = 0.45f;
   bool useGradient = true;
-  GradeGradient normalGradient{{1, 0.8f, 0.35f, 1}, {1, 0.8f, 0.35f, 1}, {1, 0.3f, 0.05f, 1}, {1, 0.3f, 0.05f, 1}};
-  GradeGradient rareGradient{{0.7f, 0.95f, 1, 1}, {0.35f, 0.65f, 1, 1}, {0.1f, 0.45f, 0.95f, 1}, {0.05f, 0.25f, 0.75f, 1}};
-  GradeGradient heroGradient{{0.95f, 0.8f, 1, 1}, {0.75f, 0.45f, 1, 1}, {0.55f, 0.25f, 0.9f, 1}, {0.35f, 0.15f, 0.75f, 1}};
-  GradeGradient legendGradient{{1, 0.95f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.55f, 0.12f, 1}, {0.95f, 0.35f, 0.06f, 1}};
-  GradeGradient criticalGradient{{1, 0.9f, 0.9f, 1}, {1, 0.5f, 0.5f, 1}, {0.95f, 0.18f, 0.18f, 1}, {0.75f, 0.06f, 0.06f, 1}};
+  GradeGradient normalGradient{
+      {1, 0.8f, 0.35f, 1}, {1, 0.8f, 0.35f, 1}, {1, 0.3f, 0.05f, 1}, {1, 0.3f, 0.05f, 1}};
+  GradeGradient rareGradient{
+      {0.7f, 0.95f, 1, 1}, {0.35f, 0.65f, 1, 1}, {0.1f, 0.45f, 0.95f, 1}, {0.05f, 0.25f, 0.75f, 1}};
+  GradeGradient heroGradient{
+      {0.95f, 0.8f, 1, 1}, {0.75f, 0.45f, 1, 1}, {0.55f, 0.25f, 0.9f, 1}, {0.35f, 0.15f, 0.75f, 1}};
+  GradeGradient legendGradient{
+      {1, 0.95f, 0.6f, 1}, {1, 0.8f, 0.25f, 1}, {1, 0.55f, 0.12f, 1}, {0.95f, 0.35f, 0.06f, 1}};
+  GradeGradient criticalGradient{
+      {1, 0.9f, 0.9f, 1}, {1, 0.5f, 0.5f, 1}, {0.95f, 0.18f, 0.18f, 1}, {0.75f, 0.06f, 0.06f, 1}};
   float normalScale = 1.5f;
   float criticalScale = 1.8f;
   bool useProportionalScale = true;

@@ -32,7 +32,8 @@ void PointBurstFx::Play(Vec3 worldStartPos, Vec2 screenStartPos, Vec2 screenDir)
   } else {
     // The screen point, in the space of the canvas the piece flies on.
     Vec2 start = screenStartPos;
-    if (Canvas* canvas = icon->canvas()) start = canvas->LayoutToWorld(Canvas::screen().ScreenToLayout(start));
+    if (Canvas* canvas = icon->canvas())
+      start = canvas->LayoutToWorld(Canvas::screen().ScreenToLayout(start));
     _start = Vec3(start, object().position().z);
     object().SetPosition(_start);
     _cg = GetComponent<CanvasGroup>();

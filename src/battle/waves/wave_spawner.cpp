@@ -35,7 +35,8 @@ std::string NameOf(const StageDefinition* definition) {
 }
 
 // The rule of the three wave factors, each with its own fields.
-float Factor(const WaveDifficultyProfile* d, int wave, float perWave, float WaveStepMult::*step, float global) {
+float Factor(const WaveDifficultyProfile* d, int wave, float perWave, float WaveStepMult::*step,
+             float global) {
   if (!d) return 1;
   float automatic = d->useAutoPerWaveMultipliers ? perWave * float(std::max(0, wave - 1)) : 0;
   float steps = 0;
@@ -46,7 +47,8 @@ float Factor(const WaveDifficultyProfile* d, int wave, float perWave, float Wave
 }
 
 // Matches a trimmed key ordinally, ignoring case; the first entry with a definition wins.
-const StageDefinitionEntry* FindEntry(const std::vector<StageDefinitionEntry>& entries, std::string_view key) {
+const StageDefinitionEntry* FindEntry(const std::vector<StageDefinitionEntry>& entries,
+                                      std::string_view key) {
   for (const StageDefinitionEntry& entry : entries) {
     if (!entry.definition || Trim(entry.key).empty()) continue;
     if (EqualsIgnoreCase(Trim(entry.key), key)) return &entry;
@@ -88,7 +90,8 @@ void WaveSpawner::ResolveStageDefinition() {
   }
   if (const StageDefinitionEntry* entry = FindEntry(stageDefinitions, key)) {
     stageDefinition = entry->definition.target;
-    LogInfo("[WaveSpawner] StageDefinition resolved by key='" + key + "' => " + NameOf(stageDefinition.get()));
+    LogInfo("[WaveSpawner] StageDefinition resolved by key='" + key + "' => " +
+            NameOf(stageDefinition.get()));
     return;
   }
   LogWarning("[WaveSpawner] No StageDefinition matched key='" + key +
@@ -198,7 +201,8 @@ int WaveSpawner::GetSpawnCount(int waveNumber) const {
   int phaseWave = reset ? GetPhaseWaveByLength(w, length) : w;
   int finishedPhases = reset ? (w - 1) / length : 0;
   int perReset = d ? std::max(0, d->addSpawnPerReset) : 0;
-  int count = runtime->baseSpawnCount + perReset * finishedPhases + runtime->addSpawnPerWave * (phaseWave - 1);
+  int count =
+      runtime->baseSpawnCount + perReset * finishedPhases + runtime->addSpawnPerWave * (phaseWave - 1);
   return std::clamp(count, 1, std::max(1, runtime->maxSpawnCount));
 }
 
@@ -215,7 +219,8 @@ float WaveSpawner::GetSpawnDuration(int waveNumber) const {
 
 float WaveSpawner::GetHpMult(int waveNumber) const {
   const WaveDifficultyProfile* d = Difficulty();
-  return Factor(d, waveNumber, d ? d->hpPctPerWave : 0, &WaveStepMult::hpPct, d ? d->globalEnemyHpMultiplier : 1);
+  return Factor(d, waveNumber, d ? d->hpPctPerWave : 0, &WaveStepMult::hpPct,
+                d ? d->globalEnemyHpMultiplier : 1);
 }
 
 float WaveSpawner::GetSpeedMult(int waveNumber) const {
@@ -271,7 +276,8 @@ const std::vector<Ref<SceneObject>>& WaveSpawner::GetActiveSpawnPoints() const {
 
 const Template* WaveSpawner::PickEnemyPrefabForWave(int waveNumber) {
   const WaveStageProfile* stage = Stage();
-  const std::vector<WaveEnemyEntry>* entries = stage ? stage->GetEnemiesForWave(AtLeastOne(waveNumber)) : nullptr;
+  const std::vector<WaveEnemyEntry>* entries =
+      stage ? stage->GetEnemiesForWave(AtLeastOne(waveNumber)) : nullptr;
   if (!entries || entries->empty()) return nullptr;
   int total = 0;
   for (const WaveEnemyEntry& entry : *entries)
@@ -310,7 +316,8 @@ void WaveSpawner::BuildPlan(int count) {
   _plan = DrawPlan(count, wave);
   _planIndex = 0;
   if (_plan.empty()) {
-    LogWarning(Format("[WaveSpawner] Spawn plan is empty at wave {0}. Falling back to first valid wave entry.", wave));
+    LogWarning(Format(
+        "[WaveSpawner] Spawn plan is empty at wave {0}. Falling back to first valid wave entry.", wave));
     const WaveStageProfile* stage = Stage();
     if (const auto* entries = stage ? stage->GetEnemiesForWave(wave) : nullptr)
       for (const WaveEnemyEntry& entry : *entries)
@@ -354,7 +361,8 @@ WaveSpawner::SpawnPlanPreview WaveSpawner::PrepareSpawnPlanForWave(int waveNumbe
     if (const Template* boss = bossPrefab()) add(boss->prototype().name(), bosses);
   if (midBosses > 0)
     if (const Template* mid = TemplateFor(midBoss->prefab)) add(mid->prototype().name(), midBosses);
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   for (const auto& [name, count] : rows) preview.lines.push_back(Format("{0} x {1}", name, count));
   preview.normalCount = static_cast<int>(plan.size());
   preview.bossCount = bosses;

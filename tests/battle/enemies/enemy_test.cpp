@@ -158,7 +158,8 @@ TEST_F(EnemyTest, TheDeathReportsInOrderAndOnlyMarkedBossesReportTheBoss) {
     });
     Step();
     boss.TakeDamage(1000);
-    EXPECT_EQ(live.calls, marked ? (std::vector<std::string>{"kill", "boss"}) : (std::vector<std::string>{"kill"}));
+    EXPECT_EQ(live.calls,
+              marked ? (std::vector<std::string>{"kill", "boss"}) : (std::vector<std::string>{"kill"}));
     EXPECT_EQ(order, (std::vector<std::string>{"quest", marked ? "onDeath boss" : "onDeath kill"}));
   }
   Enemy::killedForQuests.Disconnect(quest);

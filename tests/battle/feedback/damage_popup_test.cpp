@@ -39,9 +39,10 @@ TEST(DamagePopupTest, ColoursFollowTheGradeAndCriticalsTheirOwn) {
     bool critical;
     Color top;
   };
-  for (Case c : {Case{HitGrade::Normal, false, {1, 0.8f, 0.35f, 1}}, Case{HitGrade::Rare, false, {0.7f, 0.95f, 1, 1}},
-                 Case{HitGrade::Hero, false, {0.95f, 0.8f, 1, 1}}, Case{HitGrade::Legend, false, {1, 0.95f, 0.6f, 1}},
-                 Case{HitGrade::Legend, true, {1, 0.9f, 0.9f, 1}}}) {
+  for (Case c :
+       {Case{HitGrade::Normal, false, {1, 0.8f, 0.35f, 1}}, Case{HitGrade::Rare, false, {0.7f, 0.95f, 1, 1}},
+        Case{HitGrade::Hero, false, {0.95f, 0.8f, 1, 1}}, Case{HitGrade::Legend, false, {1, 0.95f, 0.6f, 1}},
+        Case{HitGrade::Legend, true, {1, 0.9f, 0.9f, 1}}}) {
     popup.InitScaled(850, c.critical, c.grade, 1);
     EXPECT_TRUE(text.style.gradient);
     EXPECT_EQ(text.style.gradientCorners[3], c.top) << int(c.grade);  // top left

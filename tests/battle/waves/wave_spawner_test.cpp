@@ -101,7 +101,8 @@ TEST_F(SpawnerTest, SpawnCountsGrowByPhaseAndWavesBelowOneReadAsOne) {
   struct Case {
     int wave, perReset, expected;
   };
-  for (Case c : {Case{0, 0, 3}, Case{1, 0, 3}, Case{10, 0, 12}, Case{11, 0, 3}, Case{11, 2, 5}, Case{21, 2, 7}}) {
+  for (Case c :
+       {Case{0, 0, 3}, Case{1, 0, 3}, Case{10, 0, 12}, Case{11, 0, 3}, Case{11, 2, 5}, Case{21, 2, 7}}) {
     difficulty->addSpawnPerReset = c.perReset;
     EXPECT_EQ(spawner.GetSpawnCount(c.wave), c.expected) << "wave " << c.wave;
   }
