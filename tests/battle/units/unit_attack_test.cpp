@@ -30,7 +30,8 @@ class UnitAttackTest : public UnitFieldTest {
   Unit& Fighter(Unit::AttackMode mode, const std::function<void(Unit&)>& more = {}) {
     return MakeUnit("viking", mode, {0, 0}, [&](Unit& u) {
       u.settings.proj.projectilePrefab = "test/arrow";
-      u.settings.combat.range = mode == Unit::AttackMode::Ranged || mode == Unit::AttackMode::RangedAOE ? 5 : 1;
+      u.settings.combat.range =
+          mode == Unit::AttackMode::Ranged || mode == Unit::AttackMode::RangedAOE ? 5 : 1;
       if (more) more(u);
     });
   }
@@ -275,7 +276,9 @@ TEST_F(UnitAttackTest, AHealShotPassesOtherUnitsAndHealsOnlyItsAlly) {
   Unit& other = Ally({1, 0}, 500);
   Unit& ally = Ally({2, 0}, 500);
   const Template* shot = TemplateLibrary::Find("test/heal");
-  shot->Instantiate(nullptr, Vec3(0, 0, Unit::kDepth))->GetComponent<HealProjectile>()->Init(&ally, {1, 0}, 10, 80);
+  shot->Instantiate(nullptr, Vec3(0, 0, Unit::kDepth))
+      ->GetComponent<HealProjectile>()
+      ->Init(&ally, {1, 0}, 10, 80);
   StepFor(0.4f);
   EXPECT_EQ(other.hp(), 500);
   EXPECT_EQ(ally.hp(), 580);

@@ -48,11 +48,10 @@ TEST_F(UnitMovementTest, ALoneUnitStepsLeftOfItsLane) {
 TEST_F(UnitMovementTest, AnEndPointBelowTheCombatBandIsClampedSoTheUnitStillArrives) {
   auto& flow = MakeController(GamePhase::Shop, true);
   // The bottom row: 1.6 below home is below the band, which ends 0.2 above 8 % of the view.
-  Unit& unit = MakeUnit("viking", Unit::AttackMode::Melee, {0, -3.5f},
-                        [](Unit& u) {
-                          Advancing(u);
-                          u.settings.clamp.clampToScreen = true;
-                        });
+  Unit& unit = MakeUnit("viking", Unit::AttackMode::Melee, {0, -3.5f}, [](Unit& u) {
+    Advancing(u);
+    u.settings.clamp.clampToScreen = true;
+  });
   Step();
   flow.phase = GamePhase::Combat;
   flow.combatEngaged = false;
@@ -71,7 +70,7 @@ TEST_F(UnitMovementTest, WithoutTheAdvanceTheReportWaitsForTheGateToClose) {
   flow.phase = GamePhase::Combat;
   Step();
   EXPECT_NEAR(unit.object().position().y, 1 - 2.8f, 0.1f);  // jumped to its combat start
-  StepFor(0.2f);  // and, with no enemy yet, walks back towards home
+  StepFor(0.2f);                                            // and, with no enemy yet, walks back towards home
   EXPECT_EQ(flow.arrivals, 0);
   flow.combatEngaged = false;
   StepFor(0.1f);

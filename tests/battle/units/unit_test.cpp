@@ -136,7 +136,8 @@ TEST_F(UnitActorTest, AClosedReviveGateLeavesDeadUnitsDead) {
 }
 
 TEST_F(UnitActorTest, WithoutTheLiveControllerUnitsStandStill) {
-  SceneObject::Create("Flow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow).phase = GamePhase::Combat;
+  SceneObject::Create("Flow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow).phase =
+      GamePhase::Combat;
   Unit& unit = MakeUnit("viking", Unit::AttackMode::Melee, {1, 1});
   MakeEnemy({1.5f, 1});
   StepFor(0.5f);
