@@ -4,6 +4,7 @@
 #include "platform/data_folder.h"
 #include "platform/embedded_backend.h"
 #include "platform/http_backend.h"
+#include "platform/platform_services.h"
 
 namespace keg {
 namespace {
@@ -58,7 +59,14 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
   if (!services->_backend) return nullptr;
   services->_analytics = std::make_unique<LogAnalytics>(services->_faults);
   services->_links = std::make_unique<LinkOpener>();
+  InstallPlatformServices({services->_storage.get(), services->_backend.get(), services->_analytics.get(),
+                           services->_dataFolder});
+  services->_installed = true;
   return services;
+}
+
+Services::~Services() {
+  if (_installed) InstallPlatformServices({});
 }
 
 void Services::Quit() {

@@ -1,6 +1,6 @@
 // The outside world as this run of the app sees it: the data folder and its lock, device storage,
 // the backend, analytics and links, with the fault switches that scripted play turns. Built once
-// at start.
+// at start; the game's code reaches them through Platform() (platform/platform_services.h).
 #pragma once
 
 #include <filesystem>
@@ -22,6 +22,8 @@ class Services {
   // Prepares the data folder, takes its lock and opens device storage. Null, with one sentence
   // for the player in `error`, when any of that fails.
   static std::unique_ptr<Services> Open(const LaunchOptions& options, std::string& error);
+  // Puts back the game code's view of the services (Platform()) as it was before Open.
+  ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
@@ -48,6 +50,7 @@ class Services {
   std::unique_ptr<Backend> _backend;
   std::unique_ptr<Analytics> _analytics;
   std::unique_ptr<LinkOpener> _links;
+  bool _installed = false;
 };
 
 }  // namespace keg
