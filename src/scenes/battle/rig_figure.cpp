@@ -38,7 +38,8 @@ void BuildRigFigure(SceneObject& figure, const Rig& rig, std::string_view sprite
     node->SetLocalPosition(Vec2((joint.x - kFeet.x) / kPixelsPerUnit, (kFeet.y - joint.y) / kPixelsPerUnit));
     auto& sprite = node->AddComponent<SpriteRenderer>();
     sprite.SetSprite(std::string(spriteFolder) + "/" + part.name);
-    sprite.offset = Vec2((kCanvasCentre - joint.x) / kPixelsPerUnit, (joint.y - kCanvasCentre) / kPixelsPerUnit);
+    sprite.offset =
+        Vec2((kCanvasCentre - joint.x) / kPixelsPerUnit, (joint.y - kCanvasCentre) / kPixelsPerUnit);
     sprite.sortingOrder = order++;
   }
 }

@@ -134,9 +134,9 @@ std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) 
 
 }  // namespace
 
-std::unique_ptr<BattleTemplates> BattleTemplates::Build(std::shared_ptr<const UnitDatabase> units,
-                                                        std::shared_ptr<const AnimatorController> unitAnimator,
-                                                        std::string& error) {
+std::unique_ptr<BattleTemplates> BattleTemplates::Build(
+    std::shared_ptr<const UnitDatabase> units, std::shared_ptr<const AnimatorController> unitAnimator,
+    std::string& error) {
   std::unique_ptr<BattleTemplates> made(new BattleTemplates());
   made->_units = units;
   for (const UnitDef& def : units->units) {
@@ -151,10 +151,10 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(std::shared_ptr<const Un
       error = settings.error;
       return nullptr;
     }
-    made->Add(std::make_unique<Template>(
-        def.prefab, [&def, s = *settings, r = *rig, unitAnimator](SceneObject& root) {
-          BuildUnit(root, def, s, r, unitAnimator);
-        }));
+    made->Add(std::make_unique<Template>(def.prefab,
+                                         [&def, s = *settings, r = *rig, unitAnimator](SceneObject& root) {
+                                           BuildUnit(root, def, s, r, unitAnimator);
+                                         }));
   }
 
   for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));
@@ -178,9 +178,8 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(std::shared_ptr<const Un
     sprite.sortingLayer = SortingLayers::Id("FX");
     root.AddComponent<GlowPulse>();
   }));
-  made->Add(std::make_unique<Template>("fx/ring", [](SceneObject& root) {
-    root.AddComponent<SpriteRenderer>().SetSprite("fx/ring");
-  }));
+  made->Add(std::make_unique<Template>(
+      "fx/ring", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().SetSprite("fx/ring"); }));
   made->Add(std::make_unique<Template>("world/tombstone", [](SceneObject& root) {
     auto& sprite = root.AddComponent<SpriteRenderer>();
     sprite.SetSprite("world/tombstone");

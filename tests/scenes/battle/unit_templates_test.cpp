@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "battle/battle_data.h"
+#include "battle/battle_fixture.h"
 #include "battle/enemies/enemy.h"
 #include "battle/feedback/hp_bar.h"
 #include "battle/feedback/unit_visual_controller.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_attack.h"
 #include "battle/units/unit_stats.h"
-#include "battle/battle_fixture.h"
 #include "engine/core/asset_files.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/animation/animation_clip.h"
@@ -96,8 +96,9 @@ TEST_F(ShippedUnits, EveryCatalogueUnitBuildsWithItsPartsWired) {
     EXPECT_EQ(unit->visualRoot()->name(), "Visual");
     EXPECT_NE(unit->cfg().aoe.aoeEnemyLayer, 0u);
     EXPECT_TRUE(unit->cfg().death.deadPrefab.empty() || TemplateLibrary::Find(unit->cfg().death.deadPrefab));
-    for (const std::string& name : {unit->cfg().proj.projectilePrefab, unit->cfg().healer.healProjectilePrefab,
-                                    unit->cfg().aoe.meleeAoeHitboxPrefab, unit->cfg().vfx.meleeAttackVfxPrefab})
+    for (const std::string& name :
+         {unit->cfg().proj.projectilePrefab, unit->cfg().healer.healProjectilePrefab,
+          unit->cfg().aoe.meleeAoeHitboxPrefab, unit->cfg().vfx.meleeAttackVfxPrefab})
       EXPECT_TRUE(name.empty() || TemplateLibrary::Find(name)) << name;
     Destroy(*object);
   }
@@ -144,7 +145,8 @@ TEST_F(ShippedUnits, AMixedArmyFightsAWave) {
   renderer.Render(world, camera);
   const char* out = std::getenv("KEG_SHOT_DIR");
   std::string folder = out ? out : std::filesystem::temp_directory_path().string();
-  EXPECT_TRUE(SaveScreenshot(folder + "/units_fighting.png", window->drawableSize().x, window->drawableSize().y));
+  EXPECT_TRUE(
+      SaveScreenshot(folder + "/units_fighting.png", window->drawableSize().x, window->drawableSize().y));
 }
 
 }  // namespace
