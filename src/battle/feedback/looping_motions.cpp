@@ -38,7 +38,8 @@ void GentleBob::Awake() {
 
 void GentleBob::Update() {
   float t = static_cast<float>(Time().time) + _seed;
-  object().SetLocalPosition(_startPos + Vec3(amplitude.x * std::sin(speed.x * t), amplitude.y * std::sin(speed.y * t), 0));
+  object().SetLocalPosition(
+      _startPos + Vec3(amplitude.x * std::sin(speed.x * t), amplitude.y * std::sin(speed.y * t), 0));
   if (!useScale) return;
   float f = 1 + scaleAmp * std::sin(t * scaleSpeed);
   object().SetLocalScale(Vec3(_startScale.x * f, _startScale.y * f, _startScale.z));

@@ -107,7 +107,8 @@ void UnitShopTypeIcon::Place(const SpriteRenderer* tracked) {
   // One size on screen whatever the unit's scale.
   Vec3 world = object().lossyScale();
   Vec3 scale = settings.iconLocalScale;
-  icon->SetLocalScale(Vec3(scale.x / SafeDivisor(world.x), scale.y / SafeDivisor(world.y), scale.z / SafeDivisor(world.z)));
+  icon->SetLocalScale(
+      Vec3(scale.x / SafeDivisor(world.x), scale.y / SafeDivisor(world.y), scale.z / SafeDivisor(world.z)));
 }
 
 }  // namespace keg

@@ -27,7 +27,8 @@ void AttackHitbox2D::Arm() {
   const ColliderShape& shape = own->worldShape();
   Rect box = ShapeBounds(shape);
   float reach = glm::length(box.size()) * 0.5f;
-  for (Collider* other : PhysicsWorld::OverlapCircle(box.center(), reach, enemyLayer != 0 ? enemyLayer : kAllLayers))
+  for (Collider* other :
+       PhysicsWorld::OverlapCircle(box.center(), reach, enemyLayer != 0 ? enemyLayer : kAllLayers))
     if (other != own && PhysicsWorld::Overlap(*own, *other)) Add(*other);
 }
 

@@ -33,7 +33,8 @@ int CloneBaseDamage(int damage, float cloneMultiplier) {
 }
 
 int ScaledDamage(int base, float randomMult, float globalMult, float skillMult) {
-  float product = std::max(kMinFactor, randomMult) * (std::max(kMinFactor, globalMult) * std::max(kMinFactor, skillMult));
+  float product =
+      std::max(kMinFactor, randomMult) * (std::max(kMinFactor, globalMult) * std::max(kMinFactor, skillMult));
   return AtLeastOne(product * static_cast<float>(base));
 }
 
@@ -57,7 +58,8 @@ int HealAmountFor(int allyMaxHp, int healerLevel, float basePercent, float perLe
   int steps = std::max(1, healerLevel) - 1;
   float share = std::clamp(basePercent + perLevelPercent * static_cast<float>(steps), 0.0f, 1.0f);
   int heal = RoundHalfEven(share * static_cast<float>(allyMaxHp));
-  if (hasSkillTrigger) heal = RoundHalfEven(std::max(kMinHealSkillMult, skillMult) * static_cast<float>(heal));
+  if (hasSkillTrigger)
+    heal = RoundHalfEven(std::max(kMinHealSkillMult, skillMult) * static_cast<float>(heal));
   return std::max(1, heal);
 }
 

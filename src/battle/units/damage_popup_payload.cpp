@@ -4,7 +4,8 @@
 
 namespace keg {
 
-bool DeliverPopupPayload(SceneObject& target, std::string_view handlerName, const DamagePopupPayload& payload) {
+bool DeliverPopupPayload(SceneObject& target, std::string_view handlerName,
+                         const DamagePopupPayload& payload) {
   bool taken = false;
   for (Component* component : target.components())
     if (auto* receiver = dynamic_cast<DamagePopupReceiver*>(component))

@@ -36,6 +36,7 @@ class DamagePopupReceiver {
 };
 
 // Hands the payload to every receiver on the object; false when none took it.
-bool DeliverPopupPayload(SceneObject& target, std::string_view handlerName, const DamagePopupPayload& payload);
+bool DeliverPopupPayload(SceneObject& target, std::string_view handlerName,
+                         const DamagePopupPayload& payload);
 
 }  // namespace keg

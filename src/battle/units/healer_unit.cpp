@@ -39,7 +39,8 @@ Vec2 Xy(Vec3 v) {
 }
 
 int LevelScaled(int base, float perLevel, int level) {
-  return std::max(1, RoundHalfEven(static_cast<float>(base) * (1 + perLevel * static_cast<float>(level - 1))));
+  return std::max(1,
+                  RoundHalfEven(static_cast<float>(base) * (1 + perLevel * static_cast<float>(level - 1))));
 }
 
 }  // namespace
@@ -136,7 +137,8 @@ Unit* HealerUnit::PickTarget() const {
   float best = useHpRatio ? 1.0f : static_cast<float>(INT_MAX);
   for (const Ref<Unit>& ref : UnitRegistry::Units()) {
     Unit* unit = ref.get();
-    if (!unit || !unit->object().activeInHierarchy() || unit->hp() <= 0 || unit->hp() >= unit->MaxHP()) continue;
+    if (!unit || !unit->object().activeInHierarchy() || unit->hp() <= 0 || unit->hp() >= unit->MaxHP())
+      continue;
     float need = useHpRatio ? static_cast<float>(unit->hp()) / static_cast<float>(unit->MaxHP())
                             : static_cast<float>(unit->hp());
     if (need < best) {

@@ -70,7 +70,8 @@ Enemy* EnemyOf(const Collider& collider) {
 void HomingProjectile::Awake() {
   _sg = object().GetComponentInChildren<SortingGroup>(false);
   if (!_sg)
-    for (SpriteRenderer* renderer : object().GetComponentsInChildren<SpriteRenderer>(true)) _srs.emplace_back(renderer);
+    for (SpriteRenderer* renderer : object().GetComponentsInChildren<SpriteRenderer>(true))
+      _srs.emplace_back(renderer);
   if (!spriteTarget) spriteTarget = object().GetComponentInChildren<SpriteRenderer>(true);
 }
 
@@ -81,7 +82,8 @@ void HomingProjectile::OnEnable() {
   hasHit = false;
 }
 
-void HomingProjectile::Begin(Enemy* newTarget, float newSpeed, int newDamage, Vec2 initialDir, Unit* shooter) {
+void HomingProjectile::Begin(Enemy* newTarget, float newSpeed, int newDamage, Vec2 initialDir,
+                             Unit* shooter) {
   target = newTarget;
   attacker = shooter;
   speed = newSpeed;
@@ -102,7 +104,8 @@ void HomingProjectile::Init(Enemy* newTarget, float newSpeed, int newDamage, Vec
 }
 
 void HomingProjectile::InitAoe(Enemy* newTarget, float newSpeed, int newDamage, Vec2 initialDir, float radius,
-                               int areaDamage, int maxTargets, LayerMask layer, Unit* shooter, bool centerOnHitPoint) {
+                               int areaDamage, int maxTargets, LayerMask layer, Unit* shooter,
+                               bool centerOnHitPoint) {
   useAoe = true;
   aoeDamage = areaDamage;
   aoeMaxTargets = std::max(0, maxTargets);
@@ -265,7 +268,8 @@ void HomingProjectile::ApplyTopmostOrder() {
 
 void HomingProjectile::ApplyFacing() {
   if (!faceMoveDirection || glm::dot(velocityDir, velocityDir) <= 0.000001f) return;
-  object().SetRotation(std::atan2(velocityDir.y, velocityDir.x) * kRadToDeg + SpriteForwardOffset(spriteForward));
+  object().SetRotation(std::atan2(velocityDir.y, velocityDir.x) * kRadToDeg +
+                       SpriteForwardOffset(spriteForward));
 }
 
 void HomingProjectile::ShowRing(Vec2 center, float radius) {

@@ -117,7 +117,8 @@ void Unit::Awake() {
 
 void Unit::ResolveLinks(bool includeInactive) {
   const SceneObject& self = object();
-  if (!_anim.animator()) _anim.Bind(ComponentAt<Animator>(self, _cfg.anim.animator, includeInactive), _cfg.anim);
+  if (!_anim.animator())
+    _anim.Bind(ComponentAt<Animator>(self, _cfg.anim.animator, includeInactive), _cfg.anim);
   if (!_sprite) _sprite = ComponentAt<SpriteRenderer>(self, _cfg.anim.sprite, includeInactive);
   if (!_visualRoot) _visualRoot = ChildAt(self, _cfg.render.visualRoot);
   if (!visualController) visualController = self.GetComponentInChildren<UnitVisualController>(true);
@@ -180,8 +181,8 @@ void Unit::Update() {
   if (!_lastPhase || *_lastPhase != phase) {
     std::optional<GamePhase> previous = _lastPhase;
     _lastPhase = phase;
-    LogInfo(Format("[Unit][PhaseChange] {0} prev={1} next={2} pos={3} home={4}", object().name(), PhaseName(previous),
-                   phase, object().position(), homePos));
+    LogInfo(Format("[Unit][PhaseChange] {0} prev={1} next={2} pos={3} home={4}", object().name(),
+                   PhaseName(previous), phase, object().position(), homePos));
     OnPhaseChanged(previous, phase);
     // A skill clone removes itself as combat ends, and does nothing more.
     if (object().IsDestroyRequested()) return;

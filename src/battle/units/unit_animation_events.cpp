@@ -19,7 +19,8 @@ void UnitAnimationEventRelay::OnAttackHit() {
   if (UnitAttack* attack = attackModule.get()) attack->OnAttackHit();
 }
 
-std::optional<MessageValue> UnitAnimationEventRelay::OnMessage(std::string_view name, const MessageValue& /*arg*/) {
+std::optional<MessageValue> UnitAnimationEventRelay::OnMessage(std::string_view name,
+                                                               const MessageValue& /*arg*/) {
   if (name != "OnAttackHit") return std::nullopt;
   OnAttackHit();
   return MessageValue{};

@@ -263,7 +263,8 @@ void UnitAttack::HandleAttackHit() {
       FireShot(*target, 0);
       int extra = 0;
       float spread = 0;
-      if (UnitSkillTrigger* trigger = unit->SkillTrigger(); trigger && trigger->TryGetExtraProjectileAttack(extra, spread))
+      if (UnitSkillTrigger* trigger = unit->SkillTrigger();
+          trigger && trigger->TryGetExtraProjectileAttack(extra, spread))
         StartRoutine(CoExtraShots(hit, extra, spread));
       break;
     }
@@ -292,7 +293,8 @@ void UnitAttack::HandleAttackHit() {
       FireAreaShot(*target);
       int extra = 0;
       float spread = 0;
-      if (UnitSkillTrigger* trigger = unit->SkillTrigger(); trigger && trigger->TryGetExtraProjectileAttack(extra, spread))
+      if (UnitSkillTrigger* trigger = unit->SkillTrigger();
+          trigger && trigger->TryGetExtraProjectileAttack(extra, spread))
         StartRoutine(CoExtraAreaShots(hit, extra));
       break;
     }

@@ -72,7 +72,8 @@ void UnitAttack::FireShot(Enemy& target, float angleOffsetDeg) {
   if (crit) damage = CriticalDamage(damage, cfg.crit);
   if (auto* homing = shot->GetComponent<HomingProjectile>()) {
     if (cfg.popup.notifyPopupPayloadToEnemy)
-      homing->OnProjectilePopup({damage, base, crit, cfg.card.grade, unit, &target, target.object().position()});
+      homing->OnProjectilePopup(
+          {damage, base, crit, cfg.card.grade, unit, &target, target.object().position()});
     homing->Init(&target, cfg.proj.projectileSpeed, damage, dir, unit);
   }
   unit->ApplySortingToProjectile_Public(shot, from.y);
@@ -91,13 +92,15 @@ void UnitAttack::FireAreaShot(Enemy& target) {
   int area = AreaDamage(base, cfg.aoe.aoeDamageMultiplier);
   // Only the shared roll reaches an area shot: with per-target rolls it never crits.
   const CriticalSettings& critCfg = cfg.crit;
-  bool crit = critCfg.enableCritical && critCfg.critAffectsAoe && !critCfg.critRollPerTargetInAoe && RollCritical();
+  bool crit =
+      critCfg.enableCritical && critCfg.critAffectsAoe && !critCfg.critRollPerTargetInAoe && RollCritical();
   if (crit) area = CriticalDamage(area, critCfg);
   if (auto* homing = shot->GetComponent<HomingProjectile>()) {
     if (cfg.popup.notifyPopupPayloadToEnemy)
-      homing->OnProjectilePopup({area, base, crit, cfg.card.grade, unit, &target, target.object().position()});
-    homing->InitAoe(&target, cfg.proj.projectileSpeed, area, dir, cfg.aoe.aoeRadiusRanged, area, cfg.aoe.aoeMaxTargets,
-                    cfg.aoe.aoeEnemyLayer, unit, true);
+      homing->OnProjectilePopup(
+          {area, base, crit, cfg.card.grade, unit, &target, target.object().position()});
+    homing->InitAoe(&target, cfg.proj.projectileSpeed, area, dir, cfg.aoe.aoeRadiusRanged, area,
+                    cfg.aoe.aoeMaxTargets, cfg.aoe.aoeEnemyLayer, unit, true);
   }
   unit->ApplySortingToProjectile_Public(shot, from.y);
 }
@@ -140,7 +143,8 @@ void UnitAttack::SpawnMeleeEffect(Enemy& target) {
   Vec3 at = target.object().position();
   if (VfxPool* pool = VfxPool::I.get()) {
     SceneObject* effect = pool->Spawn(prefab, at, 0);
-    if (auto* pooled = effect ? effect->GetComponent<PooledVfx>() : nullptr) pooled->lifeTime = vfx.meleeVfxLifeTime;
+    if (auto* pooled = effect ? effect->GetComponent<PooledVfx>() : nullptr)
+      pooled->lifeTime = vfx.meleeVfxLifeTime;
     return;
   }
   Destroy(*prefab->Instantiate(nullptr, at), vfx.meleeVfxLifeTime);

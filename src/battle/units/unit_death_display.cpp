@@ -171,7 +171,8 @@ void UnitDeathDisplay::RestoreAliveVisualState() {
     target->SetEnabled(true);
     if (_aliveSpriteBeforeDeath) target->SetSprite(_aliveSpriteBeforeDeath);
   }
-  for (SpriteRenderer* renderer : root.GetComponentsInChildren<SpriteRenderer>(true)) renderer->SetEnabled(true);
+  for (SpriteRenderer* renderer : root.GetComponentsInChildren<SpriteRenderer>(true))
+    renderer->SetEnabled(true);
   if (UnitVisualController* visual = _unit.visualController.get()) visual->SetEnabled(true);
   DestroyDeadPrefabInstance();
 

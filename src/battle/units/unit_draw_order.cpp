@@ -44,7 +44,8 @@ void UnitDrawOrder::CacheTargets() {
   _cachedSG = self.GetComponentInChildren<SortingGroup>(false);
   _cachedSRs.clear();
   if (!_cachedSG)
-    for (SpriteRenderer* renderer : self.GetComponentsInChildren<SpriteRenderer>(true)) _cachedSRs.emplace_back(renderer);
+    for (SpriteRenderer* renderer : self.GetComponentsInChildren<SpriteRenderer>(true))
+      _cachedSRs.emplace_back(renderer);
   _hpBarSG.Reset();
   _hpBarSR.clear();
   if (const HPbar* bar = _unit.hpBar.get()) {

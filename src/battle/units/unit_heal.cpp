@@ -144,8 +144,8 @@ int UnitAttack::HealAmountFor(const Unit* ally) const {
   const UnitSkillTrigger* trigger = unit->SkillTrigger();
   int level = unit->stats ? unit->level() : 1;
   return keg::HealAmountFor(ally->MaxHP(), level, healer.baseHealPercentOfTargetMaxHp,
-                            healer.healPercentAddPerFusionLevel, trigger ? trigger->GetHealAmountMultiplier() : 1,
-                            trigger != nullptr);
+                            healer.healPercentAddPerFusionLevel,
+                            trigger ? trigger->GetHealAmountMultiplier() : 1, trigger != nullptr);
 }
 
 void UnitAttack::HandleHealHit() {

@@ -51,7 +51,8 @@ void UnitSteering::Bind(Rigidbody* body, int idMod) {
 
 float UnitSteering::WalkStep() const {
   const MovementSettings& move = _unit.cfg().move;
-  return Time().deltaTime * std::max(move.moveSpeed, kMinMoveFactor) * std::max(move.moveSpeedMult, kMinMoveFactor);
+  return Time().deltaTime * std::max(move.moveSpeed, kMinMoveFactor) *
+         std::max(move.moveSpeedMult, kMinMoveFactor);
 }
 
 void UnitSteering::ReturnHomeTick() {
@@ -83,7 +84,8 @@ void UnitSteering::MoveTowards(Vec3 target) {
   if (glm::dot(left, left) <= _unit.stopEpsilonSqr()) next = Xy(target);
   Vec3 jump = Vec3(next, 0) - position;
   if (glm::dot(jump, jump) > kMoveJumpSqr)
-    LogInfo(Format("[Unit][MoveJump] {0} {1} -> {2}", _unit.object().name(), position, Vec3(next, Unit::kDepth)));
+    LogInfo(
+        Format("[Unit][MoveJump] {0} {1} -> {2}", _unit.object().name(), position, Vec3(next, Unit::kDepth)));
   _unit.PlaceAt(next);
 }
 
