@@ -71,7 +71,7 @@ Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
   const std::string older(kOlderPrefix);
   const std::string keys[] = {older + saveKey,
                               older + loginFlagKey,
-                              std::string(kDailyResetDateKey),
+                              std::string(KEY_DAILY_RESET_DATE),
                               std::string(PendingRewards::KEY_JSON),
                               std::string(PendingReward::KEY_FLAG),
                               std::string(PendingReward::KEY_UNIT),

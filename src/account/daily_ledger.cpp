@@ -22,7 +22,7 @@ std::string DayKeyOf(DateTime date) {
 std::string RewardAdCounterKey(std::string_view requestKey, std::string_view dayKey) {
   std::string_view request = Trim(requestKey);
   if (request.empty()) request = kUnknownRequestKey;
-  return std::string(kRewardAdCountKey) + "_" + std::string(request) + "_" + std::string(dayKey);
+  return std::string(KEY_REWARD_AD_COUNT) + "_" + std::string(request) + "_" + std::string(dayKey);
 }
 
 DailyRewardPassState* FindDailyRewardPass(std::vector<DailyRewardPassState>& passes,

@@ -15,8 +15,8 @@
 
 namespace keg {
 
-inline constexpr std::string_view kDailyResetDateKey = "DAILY_RESET_DATE";
-inline constexpr std::string_view kRewardAdCountKey = "REWARD_AD_COUNT_V1";
+inline constexpr std::string_view KEY_DAILY_RESET_DATE = "DAILY_RESET_DATE";
+inline constexpr std::string_view KEY_REWARD_AD_COUNT = "REWARD_AD_COUNT_V1";
 
 // The date named by a day key, or nothing when the key is not exactly "yyyyMMdd" of a real date.
 std::optional<DateTime> ParseDateKey(std::string_view key);

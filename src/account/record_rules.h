@@ -51,6 +51,12 @@ SaveData CreateDefault(const RecordDefaults& defaults, std::string randomName);
 void SanitizeOwnedUnits(SaveData& data);
 // Trims each id, drops blanks and ids equal ignoring case to one already kept.
 void SanitizeStageIds(std::vector<std::string>& ids);
+inline void SanitizeClearedStageIds(SaveData& data) {
+  SanitizeStageIds(data.clearedStageIds);
+}
+inline void SanitizeClaimedStageRewardIds(SaveData& data) {
+  SanitizeStageIds(data.claimedStageRewardIds);
+}
 // Pads or cuts the deck to 8 slots and fills empty slots from the default deck; true when it
 // changed anything. An id already in the deck twice stays twice.
 bool SanitizeBattleDeck(std::vector<std::string>& deck, const RecordDefaults& defaults);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::string_view kStartScene = "Start";
 constexpr int kFramesBeforePresenting = 2;
+constexpr std::string_view kLoadFailingMessage =
+    "저장 데이터를 불러오지 못했습니다. 잠시 후 다시 시도합니다.";
 
 }  // namespace
 
@@ -66,7 +68,8 @@ Task<> SaveManager::LoadAndAnnounce() {
   const int generation = ++_loadGeneration;
   while (!co_await LoadOrCreateAsync()) {
     // A failed read is not a missing record: nothing is made or written, and waiting screens would
-    // hang for good unless the store keeps asking.
+    // hang for good unless the store keeps asking. The player hears of it once per failing spell.
+    if (!_loadFailing && Hooks().floatMessage) Hooks().floatMessage(std::string(kLoadFailingMessage));
     _loadFailing = true;
     LogWarning(
         Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));
@@ -132,8 +135,8 @@ Task<bool> SaveManager::LoadOrCreateAsync() {
   _playerNameSetupRequired = !_data->playerNameSetupCompleted;
 
   SanitizeOwnedUnits(*_data);
-  SanitizeStageIds(_data->clearedStageIds);
-  SanitizeStageIds(_data->claimedStageRewardIds);
+  SanitizeClearedStageIds(*_data);
+  SanitizeClaimedStageRewardIds(*_data);
   if (RepairDeck()) changed = true;
   EnsureStarterUnits();
   if (changed) QueueSave();

@@ -53,11 +53,11 @@ void SaveManager::DebugResetDateOffset() {
 }
 
 std::string SaveManager::GetDailyResetDate() const {
-  return Store().GetString(kDailyResetDateKey);
+  return Store().GetString(KEY_DAILY_RESET_DATE);
 }
 
 void SaveManager::SetDailyResetDate(std::string_view key) {
-  Store().SetString(kDailyResetDateKey, key);
+  Store().SetString(KEY_DAILY_RESET_DATE, key);
   Store().Save();
 }
 

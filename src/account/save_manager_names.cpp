@@ -27,7 +27,7 @@ constexpr std::string_view kResetMessage =
 constexpr std::string_view kProgressKeys[] = {
     "SELECTED_STAGE_KEY",
     "SELECTED_STAGE_PROGRESS_KEY",
-    kDailyResetDateKey,
+    KEY_DAILY_RESET_DATE,
     "gacha_daily_free_normal_draw_date_v1",
     "gacha_daily_ad_premium_draw_date_v1",
 };

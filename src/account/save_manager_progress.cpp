@@ -253,7 +253,7 @@ void SaveManager::MarkStageCleared(const std::vector<std::string>& stageIds) {
     appended = true;
   }
   if (!appended) return;
-  SanitizeStageIds(_data->clearedStageIds);
+  SanitizeClearedStageIds(*_data);
   QueueSave();
   OnClearedStagesChanged.Emit();
 }
@@ -267,7 +267,7 @@ void SaveManager::MarkStageRewardClaimed(std::string_view rewardId) {
   std::string id = NormalizeStageId(rewardId);
   if (!_data || id.empty() || ContainsIgnoringCase(_data->claimedStageRewardIds, id)) return;
   _data->claimedStageRewardIds.push_back(std::move(id));
-  SanitizeStageIds(_data->claimedStageRewardIds);
+  SanitizeClaimedStageRewardIds(*_data);
   QueueSave();
 }
 

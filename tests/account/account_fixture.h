@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "support/temp_folder.h"
 
 namespace keg::test {
 
@@ -24,6 +25,8 @@ namespace keg::test {
 class FakeSaveBackend final : public ISaveBackend {
  public:
   SaveLoad nextLoad = SaveLoad::Absent();
+  // Loads answer with what the last write that landed left, as a real backend would.
+  bool loadFromStored = false;
   bool holdLoads = false;
   bool holdWrites = false;
   bool failWrites = false;
@@ -34,6 +37,8 @@ class FakeSaveBackend final : public ISaveBackend {
 
   Task<SaveLoad> LoadAsync() override {
     ++loads;
+    if (loadFromStored)
+      nextLoad = !stored || *stored == "null" ? SaveLoad::Absent() : SaveLoad::Found(*stored);
     if (!holdLoads) return CompletedTask(nextLoad);
     _loadWaiting = TaskSource<SaveLoad>();
     return _loadWaiting.task();
@@ -67,6 +72,14 @@ class FakeSaveBackend final : public ISaveBackend {
   TaskSource<SaveLoad> _loadWaiting;
   std::vector<Waiting> _writesWaiting;
 };
+
+// The record in a stored text, or a failed expectation.
+inline SaveData Parse(const std::optional<std::string>& text) {
+  EXPECT_TRUE(text);
+  ReadResult<SaveData> read = FromJson<SaveData>(text ? *text : "");
+  EXPECT_TRUE(read) << read.error;
+  return read ? *read : SaveData{};
+}
 
 class AccountTest : public ::testing::Test {
  protected:
@@ -114,7 +127,8 @@ class AccountTest : public ::testing::Test {
 
   World world;
   MemoryDeviceStorage storage;
-  ScopedPlatformServices services{PlatformServices{&storage, nullptr, nullptr, {}}};
+  TempFolder dataFolder;
+  ScopedPlatformServices services{PlatformServices{&storage, nullptr, nullptr, dataFolder.path()}};
   std::shared_ptr<FakeSaveBackend> cloud = std::make_shared<FakeSaveBackend>();
 
  private:

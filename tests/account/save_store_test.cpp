@@ -9,13 +9,6 @@
 namespace keg::test {
 namespace {
 
-SaveData Parse(const std::optional<std::string>& text) {
-  EXPECT_TRUE(text);
-  ReadResult<SaveData> read = FromJson<SaveData>(text ? *text : "");
-  EXPECT_TRUE(read) << read.error;
-  return read ? *read : SaveData{};
-}
-
 using SaveStoreTest = AccountTest;
 
 TEST_F(SaveStoreTest, ANewPlayerGetsTheDefaultRecordWrittenBeforeTheStoreCountsAsLoaded) {
@@ -50,7 +43,8 @@ TEST_F(SaveStoreTest, AbsentEmptyErasedAndUnreadableRecordsAllMakeANewPlayer) {
                         {SaveLoad::Found(""), false},
                         {SaveLoad::Found("null"), false},
                         {SaveLoad::Found("{\"gold\": 5"), true},
-                        {SaveLoad::Found("[1, 2, 3]"), true}};
+                        {SaveLoad::Found("[1, 2, 3]"), true},
+                        {SaveLoad::Found(std::string(5000, '[') + std::string(5000, ']')), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer.text);
     storage.DeleteAll();
@@ -71,7 +65,11 @@ TEST_F(SaveStoreTest, AbsentEmptyErasedAndUnreadableRecordsAllMakeANewPlayer) {
 
 TEST_F(SaveStoreTest, AFailedReadWritesNothingAndIsTriedAgainUntilItSucceeds) {
   cloud->nextLoad = SaveLoad::Failed("not signed in");
+  std::vector<std::string> floated;
+  Hooks().floatMessage = [&](const std::string& message) { floated.push_back(message); };
   SaveManager& store = MakeStore();
+  StepSeconds(SaveManager::kLoadRetrySeconds * 2 + 0.1f);
+  EXPECT_EQ(floated.size(), 1u);  // told once, not at every try
   EXPECT_FALSE(store.IsLoaded());
   EXPECT_TRUE(store.loadFailing());
   EXPECT_TRUE(cloud->writes.empty());  // no default record over the player's own
@@ -82,7 +80,7 @@ TEST_F(SaveStoreTest, AFailedReadWritesNothingAndIsTriedAgainUntilItSucceeds) {
   record.gold = 700;
   cloud->nextLoad = SaveLoad::Found(ToJson(record, true));
   StepSeconds(SaveManager::kLoadRetrySeconds + 0.1f);
-  EXPECT_EQ(cloud->loads, 2);
+  EXPECT_EQ(cloud->loads, 4);
   EXPECT_TRUE(store.IsLoaded());
   EXPECT_FALSE(store.loadFailing());
   EXPECT_EQ(store.GetGold(), 700);
