@@ -16,6 +16,7 @@
 #include "engine/core/random.h"
 #include "engine/core/text.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/sprite_sheet.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/image.h"
