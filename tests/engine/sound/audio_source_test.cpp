@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "engine/sound/audio_mixer.h"
@@ -25,15 +26,18 @@ class AssetFolder {
     fs::create_directories(_root / "audio/sfx");
     fs::copy_file(kTone, _root / "audio/sfx/tone.ogg", fs::copy_options::overwrite_existing);
     std::ofstream(_root / "audio/sfx/broken.ogg") << "not a sound";
-    AudioClips::SetRoot(_root.string());
+    _previousRoot = AssetRoot();
+    SetAssetRoot(_root.string());
   }
   ~AssetFolder() {
     AudioClips::Clear();
+    SetAssetRoot(_previousRoot);
     fs::remove_all(_root);
   }
 
  private:
   fs::path _root;
+  std::string _previousRoot;
 };
 
 TEST(AudioClips, LoadByNameReportingBadOnesOnce) {
