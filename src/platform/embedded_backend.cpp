@@ -9,12 +9,12 @@
 #include <fmt/std.h>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "platform/sqlite_file.h"
 
 namespace keg {
 namespace {
 
-constexpr int kBusyTimeoutMs = 250;
 constexpr int kMaxCustomIdLength = 100;
 constexpr int kInvalidParamsCode = 1000;
 constexpr int kAccountNotFoundCode = 1001;
@@ -44,11 +44,6 @@ CREATE INDEX IF NOT EXISTS board ON statistics (name, value DESC, reached);
 
 // Places on a board: the higher value first; of equal values, the one reached first.
 constexpr const char* kBoardOrder = "ORDER BY s.value DESC, s.reached ASC";
-
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
 
 // One prepared statement: bind from 1, step through rows, read columns from 0.
 class Query {
@@ -101,29 +96,6 @@ class Query {
   int _last = SQLITE_OK;
 };
 
-bool Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// Characters of UTF-8 text; nothing when it is not UTF-8.
-std::optional<int> CountCharacters(std::string_view text) {
-  int count = 0;
-  for (size_t i = 0; i < text.size(); ++count) {
-    auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80           ? 1
-                    : (lead >> 5) == 0x6  ? 2
-                    : (lead >> 4) == 0xE  ? 3
-                    : (lead >> 3) == 0x1E ? 4
-                                          : 0;
-    if (length == 0 || i + length > text.size()) return std::nullopt;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return std::nullopt;
-    }
-    i += length;
-  }
-  return count;
-}
-
 BackendError InvalidParams(std::string_view call, std::string field, std::string problem) {
   BackendError error = ClientError(call, backend_error::kInvalidParams, "Invalid input parameters");
   error.code = 400;
@@ -159,47 +131,6 @@ std::string NewSessionTicket() {
   return ticket;
 }
 
-struct Opened {
-  Db db;
-  std::string damage;
-  std::string failure;
-};
-
-Opened OpenAndCheck(const std::filesystem::path& file) {
-  Opened opened;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  opened.db.reset(raw);
-  auto note = [&](int code) {
-    std::string why = opened.db ? sqlite3_errmsg(opened.db.get()) : sqlite3_errstr(code);
-    (IsSqliteDamage(code) ? opened.damage : opened.failure) = std::move(why);
-  };
-  if (rc != SQLITE_OK) {
-    note(rc);
-    return opened;
-  }
-  sqlite3* db = opened.db.get();
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
-                            ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                            : "";
-  sqlite3_finalize(check);
-  if (rc != SQLITE_ROW) {
-    note(rc);
-    return opened;
-  }
-  if (verdict != "ok") {
-    opened.damage = verdict.empty() ? "the integrity check failed" : verdict;
-    return opened;
-  }
-  rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) note(rc);
-  return opened;
-}
-
 // The rows of a board: bind the statistic, how many at most and from which place.
 std::string BoardPageSql() {
   return fmt::format(
@@ -211,16 +142,16 @@ std::string BoardPageSql() {
 }  // namespace
 
 struct EmbeddedBackend::Store {
-  Db db;
+  SqliteDb db;
   std::filesystem::path file;
 
   sqlite3* get() const { return db.get(); }
 
   // Runs `write` inside one transaction: all of it lands, or none.
   bool Transaction(const std::function<bool()>& write) {
-    if (!Exec(get(), "BEGIN IMMEDIATE")) return false;
-    if (write() && Exec(get(), "COMMIT")) return true;
-    if (!sqlite3_get_autocommit(get())) Exec(get(), "ROLLBACK");
+    if (!SqliteExec(get(), "BEGIN IMMEDIATE")) return false;
+    if (write() && SqliteExec(get(), "COMMIT")) return true;
+    if (!sqlite3_get_autocommit(get())) SqliteExec(get(), "ROLLBACK");
     LogError(fmt::format("Embedded backend: a write to {} failed: {}", file, sqlite3_errmsg(get())));
     return false;
   }
@@ -228,34 +159,11 @@ struct EmbeddedBackend::Store {
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::Open(const std::filesystem::path& file,
                                                        const ServiceFaults& faults, std::string& error) {
-  error = MakeOwnerOnlyFile(file);
-  if (!error.empty()) return nullptr;
-  Opened opened = OpenAndCheck(file);
-  if (!opened.failure.empty()) {
-    error = fmt::format("cannot read {}: {}", file, opened.failure);
-    return nullptr;
-  }
-  if (!opened.damage.empty()) {
-    opened.db.reset();
-    std::error_code moveError;
-    std::filesystem::path aside = MoveAside(file, moveError);
-    if (moveError) {
-      error = fmt::format("{} is damaged ({}) and cannot be moved aside: {}", file, opened.damage,
-                          moveError.message());
-      return nullptr;
-    }
-    LogWarning(fmt::format("Embedded backend: {} was damaged ({}); moved it to {} and started empty", file,
-                           opened.damage, aside));
-    error = MakeOwnerOnlyFile(file);
-    if (!error.empty()) return nullptr;
-    opened = OpenAndCheck(file);
-    if (!opened.damage.empty() || !opened.failure.empty()) {
-      error = fmt::format("cannot start a new backend file in {}: {}", file, opened.damage + opened.failure);
-      return nullptr;
-    }
-  }
+  SqliteDb db = OpenSqliteFile(
+      file, "Embedded backend", kSchema, [](sqlite3*) { return SQLITE_OK; }, error);
+  if (!db) return nullptr;
   auto store = std::make_unique<Store>();
-  store->db = std::move(opened.db);
+  store->db = std::move(db);
   store->file = file;
   return std::unique_ptr<EmbeddedBackend>(new EmbeddedBackend(std::move(store), faults));
 }
@@ -385,8 +293,8 @@ Task<BackendResult<>> EmbeddedBackend::UpdatePlayerStatistics(std::vector<Statis
 Task<BackendResult<std::string>> EmbeddedBackend::UpdateUserTitleDisplayName(std::string name) {
   constexpr std::string_view kCall = "UpdateUserTitleDisplayName";
   if (auto refused = Refusal<std::string>(kCall, true)) return std::move(*refused);
-  std::optional<int> length = CountCharacters(name);
-  if (!length || *length < kMinDisplayNameLength || *length > kMaxDisplayNameLength) {
+  auto length = IsValidUtf8(name) ? static_cast<int>(DecodeUtf8(name).size()) : 0;
+  if (length < kMinDisplayNameLength || length > kMaxDisplayNameLength) {
     return AnswerLater<std::string>(
         _answers, InvalidParams(kCall, "DisplayName",
                                 fmt::format("must be {} to {} characters", kMinDisplayNameLength,

@@ -14,16 +14,9 @@
 namespace keg {
 namespace {
 
-// One copy of the game holds the data folder, so waiting is only for a stray reader of the file.
-constexpr int kBusyTimeoutMs = 250;
 // No declared type on `value`, so each row keeps the type it was written with.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-
-struct CloseDb {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
 
 struct FinalizeStatement {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -36,28 +29,12 @@ Statement Prepare(sqlite3* db, const char* sql) {
   return Statement(statement);
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 // Runs a prepared write once and readies it for the next.
 bool StepOnce(sqlite3_stmt* statement) {
   bool done = sqlite3_step(statement) == SQLITE_DONE;
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return done;
-}
-
-struct Opened {
-  Db db;
-  StorageValues values;
-  std::string damage;   // the file is not a sound store: move it aside
-  std::string failure;  // the file could not be read for another reason: leave it be
-};
-
-void NoteProblem(Opened& opened, int rc) {
-  std::string why = opened.db ? sqlite3_errmsg(opened.db.get()) : sqlite3_errstr(rc);
-  (IsSqliteDamage(rc) ? opened.damage : opened.failure) = std::move(why);
 }
 
 void ReadRow(sqlite3_stmt* rows, StorageValues& values) {
@@ -85,59 +62,22 @@ void ReadRow(sqlite3_stmt* rows, StorageValues& values) {
   }
 }
 
-// Opens the file and reads every row. A file that SQLite cannot read as a database, whose pages
-// do not check out or whose table has another shape comes back with `damage` saying why.
-Opened OpenAndRead(const std::filesystem::path& file) {
-  Opened opened;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  opened.db.reset(raw);
-  if (rc != SQLITE_OK) {
-    NoteProblem(opened, rc);
-    return opened;
-  }
-  sqlite3* db = opened.db.get();
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-
-  Statement check;
-  {
-    sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
-    check.reset(statement);
-  }
-  if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
-  if (rc != SQLITE_ROW) {
-    NoteProblem(opened, rc);
-    return opened;
-  }
-  auto verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-  if (!verdict || std::strcmp(verdict, "ok") != 0) {
-    opened.damage = verdict ? verdict : "the integrity check failed";
-    return opened;
-  }
-  check.reset();
-
-  rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    NoteProblem(opened, rc);
-    return opened;
-  }
+// Reads every row; a table of another shape fails here and counts as damage.
+int ReadRows(sqlite3* db, StorageValues& values) {
+  values.clear();
   sqlite3_stmt* statement = nullptr;
-  rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &statement, nullptr);
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &statement, nullptr);
   Statement rows(statement);
-  if (rc != SQLITE_OK) {
-    NoteProblem(opened, rc);
-    return opened;
-  }
-  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) ReadRow(rows.get(), opened.values);
-  if (rc != SQLITE_DONE) NoteProblem(opened, rc);
-  return opened;
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) ReadRow(rows.get(), values);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 class SqliteDeviceStorage final : public DeviceStorage {
  public:
-  SqliteDeviceStorage(Opened opened, std::filesystem::path file, const ServiceFaults& faults)
-      : DeviceStorage(std::move(opened.values), faults), _db(std::move(opened.db)), _file(std::move(file)) {
+  SqliteDeviceStorage(SqliteDb db, StorageValues values, std::filesystem::path file,
+                      const ServiceFaults& faults)
+      : DeviceStorage(std::move(values), faults), _db(std::move(db)), _file(std::move(file)) {
     _upsert = Prepare(
         _db.get(), "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = ?2");
     _erase = Prepare(_db.get(), "DELETE FROM kv WHERE key = ?1");
@@ -149,16 +89,16 @@ class SqliteDeviceStorage final : public DeviceStorage {
  private:
   bool Write(const Changes& changes) override {
     sqlite3* db = _db.get();
-    if (!Exec(db, "BEGIN IMMEDIATE")) return Fail("cannot begin");
+    if (!SqliteExec(db, "BEGIN IMMEDIATE")) return Fail("cannot begin");
     bool written = !changes.clearFirst || StepOnce(_eraseAll.get());
     for (const auto& [key, value] : changes.keys) {
       if (!written) break;
       written = value.has_value() ? Upsert(key, value.value()) : Erase(key);
     }
-    if (written && Exec(db, "COMMIT")) return true;
+    if (written && SqliteExec(db, "COMMIT")) return true;
     std::string why = sqlite3_errmsg(db);
     // A failed COMMIT leaves the transaction open; a failed statement may have ended it already.
-    if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    if (!sqlite3_get_autocommit(db)) SqliteExec(db, "ROLLBACK");
     LogError(fmt::format("Device storage: could not save {}: {}; the changes are kept for the next save",
                          _file, why));
     return false;
@@ -186,7 +126,7 @@ class SqliteDeviceStorage final : public DeviceStorage {
     return false;
   }
 
-  Db _db;
+  SqliteDb _db;
   std::filesystem::path _file;
   Statement _upsert;
   Statement _erase;
@@ -197,34 +137,12 @@ class SqliteDeviceStorage final : public DeviceStorage {
 
 std::unique_ptr<DeviceStorage> OpenDeviceStorage(const std::filesystem::path& file,
                                                  const ServiceFaults& faults, std::string& error) {
-  error = MakeOwnerOnlyFile(file);
-  if (!error.empty()) return nullptr;
-  Opened opened = OpenAndRead(file);
-  if (!opened.failure.empty()) {
-    error = fmt::format("cannot read {}: {}", file, opened.failure);
-    return nullptr;
-  }
-  if (!opened.damage.empty()) {
-    opened.db.reset();
-    std::error_code moveError;
-    std::filesystem::path aside = MoveAside(file, moveError);
-    if (moveError) {
-      error = fmt::format("{} is damaged ({}) and cannot be moved aside: {}", file, opened.damage,
-                          moveError.message());
-      return nullptr;
-    }
-    LogWarning(
-        fmt::format("Device storage: {} was damaged ({}); moved it to {} and started with an empty store",
-                    file, opened.damage, aside));
-    error = MakeOwnerOnlyFile(file);
-    if (!error.empty()) return nullptr;
-    opened = OpenAndRead(file);
-    if (!opened.damage.empty() || !opened.failure.empty()) {
-      error = fmt::format("cannot start a new store in {}: {}", file, opened.damage + opened.failure);
-      return nullptr;
-    }
-  }
-  auto storage = std::make_unique<SqliteDeviceStorage>(std::move(opened), file, faults);
+  StorageValues values;
+  SqliteDb db = OpenSqliteFile(
+      file, "Device storage", kCreateTable, [&values](sqlite3* opened) { return ReadRows(opened, values); },
+      error);
+  if (!db) return nullptr;
+  auto storage = std::make_unique<SqliteDeviceStorage>(std::move(db), std::move(values), file, faults);
   if (!storage->ready()) {
     error = fmt::format("cannot prepare the store in {}", file);
     return nullptr;

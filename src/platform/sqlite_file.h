@@ -1,22 +1,32 @@
 // Files of the data folder that SQLite keeps (device storage, the embedded backend): each is
 // readable by its owner only, and one that turns out damaged is moved aside, not overwritten.
+//
+// Only platform .cpp files include this: the SQLite types stay behind the platform's interfaces.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 namespace keg {
 
-// SQLite would create the file with the umask's mode; this makes it first, readable by its owner
-// only, and tightens a file left by an older build. Empty when done, else why not.
-std::string MakeOwnerOnlyFile(const std::filesystem::path& file);
+struct CloseSqliteDb {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using SqliteDb = std::unique_ptr<sqlite3, CloseSqliteDb>;
 
-// Whether a SQLite result code says the file itself is bad. A busy, unreadable or full disk says
-// nothing about the file, so only "not a database", "corrupt" and a schema error count.
-bool IsSqliteDamage(int resultCode);
+bool SqliteExec(sqlite3* db, const char* sql);
 
-// Renames the damaged file (and its journal) to a free name with the time; returns that name.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::error_code& error);
+// Opens `file` read-write, checks its pages, runs `schema`, then `load` (which answers a SQLite
+// result code). A file that SQLite cannot read as a database, whose pages do not check out, or
+// that `schema` or `load` finds of another shape, is moved aside with a warning naming
+// `storeName`, and a new one is started in its place. Null with `error` saying why when the file
+// cannot be used at all (unwritable folder, busy, full disk): such a file is left as it is.
+SqliteDb OpenSqliteFile(const std::filesystem::path& file, std::string_view storeName, const char* schema,
+                        const std::function<int(sqlite3*)>& load, std::string& error);
 
 }  // namespace keg

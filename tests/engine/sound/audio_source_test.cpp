@@ -20,13 +20,15 @@ constexpr float kFrame = 1.0f / 60;
 const fs::path kTone = fs::path(__FILE__).parent_path() / "../../data/tone.ogg";  // 0.1 s, stereo
 
 // A throwaway asset folder holding audio/sfx/tone.ogg and a file that only looks like a sound.
+// The shipped folder is the root again afterwards, for the tests that play shipped sounds.
 class AssetFolder {
  public:
-  AssetFolder() : _root(fs::temp_directory_path() / ("keg_audio_" + std::to_string(::getpid()))) {
+  AssetFolder()
+      : _previousRoot(AssetRoot()),
+        _root(fs::temp_directory_path() / ("keg_audio_" + std::to_string(::getpid()))) {
     fs::create_directories(_root / "audio/sfx");
     fs::copy_file(kTone, _root / "audio/sfx/tone.ogg", fs::copy_options::overwrite_existing);
     std::ofstream(_root / "audio/sfx/broken.ogg") << "not a sound";
-    _previousRoot = AssetRoot();
     SetAssetRoot(_root.string());
   }
   ~AssetFolder() {
@@ -36,8 +38,8 @@ class AssetFolder {
   }
 
  private:
-  fs::path _root;
   std::string _previousRoot;
+  fs::path _root;
 };
 
 TEST(AudioClips, LoadByNameReportingBadOnesOnce) {
