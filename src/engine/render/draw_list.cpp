@@ -180,6 +180,17 @@ void DrawList::AddUiSprite(const Sprite& sprite, const Rect& layout, Color tint,
   AddUiQuads(sprite.page, {&quad, 1}, state);
 }
 
+void DrawList::AddUiSlicedSprite(const Sprite& sprite, const Rect& layout, const SliceBorder& border,
+                                 float scale, Color tint, const UiState& state) {
+  std::vector<Quad> quads;
+  AppendNineSlice(quads, sprite, {0, 0, layout.width, layout.height}, border, scale, tint);
+  // Sliced in y up, placed in layout's y down.
+  for (Quad& q : quads)
+    for (QuadVertex& v : q.corners)
+      v.position = {layout.x + v.position.x, layout.y + layout.height - v.position.y};
+  AddUiQuads(sprite.page, quads, state);
+}
+
 void DrawList::Sort() {
   std::stable_sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.pass != b.pass) return a.pass < b.pass;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/nine_slice.h"
 #include "engine/render/quad.h"
 #include "engine/render/sorting.h"
 
@@ -89,6 +90,9 @@ class DrawList {
                      const UiState& state);
   // A sprite stretched over a layout rectangle.
   void AddUiSprite(const Sprite& sprite, const Rect& layout, Color tint, const UiState& state);
+  // The same, nine-sliced: the borders keep `scale` layout units a picture pixel.
+  void AddUiSlicedSprite(const Sprite& sprite, const Rect& layout, const SliceBorder& border, float scale,
+                         Color tint, const UiState& state);
 
   // World items by key, then UI items by canvas; submission order breaks ties in both.
   void Sort();

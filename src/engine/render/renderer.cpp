@@ -196,28 +196,23 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // the text's sort key as its order.
 class TextSink final : public TextQuadSink {
  public:
-  TextSink(DrawList& list, const SortKey& key, float texelsPerFieldUnit)
-      : _list(list), _key(key), _texelsPerFieldUnit(texelsPerFieldUnit) {}
-  void SubmitSdfQuads(const DynamicImage& atlas, const SdfStyle& style, std::span<const Quad> quads,
+  TextSink(DrawList& list, const SortKey& key, const GlyphAtlas& atlas)
+      : _list(list), _key(key), _atlas(atlas) {}
+  void SubmitSdfQuads(const DynamicImage& image, const SdfStyle& style, std::span<const Quad> quads,
                       int) override {
-    // Text styles give the shadow's offset in field units, the batch takes texels: a field unit
-    // spans the whole spread, outside and inside the outline.
-    SdfStyle texels = style;
-    texels.underlayOffset *= _texelsPerFieldUnit;
-    _list.AddSdfQuads(atlas, texels, quads, _key);
+    _list.AddSdfQuads(image, StyleInTexels(style, _atlas), quads, _key);
   }
 
  private:
   DrawList& _list;
   SortKey _key;
-  float _texelsPerFieldUnit;
+  const GlyphAtlas& _atlas;
 };
 
 void SubmitText(TextRenderer& text, DrawList& list) {
   const GlyphAtlas* atlas = text.atlas ? text.atlas : MainGlyphAtlas();
   if (!atlas) return;
-  TextSink sink(list, MakeSortKey(text, SortingLayers::Default(), text.sortKey),
-                2.0f * float(atlas->settings().spread));
+  TextSink sink(list, MakeSortKey(text, SortingLayers::Default(), text.sortKey), *atlas);
   text.Draw(sink);
 }
 

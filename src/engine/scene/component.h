@@ -8,6 +8,8 @@
 //              all LateUpdates. Only components that override one of them are visited.
 //   OnDisable  when it stops being enabled on an active object (deactivation, SetEnabled, destruction)
 //   OnDestroy  at the end of the frame in which the component or its object was destroyed
+// and, whenever they happen: OnParentChanged when its object is re-parented, OnChildrenChanged
+// when a child of its object is re-parented in or out or moves among its siblings.
 // An exception escaping a hook is logged with the object's name, and the frame goes on.
 #pragma once
 
@@ -59,6 +61,8 @@ class Component : public Object {
   virtual void LateUpdate() { _hooks &= ~kLateUpdates; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  virtual void OnParentChanged() {}
+  virtual void OnChildrenChanged() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}

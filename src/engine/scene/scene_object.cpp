@@ -42,6 +42,24 @@ std::string SceneObject::path() const {
   return _parent ? _parent->path() + "/" + _name : _name;
 }
 
+void SceneObject::NotifyHierarchyChanged(SceneObject* moved, SceneObject* oldParent, SceneObject* newParent) {
+  World* world = World::CurrentOrNull();
+  if (!world) return;
+  // A hook may add or remove components: walk a copy, and only components that are awake.
+  auto tell = [world](SceneObject* object, bool parentChanged) {
+    if (!object) return;
+    auto components = object->_components;
+    for (Component* c : components) {
+      if (!c->_woken || c->IsDestroyRequested()) continue;
+      world->Guard(c, parentChanged ? "OnParentChanged" : "OnChildrenChanged",
+                   [c, parentChanged] { parentChanged ? c->OnParentChanged() : c->OnChildrenChanged(); });
+    }
+  };
+  tell(moved, true);
+  tell(oldParent, false);
+  if (newParent != oldParent) tell(newParent, false);
+}
+
 SceneObject* SceneObject::root() {
   SceneObject* o = this;
   while (o->_parent) o = o->_parent;
@@ -58,6 +76,7 @@ void SceneObject::DetachFromParent() {
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == _parent) return;
+  SceneObject* oldParent = _parent;
   for (SceneObject* p = parent; p; p = p->_parent)
     if (p == this) return;         // would make a cycle
   if (!parent && !_scene) return;  // a prototype's parts have no scene root to go to
@@ -97,6 +116,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     world.DisableTree(*this);
     ClearActiveFlags();
   }
+  NotifyHierarchyChanged(this, oldParent, parent);
 }
 
 int SceneObject::siblingIndex() const {
@@ -110,12 +130,14 @@ void SceneObject::SetSiblingIndex(int index) {
   std::erase(siblings, this);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  NotifyHierarchyChanged(nullptr, _parent, nullptr);
 }
 
 void SceneObject::SetAsLastSibling() {
   auto& siblings = _parent ? _parent->_children : _scene->_roots;
   std::erase(siblings, this);
   siblings.push_back(this);
+  NotifyHierarchyChanged(nullptr, _parent, nullptr);
 }
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {

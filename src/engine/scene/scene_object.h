@@ -137,6 +137,8 @@ class SceneObject final : public Object {
   void RefreshActiveInHierarchy();
   void DetachFromParent();
   void ClearActiveFlags();
+  // OnParentChanged to the moved object's components, OnChildrenChanged to each parent's.
+  static void NotifyHierarchyChanged(SceneObject* moved, SceneObject* oldParent, SceneObject* newParent);
 
   // What moving an object touches (position, version, dirty flag, whether it has children) comes
   // first and within 40 bytes, so that it reads and writes one or two cache lines, not four.

@@ -4,6 +4,12 @@
 
 namespace keg {
 
+SdfStyle StyleInTexels(const SdfStyle& style, const GlyphAtlas& atlas) {
+  SdfStyle texels = style;
+  texels.underlayOffset *= 2.0f * float(atlas.settings().spread);
+  return texels;
+}
+
 const TextMesh& TextRenderer::mesh() {
   GlyphAtlas* source = ResolvedAtlas();
   if (_built && _builtText == _text && _builtLayout == layout && _builtStyle == style &&

@@ -13,6 +13,10 @@
 
 namespace keg {
 
+// A run's style as the batch takes it. Text styles give the shadow's offset in field units, the
+// batch takes texels of the atlas: a field unit spans the whole spread, outside and inside the edge.
+SdfStyle StyleInTexels(const SdfStyle& style, const GlyphAtlas& atlas);
+
 class TextQuadSink {
  public:
   virtual ~TextQuadSink() = default;
