@@ -10,10 +10,19 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/event_system.h"
 #include "scenes/scenes.h"
 
 namespace keg {
 namespace {
+
+ScreenState ScreenStateOf(glm::ivec2 size) {
+  ScreenState state;
+  state.width = size.x;
+  state.height = size.y;
+  state.orientation = size.x > size.y ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+  return state;
+}
 
 uint64_t SeedFromClock() {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -35,9 +44,6 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   app->_world = std::make_unique<World>();
   app->_physics = std::make_unique<PhysicsWorld>(*app->_world);
   app->_services->backend().AttachTo(*app->_world);
-  // Input comes in here, at the head of the input stage, so that whatever reads it later in the
-  // stage sees this frame's events.
-  app->_world->AddSystem(World::Stage::Input, [raw = app.get()] { raw->Deliver(); });
 
   GameRandom().Seed(options.seed ? *options.seed : SeedFromClock());
   app->_clock = setup.clock;
@@ -53,6 +59,11 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   app->_windowInput = setup.windowInput;
   glm::ivec2 screen = app->_display ? app->_display->window().drawableSize() : setup.screenSize;
   app->_camera.SetScreenSize(screen.x, screen.y);
+  app->_world->SetScreen(ScreenStateOf(screen));
+  // The event system is the first of the input stage, so whatever reads input later in the stage
+  // sees this frame's events.
+  app->_events = std::make_unique<EventSystem>(*app->_world, app->_camera);
+  app->_events->textInputRequested = [raw = app.get()](bool wanted, Rect where) { raw->FollowTextInput(wanted, where); };
 
   World& world = *app->_world;
   RunStartupHooks(world);
@@ -71,40 +82,31 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
 
 App::~App() {
   SetGameWallClock(nullptr);
-  // The physics goes before its world, the world before the services its objects hold.
+  // The input and the physics go before their world, the world before the services its objects
+  // hold.
+  _events.reset();
   _physics.reset();
   _world.reset();
 }
 
-void App::Post(InputEvent event) {
-  _pending.push_back(std::move(event));
+void App::Post(const InputEvent& event) {
+  if (event.type == InputEventType::Resize) _world->SetScreen(ScreenStateOf(event.size));
+  _events->Feed(event);
 }
 
-void App::Deliver() {
-  auto events = std::move(_pending);
-  _pending.clear();
-  for (const InputEvent& event : events) {
-    switch (event.type) {
-      case InputEventType::Resize:
-        _camera.SetScreenSize(event.size.x, event.size.y);
-        break;
-      case InputEventType::Focus:
-        _world->SetFocus(event.focused);
-        break;
-      case InputEventType::Quit:
-        _world->Quit();
-        break;
-      default:
-        if (_receiver) _receiver(event);
-        break;
-    }
+void App::FollowTextInput(bool wanted, Rect where) {
+  if (!_display || !_windowInput) return;
+  if (wanted) {
+    _display->window().StartTextInput(_camera.LayoutToScreen(where));
+  } else {
+    _display->window().StopTextInput();
   }
 }
 
 void App::Frame(float seconds) {
   if (_display && _windowInput) {
     _display->window().PollEvents();
-    for (InputEvent& event : _display->window().TakeEvents()) Post(std::move(event));
+    for (const InputEvent& event : _display->window().TakeEvents()) Post(event);
   }
   if (_clock) _clock->Advance(TimeSpan::FromSeconds(seconds));
   _world->Step(seconds);

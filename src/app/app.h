@@ -11,11 +11,9 @@
 // a relaunch in the same process keeps them.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/settings.h"
 #include "engine/core/date_time.h"
@@ -25,6 +23,7 @@
 namespace keg {
 
 class Display;
+class EventSystem;
 class PhysicsWorld;
 class Services;
 class SettableWallClock;
@@ -56,11 +55,10 @@ class App {
   World& world() { return *_world; }
   Services& services() { return *_services; }
   const Camera& camera() const { return _camera; }
+  EventSystem& events() { return *_events; }
 
   // Queues an event as if the window had sent it; the game sees it in the next frame's input stage.
-  void Post(InputEvent event);
-  // Who hears the pointer, wheel, text and key events; the app keeps resize, focus and quit.
-  void SetInputReceiver(std::function<void(const InputEvent&)> receiver) { _receiver = std::move(receiver); }
+  void Post(const InputEvent& event);
 
   // One frame that lasted `seconds` of real time: the window's events, then the World's step.
   void Frame(float seconds);
@@ -72,7 +70,7 @@ class App {
 
  private:
   App() = default;
-  void Deliver();
+  void FollowTextInput(bool wanted, Rect where);
 
   std::unique_ptr<Services> _services;
   std::unique_ptr<World> _world;
@@ -82,8 +80,7 @@ class App {
   Display* _display = nullptr;
   bool _windowInput = true;
   Camera _camera;
-  std::vector<InputEvent> _pending;
-  std::function<void(const InputEvent&)> _receiver;
+  std::unique_ptr<EventSystem> _events;
   bool _quit = false;
 };
 

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 constexpr int kPlayOffsetMinutes = 9 * 60;
 constexpr uint64_t kDefaultSeed = 1;
 constexpr glm::ivec2 kDefaultScreen{540, 960};
+// Whatever goes wrong, a bad command line included, is one exit code: the script did not hold.
+constexpr int kExitFailed = 1;
 
 // A folder of its own for one run, gone when the run ends.
 class ScratchFolder {
@@ -55,18 +57,26 @@ bool ReadScript(const std::string& name, std::string& text) {
   return true;
 }
 
-int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName) {
+int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const std::string& saveFile) {
   using namespace keg;
   std::string text;
   if (!ReadScript(scriptName, text)) {
     std::fprintf(stderr, "playtest: cannot read the script %s\n", scriptName.c_str());
-    return kExitBadCommandLine;
+    return kExitFailed;
   }
+  // A script that cannot run fails before its first line plays, each bad line reported.
   playtest::ParsedScript script = playtest::ParseScript(text);
   if (!script.errors.empty()) {
-    for (const auto& error : script.errors)
-      std::fprintf(stderr, "playtest: %s: %s\n", scriptName.c_str(), error.c_str());
-    return kExitBadCommandLine;
+    for (const auto& error : script.errors) std::printf("FAILED %s\n", error.c_str());
+    return kExitFailed;
+  }
+  if (!saveFile.empty()) {
+    std::string record;
+    if (!ReadScript(saveFile, record)) {
+      std::fprintf(stderr, "playtest: cannot read the save record %s\n", saveFile.c_str());
+      return kExitFailed;
+    }
+    std::fprintf(stderr, "playtest: --save: this build keeps no save record yet, so %s is not used\n", saveFile.c_str());
   }
 
   SetLocalOffsetOverride(kPlayOffsetMinutes);
@@ -75,7 +85,7 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName) {
   auto assets = GameAssets::Load(error);
   if (!assets) {
     std::fprintf(stderr, "playtest: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
 
   ScratchFolder scratch;
@@ -85,7 +95,7 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName) {
   if (setup.launch.dataDir.empty()) {
     if (scratch.path().empty()) {
       std::fprintf(stderr, "playtest: cannot make a temporary data folder\n");
-      return 1;
+      return kExitFailed;
     }
     setup.launch.dataDir = scratch.path() / "data";
   }
@@ -95,7 +105,7 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName) {
   playtest::Player player(setup, *assets, std::cout);
   if (!player.Start(error)) {
     std::fprintf(stderr, "playtest: %s\n", error.c_str());
-    return 1;
+    return kExitFailed;
   }
   return player.Run(script);
 }
@@ -113,12 +123,12 @@ int main(int argc, char** argv) {
   ParsedCommandLine parsed = ParseCommandLine("playtest", args, extras);
   if (parsed.exit) {
     std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
-    return parsed.exitCode;
+    return parsed.exitCode == 0 ? 0 : kExitFailed;
   }
   try {
-    return Play(parsed, script);
+    return Play(parsed, script, save);
   } catch (const std::exception& failed) {
     std::fprintf(stderr, "playtest: %s\n", failed.what());
-    return 1;
+    return kExitFailed;
   }
 }

@@ -27,6 +27,9 @@ constexpr float kDefaultUntilSeconds = 10;
 constexpr const char* kDefaultNow = "2027-03-01T09:00";
 // The finger that taps: the mouse is pointer 0, a first finger 1.
 constexpr int kFinger = 1;
+// The phase in which a wave is being fought (the `phase` state), and how long one may last.
+constexpr std::string_view kCombatPhase = "Combat";
+constexpr double kLongestWaveSeconds = 5 * 60;
 
 // What the monkey types, now and then: Hangul, Latin, digits, an emoji, and an empty name.
 constexpr std::array<std::string_view, 6> kMonkeyWords{"바이킹", "keg", "1234", "맥주 한 잔", "🍺", " "};
@@ -132,11 +135,32 @@ bool Player::Healthy() {
   if (diagnostics.deadRefs > 0) return Fail("no dead Ref used, but: " + diagnostics.lastError, false);
   if (auto missing = _assets.Missing(); !missing.empty())
     return Fail("every asset there, but missing: " + Join(missing, ", "), false);
+  if (_wave && _wave->stuck) {
+    auto* number = std::get_if<int64_t>(&_wave->number);
+    return Fail(fmt::format("wave {} to end within {:g} minutes of game time", number ? std::to_string(*number) : "?",
+                            kLongestWaveSeconds / 60));
+  }
   return true;
 }
 
 void Player::Step(int frames) {
-  for (int i = 0; i < frames; ++i) _app->Frame(kFrameSeconds);
+  for (int i = 0; i < frames; ++i) {
+    _app->Frame(kFrameSeconds);
+    WatchWave();
+  }
+}
+
+void Player::WatchWave() {
+  ProbeValue phase = ReadProbe("phase");
+  ProbeValue wave = ReadProbe("wave");
+  double now = _app->world().clock().time;
+  auto* name = std::get_if<std::string>(&phase);
+  if (!name || *name != kCombatPhase) {
+    _wave.reset();
+    return;
+  }
+  if (!_wave || _wave->number != wave) _wave = WaveWatch{wave, now};
+  if (now - _wave->since > kLongestWaveSeconds) _wave->stuck = true;
 }
 
 Screen Player::Look() {
@@ -178,6 +202,11 @@ bool Player::Execute(const Command& c) {
     return true;
   }
   if (c.name == "screenshot") return Screenshot(a[0].text);
+  // The bot plays a run; until the game publishes one, there is nothing for it to play.
+  if (c.name == "bot") {
+    if (std::holds_alternative<std::monostate>(ReadProbe("phase"))) return Fail("a run to play, but bot needs a run");
+    return Fail("a bot that plays the run, but this build has none", false);
+  }
   if (c.name == "monkey") return Monkey(*ParseInt(a[0].text));
   if (c.name == "relaunch") return Relaunch(true);
   if (c.name == "crash") return Relaunch(false);
@@ -200,16 +229,14 @@ bool Player::Execute(const Command& c) {
 bool Player::Touchable(const Target& target, Vec2& point) {
   Screen screen = Look();
   auto found = FindTarget(screen, _app->world(), _app->camera(), target);
-  if (!found) return Fail(target.Describe() + " on screen");
-  if (!screen.OnScreen(found->item.rect)) {
+  if (!found) return Fail(fmt::format("{} on screen, but it is {}", target.Describe(), WhyUnseen(_app->world(), target)));
+  if (!screen.OnScreen(found->point)) {
     return Fail(fmt::format("{} on screen, but {} is off screen at {},{}", target.Describe(), found->item.path,
                             std::lround(found->point.x), std::lround(found->point.y)));
   }
+  if (std::string cover = Covering(_app->world(), screen, *found); !cover.empty())
+    return Fail(fmt::format("{} free to touch, but {} covers it there", target.Describe(), cover));
   point = found->point;
-  if (!found->item.object) return true;
-  auto reaches = Reaches(_app->world(), _app->camera(), point, *found->item.object);
-  if (reaches && !*reaches)
-    return Fail(fmt::format("{} free to tap, but something covers {} there", target.Describe(), found->item.path));
   return true;
 }
 
@@ -236,8 +263,8 @@ bool Player::Drag(const Target& from, const Target& to) {
   if (!Touchable(from, start)) return false;
   Screen screen = Look();
   auto end = FindTarget(screen, _app->world(), _app->camera(), to);
-  if (!end) return Fail(to.Describe() + " on screen, to drag onto");
-  if (!screen.OnScreen(end->item.rect)) return Fail(to.Describe() + " on screen, to drag onto, but it is off screen");
+  if (!end) return Fail(fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
+  if (!screen.OnScreen(end->point)) return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
   Press(start, InputEventType::PointerDown);
   Step();
   for (int i = 1; i <= kDragMoveFrames; ++i) {
@@ -268,10 +295,10 @@ void Player::Type(const std::string& text) {
 }
 
 bool Player::Visible(const Target& target) {
-  if (target.kind == Target::Kind::Point) return true;
   Screen screen = Look();
   auto found = FindTarget(screen, _app->world(), _app->camera(), target);
-  return found && screen.OnScreen(found->item.rect);
+  if (target.kind == Target::Kind::Point) return found->item.object && screen.OnScreen(found->point);
+  return found && screen.OnScreen(found->point);
 }
 
 bool Player::Until(const Target& target, float seconds) {
@@ -308,7 +335,7 @@ bool Player::Monkey(int steps) {
     Screen screen = Look();
     std::vector<const SeenItem*> live;
     for (const SeenItem& item : screen.items)
-      if (item.kind == SeenItem::Kind::Control && screen.OnScreen(item.rect)) live.push_back(&item);
+      if (item.kind == SeenItem::Kind::Control && item.interactable) live.push_back(&item);
     auto anywhere = [&] {
       return Vec2(_monkey.Range(0, Camera::kLayoutWidth), _monkey.Range(0, screen.layoutHeight));
     };

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "engine/core/clock.h"
 #include "engine/core/input_event.h"
+#include "engine/core/probes.h"
 #include "engine/core/random.h"
 #include "platform/service_fault.h"
 #include "playtest/screen.h"
@@ -55,6 +56,8 @@ class Player {
   // The things that fail any command: an escaped exception, a dead Ref, a missing asset.
   bool Healthy();
   void Step(int frames = 1);
+  // Notes a wave that has been fought for too long; Healthy() reports it.
+  void WatchWave();
   Screen Look();
 
   bool Tap(const Target& target);
@@ -82,6 +85,12 @@ class Player {
   std::string _source;
   std::optional<Failure> _failure;
   int _reportedExceptions = 0;
+  struct WaveWatch {
+    ProbeValue number;
+    double since = 0;  // game seconds
+    bool stuck = false;
+  };
+  std::optional<WaveWatch> _wave;
 };
 
 }  // namespace keg::playtest

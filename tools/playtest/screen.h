@@ -1,6 +1,7 @@
 // What a player can see and touch right now, read from the running world: every visible text and
-// every control that takes a tap, each with its object's path and its rectangle in layout units
-// (1080 wide, from the top left of the game's area, y down). Targets of a script are looked up here.
+// every control that takes a tap, each with its object's path and the part of its rectangle that
+// can be seen, in layout units (1080 wide, from the top left of the game's area, y down). A
+// script's targets are looked up here.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/scene/object.h"
 #include "playtest/script.h"
 
 namespace keg {
@@ -21,26 +23,25 @@ namespace keg::playtest {
 struct SeenItem {
   enum class Kind { Text, Control };
   Kind kind = Kind::Text;
-  std::string text;  // what a Text says; empty for a Control
+  std::string text;     // what a Text says, without its tags
+  std::string control;  // what a Control is: "Button", "Toggle", "Slider", ..., "World"
+  bool interactable = true;
   std::string path;  // "Canvas/Shop/SpinButton"
   Rect rect;
-  SceneObject* object = nullptr;
+  Ref<SceneObject> object;
 };
 
 struct Screen {
-  std::vector<SeenItem> items;  // in hierarchy order
+  std::vector<SeenItem> items;  // the texts, then the controls, each in hierarchy order
   float layoutHeight = 1920;
 
-  bool OnScreen(const Rect& rect) const;
+  bool OnScreen(Vec2 layout) const;
 };
 
+// The camera is the one the world is drawn through, for the texts that stand in the world.
 Screen ReadScreen(World& world, const Camera& camera);
 
-// Whether a tap at this layout point reaches `target`: nothing unrelated may be on top of it. An
-// empty answer means the world cannot tell (no UI raycast there).
-std::optional<bool> Reaches(World& world, const Camera& camera, Vec2 layoutPoint, SceneObject& target);
-
-// A TARGET of a script, resolved against what is seen.
+// A TARGET of a script.
 struct Target {
   enum class Kind { Text, Path, Point };
   Kind kind = Kind::Text;
@@ -52,15 +53,27 @@ struct Target {
 };
 
 struct Found {
-  SeenItem item;
+  SeenItem item;     // for a Point, whatever is in front there (possibly nothing: an empty path)
   Vec2 point{0, 0};  // where to touch it
 };
 
-// The first item the target names that is on screen, else the first one anywhere; nothing when no
-// visible item matches. A Point is always found, on whatever is there (possibly nothing).
+// What the target names on screen: a text that is the whole target before one that only holds
+// it, then a control by path, then a text by path, then any other active object by path (at its
+// position). Nothing when nothing visible matches. A Point is always found.
 std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera& camera, const Target& target);
 
-// One line per item, for `look` and for failure reports: `text "시작" Canvas/Start/Label 380,1500 320x96`.
+// For a target that FindTarget did not find: why not, as "hidden (Canvas/Shop is inactive)",
+// "off screen or faded out", or "not in the scene".
+std::string WhyUnseen(World& world, const Target& target);
+
+// Empty when a finger at found.point reaches what was found; otherwise what it would touch
+// instead. Points and objects of the world (their colliders hear the finger first) are always reached.
+std::string Covering(World& world, const Screen& screen, const Found& found);
+
+// One line per item, for `look` and for failure reports:
+//   text "시작" Canvas/Start/Label 380,1500 320x96
+//   button Canvas/Start 380,1500 320x96
+//   toggle Canvas/Sound 80,300 120x60 disabled     (a control that takes no taps now)
 std::vector<std::string> Describe(const Screen& screen);
 
 }  // namespace keg::playtest

@@ -26,6 +26,7 @@ constexpr std::array kGrammar{
     Grammar{"check", 3, 3, "check KEY OP VALUE"},
     Grammar{"look", 0, 0, "look"},
     Grammar{"screenshot", 1, 1, "screenshot FILE.png"},
+    Grammar{"bot", 0, 1, "bot [WAVES]"},
     Grammar{"monkey", 1, 1, "monkey STEPS"},
     Grammar{"relaunch", 0, 0, "relaunch"},
     Grammar{"crash", 0, 0, "crash"},
@@ -55,6 +56,7 @@ std::string CheckArguments(const Command& command) {
   if (command.name == "wait" || command.name == "clock") return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
   if (command.name == "until") return number(1, "SECONDS");
   if (command.name == "monkey") return number(0, "STEPS");
+  if (command.name == "bot") return number(0, "WAVES");
   return {};
 }
 
