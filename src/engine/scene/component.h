@@ -9,7 +9,8 @@
 //   OnDisable  when it stops being enabled on an active object (deactivation, SetEnabled, destruction)
 //   OnDestroy  at the end of the frame in which the component or its object was destroyed
 // and, whenever they happen: OnParentChanged when its object is re-parented, OnChildrenChanged
-// when a child of its object is re-parented in or out or moves among its siblings.
+// when a child of its object is re-parented in or out or moves among its siblings, and
+// SettleTransform just before a re-parent reads the world pose of the object and its new parent.
 // An exception escaping a hook is logged with the object's name, and the frame goes on.
 #pragma once
 
@@ -63,6 +64,8 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnParentChanged() {}
   virtual void OnChildrenChanged() {}
+  // A component that places its object lazily (a RectTransform) brings the transform up to date.
+  virtual void SettleTransform() {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}

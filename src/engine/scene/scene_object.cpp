@@ -80,6 +80,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
   for (SceneObject* p = parent; p; p = p->_parent)
     if (p == this) return;         // would make a cycle
   if (!parent && !_scene) return;  // a prototype's parts have no scene root to go to
+  if (keepWorldPose) {
+    for (Component* c : _components) c->SettleTransform();
+    if (parent)
+      for (Component* c : parent->_components) c->SettleTransform();
+  }
   Vec3 worldPos = position();
   float worldRot = rotation();
   Vec3 worldScale = lossyScale();

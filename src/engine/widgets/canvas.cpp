@@ -78,8 +78,15 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-  // Layouts that changed this frame settle before anything is drawn or hit.
+  // Layouts that changed this frame settle before anything is drawn or hit, and every rectangle
+  // is placed, so that world positions read next frame are right with or without a screen.
   LayoutRebuilder::RebuildPending();
+  if (rootCanvas() != this) return;  // the root canvas places its nested ones
+  object().ForEachInHierarchy(
+      [](SceneObject& o) {
+        if (auto* rt = o.GetComponent<RectTransform>()) rt->Resolve();
+      },
+      false);
 }
 
 void Canvas::Fit(RectTransform& rt) const {

@@ -39,6 +39,9 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
   if (position == _anchoredPosition) return;
   _anchoredPosition = position;
   MarkDirty();
+  // A row or column places its children: one moved by hand goes back at the next layout.
+  if (RectTransform* parent = parentRect(); parent && parent->object().GetComponent<LayoutGroup>())
+    LayoutRebuilder::MarkDirty(*parent);
 }
 
 void RectTransform::SetSizeDelta(Vec2 size) {
@@ -169,16 +172,18 @@ void RectTransform::Resolve() {
     return;
   _resolving = true;
 
-  // The transform was moved by hand (SetPosition, a re-parent that kept the world pose):
-  // anchoredPosition follows, so the rectangle stays where it was put.
-  if (moved && !_drivenBy) _anchoredPosition += Vec2(local) - _placedAt;
   if (_drivenBy) _drivenBy->Fit(*this);
+  // A rectangle with no parent rectangle (a camera canvas) is placed by its object's transform.
+  if (!parent && !_drivenBy && !_placed) _anchoredPosition = Vec2(local);
 
   Vec2 parentMin = parent ? parentRect.min() : Vec2(0);
   Vec2 parentSize = parent ? parentRect.size() : Vec2(0);
   Vec2 span = _anchorMax - _anchorMin;
   Vec2 size = span * parentSize + _sizeDelta;
   Vec2 anchorRef = parentMin + parentSize * (_anchorMin + span * _pivot);
+  // The transform was moved by hand (SetPosition, a re-parent that kept the world pose):
+  // anchoredPosition follows from the current parent, so the rectangle stays where it was put.
+  if (moved && !_drivenBy) _anchoredPosition = Vec2(local) - anchorRef;
   Vec2 place = anchorRef + _anchoredPosition;
   Rect r{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 

@@ -97,6 +97,7 @@ class RectTransform : public Component {
   void OnDisable() override;
   void OnParentChanged() override;
   void OnChildrenChanged() override;
+  void SettleTransform() override { Resolve(); }
 
  private:
   friend class Canvas;

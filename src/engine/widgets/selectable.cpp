@@ -99,9 +99,10 @@ void Selectable::OnDisable() {
 
 void Selectable::LateUpdate() {
   State now = state();
-  if (now == _shownState) return;
+  if (now == _shownState && colors == _shownColors) return;
+  bool recoloured = now == _shownState;
   _shownState = now;
-  ApplyState(now, false);
+  ApplyState(now, recoloured);
 }
 
 Routine Selectable::CoFade(Color from, Color to, float seconds) {
@@ -129,6 +130,7 @@ void Selectable::ApplyState(State s, bool instant) {
       break;
   }
   tint = Scaled(tint, colors.colorMultiplier);
+  _shownColors = colors;
   if (Graphic* g = targetGraphic.get()) {
     StopRoutine(_fade);
     if (instant || colors.fadeDuration <= 0 || !object().activeInHierarchy())

@@ -27,6 +27,7 @@ struct ColorBlock {
   Color disabled = Color::Hex(0xa0a0a0);
   float colorMultiplier = 1;
   float fadeDuration = 0.1f;
+  bool operator==(const ColorBlock&) const = default;
 };
 
 class Selectable : public Component,
@@ -67,7 +68,7 @@ class Selectable : public Component,
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  // Group changes have no event of their own: the shown state is checked once a frame.
+  // Group and colour changes have no event of their own: what is shown is checked once a frame.
   void LateUpdate() override;
   // Called when the shown state changes; the base tints, sinks and swaps the picture.
   virtual void ApplyState(State state, bool instant);
@@ -82,6 +83,7 @@ class Selectable : public Component,
   bool _sunk = false;
   bool _shown = false;
   State _shownState = State::Normal;
+  ColorBlock _shownColors;
   const Sprite* _enabledSprite = nullptr;
   bool _swapped = false;
   RoutineHandle _fade;
