@@ -214,20 +214,26 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
 
 std::string WhyUnseen(World& world, const Target& target) {
   if (target.kind == Target::Kind::Point) return "off screen";
-  SceneObject* match = nullptr;
-  world.ForEachObject(
-      [&](SceneObject& object) {
-        if (match) return;
-        if (target.kind == Target::Kind::Path) {
-          if (PathEndsWith(object.path(), target.text)) match = &object;
-          return;
-        }
-        std::string text;
-        if (auto* label = object.GetComponent<Label>()) text = label->plainText();
-        if (auto* inWorld = object.GetComponent<TextRenderer>()) text = inWorld->text();
-        if (text.find(target.text) != std::string::npos) match = &object;
-      },
-      true);
+  // As FindTarget does, a text that is the whole target comes before one that holds it.
+  auto search = [&](bool exact) {
+    SceneObject* match = nullptr;
+    world.ForEachObject(
+        [&](SceneObject& object) {
+          if (match) return;
+          if (target.kind == Target::Kind::Path) {
+            if (PathEndsWith(object.path(), target.text)) match = &object;
+            return;
+          }
+          std::string text;
+          if (auto* label = object.GetComponent<Label>()) text = label->plainText();
+          if (auto* inWorld = object.GetComponent<TextRenderer>()) text = inWorld->text();
+          if (exact ? text == target.text : text.find(target.text) != std::string::npos) match = &object;
+        },
+        true);
+    return match;
+  };
+  SceneObject* match = search(true);
+  if (!match) match = search(false);
   if (!match) {
     if (target.kind == Target::Kind::Text) {
       // A near miss is the usual typo: the same text in another case.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace keg::playtest {
 namespace {
@@ -43,7 +44,13 @@ const Grammar* FindGrammar(std::string_view name) {
 bool IsNumber(std::string_view text) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+  return error == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(value);
+}
+
+bool IsCount(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= 0;
 }
 
 // What the arguments of a well-formed command must look like beyond their count.
@@ -53,10 +60,15 @@ std::string CheckArguments(const Command& command) {
       return std::string(what) + " must be a number, not '" + command.args[i].text + "'";
     return {};
   };
+  auto whole = [&](size_t i, std::string_view what) -> std::string {
+    if (i < command.args.size() && !IsCount(command.args[i].text))
+      return std::string(what) + " must be a whole number, not '" + command.args[i].text + "'";
+    return {};
+  };
   if (command.name == "wait" || command.name == "clock") return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
   if (command.name == "until") return number(1, "SECONDS");
-  if (command.name == "monkey") return number(0, "STEPS");
-  if (command.name == "bot") return number(0, "WAVES");
+  if (command.name == "monkey") return whole(0, "STEPS");
+  if (command.name == "bot") return whole(0, "WAVES");
   return {};
 }
 
