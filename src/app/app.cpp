@@ -63,7 +63,9 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   // The event system is the first of the input stage, so whatever reads input later in the stage
   // sees this frame's events.
   app->_events = std::make_unique<EventSystem>(*app->_world, app->_camera);
-  app->_events->textInputRequested = [raw = app.get()](bool wanted, Rect where) { raw->FollowTextInput(wanted, where); };
+  app->_events->textInputRequested = [raw = app.get()](bool wanted, Rect where) {
+    raw->FollowTextInput(wanted, where);
+  };
 
   World& world = *app->_world;
   RunStartupHooks(world);

@@ -46,7 +46,8 @@ std::vector<fs::path> JsonFiles(const fs::path& folder) {
 std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
   const fs::path root = AssetRoot();
   if (!fs::is_directory(root)) {
-    error = fmt::format("there is no asset folder at {} (set KEG_ASSETS to the game's assets)", root.string());
+    error =
+        fmt::format("there is no asset folder at {} (set KEG_ASSETS to the game's assets)", root.string());
     return nullptr;
   }
   for (const char* part : {"art", "fonts", "data/animations", "data/animators"}) {
@@ -68,8 +69,8 @@ std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
   try {
     assets->_clips.LoadFolder((root / "data/animations").string());
     for (const fs::path& file : JsonFiles(root / "data/animators")) {
-      auto controller = std::make_shared<const AnimatorController>(
-          AnimatorController::Load(file.string(), assets->_clips));
+      auto controller =
+          std::make_shared<const AnimatorController>(AnimatorController::Load(file.string(), assets->_clips));
       assets->_controllers.emplace(file.stem().string(), std::move(controller));
     }
   } catch (const std::exception& bad) {

@@ -64,7 +64,8 @@ int RunGame(const LaunchOptions& options) {
   double owed = kStepSeconds;  // the first frame steps at once, so the first scene is there to draw
   while (!app->quitRequested()) {
     Clock::time_point now = Clock::now();
-    owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMostStepsPerFrame * kStepSeconds);
+    owed =
+        std::min(owed + std::chrono::duration<double>(now - last).count(), kMostStepsPerFrame * kStepSeconds);
     last = now;
     for (; owed >= kStepSeconds && !app->quitRequested(); owed -= kStepSeconds)
       app->Frame(static_cast<float>(kStepSeconds));

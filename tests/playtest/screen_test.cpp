@@ -102,7 +102,8 @@ TEST_F(ScreenTest, SaysWhyATargetIsNotThere) {
   start->GetComponent<RectTransform>()->SetAnchoredPosition({540, 500});  // above the top edge
   Step();
   EXPECT_FALSE(Find({"Start", false}));
-  EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Start", false})), "Canvas/Start is off screen, faded out or masked");
+  EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Start", false})),
+            "Canvas/Start is off screen, faded out or masked");
   EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Nowhere", false})), "not in the scene");
 }
 

@@ -76,7 +76,8 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const st
       std::fprintf(stderr, "playtest: cannot read the save record %s\n", saveFile.c_str());
       return kExitFailed;
     }
-    std::fprintf(stderr, "playtest: --save: this build keeps no save record yet, so %s is not used\n", saveFile.c_str());
+    std::fprintf(stderr, "playtest: --save: this build keeps no save record yet, so %s is not used\n",
+                 saveFile.c_str());
   }
 
   SetLocalOffsetOverride(kPlayOffsetMinutes);

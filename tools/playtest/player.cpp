@@ -137,8 +137,8 @@ bool Player::Healthy() {
     return Fail("every asset there, but missing: " + Join(missing, ", "), false);
   if (_wave && _wave->stuck) {
     auto* number = std::get_if<int64_t>(&_wave->number);
-    return Fail(fmt::format("wave {} to end within {:g} minutes of game time", number ? std::to_string(*number) : "?",
-                            kLongestWaveSeconds / 60));
+    return Fail(fmt::format("wave {} to end within {:g} minutes of game time",
+                            number ? std::to_string(*number) : "?", kLongestWaveSeconds / 60));
   }
   return true;
 }
@@ -179,7 +179,8 @@ bool Player::Execute(const Command& c) {
     Step(Frames(*ParseDouble(a[0].text)));
     return true;
   }
-  if (c.name == "until") return Until(Target::FromWord(a[0]), a.size() > 1 ? *ParseFloat(a[1].text) : kDefaultUntilSeconds);
+  if (c.name == "until")
+    return Until(Target::FromWord(a[0]), a.size() > 1 ? *ParseFloat(a[1].text) : kDefaultUntilSeconds);
   if (c.name == "expect") {
     if (Visible(Target::FromWord(a[0]))) return true;
     return Fail(Target::FromWord(a[0]).Describe() + " on screen");
@@ -204,7 +205,8 @@ bool Player::Execute(const Command& c) {
   if (c.name == "screenshot") return Screenshot(a[0].text);
   // The bot plays a run; until the game publishes one, there is nothing for it to play.
   if (c.name == "bot") {
-    if (std::holds_alternative<std::monostate>(ReadProbe("phase"))) return Fail("a run to play, but bot needs a run");
+    if (std::holds_alternative<std::monostate>(ReadProbe("phase")))
+      return Fail("a run to play, but bot needs a run");
     return Fail("a bot that plays the run, but this build has none", false);
   }
   if (c.name == "monkey") return Monkey(*ParseInt(a[0].text));
@@ -229,10 +231,12 @@ bool Player::Execute(const Command& c) {
 bool Player::Touchable(const Target& target, Vec2& point) {
   Screen screen = Look();
   auto found = FindTarget(screen, _app->world(), _app->camera(), target);
-  if (!found) return Fail(fmt::format("{} on screen, but it is {}", target.Describe(), WhyUnseen(_app->world(), target)));
+  if (!found)
+    return Fail(
+        fmt::format("{} on screen, but it is {}", target.Describe(), WhyUnseen(_app->world(), target)));
   if (!screen.OnScreen(found->point)) {
-    return Fail(fmt::format("{} on screen, but {} is off screen at {},{}", target.Describe(), found->item.path,
-                            std::lround(found->point.x), std::lround(found->point.y)));
+    return Fail(fmt::format("{} on screen, but {} is off screen at {},{}", target.Describe(),
+                            found->item.path, std::lround(found->point.x), std::lround(found->point.y)));
   }
   if (std::string cover = Covering(_app->world(), screen, *found); !cover.empty())
     return Fail(fmt::format("{} free to touch, but {} covers it there", target.Describe(), cover));
@@ -263,8 +267,11 @@ bool Player::Drag(const Target& from, const Target& to) {
   if (!Touchable(from, start)) return false;
   Screen screen = Look();
   auto end = FindTarget(screen, _app->world(), _app->camera(), to);
-  if (!end) return Fail(fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
-  if (!screen.OnScreen(end->point)) return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
+  if (!end)
+    return Fail(
+        fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
+  if (!screen.OnScreen(end->point))
+    return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
   Press(start, InputEventType::PointerDown);
   Step();
   for (int i = 1; i <= kDragMoveFrames; ++i) {
@@ -317,7 +324,8 @@ bool Player::Screenshot(const std::string& file) {
   // Whatever the offscreen window sent is dropped: the script alone plays the game.
   _display->window().PollEvents();
   _display->window().TakeEvents();
-  if (!_display->Screenshot(_app->world(), _app->camera(), file)) return Fail("a picture written to " + file, false);
+  if (!_display->Screenshot(_app->world(), _app->camera(), file))
+    return Fail("a picture written to " + file, false);
   _out << "screenshot " << file << "\n";
   return true;
 }

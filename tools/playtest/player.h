@@ -30,7 +30,7 @@ namespace keg::playtest {
 constexpr float kFrameSeconds = 1.0f / 60;
 
 struct PlayerSetup {
-  LaunchOptions launch;  // dataDir names the folder to play in; relaunches come back to it
+  LaunchOptions launch;   // dataDir names the folder to play in; relaunches come back to it
   bool pictures = false;  // opens an offscreen screen, for `screenshot`
   glm::ivec2 screenSize{540, 960};
 };

@@ -153,7 +153,8 @@ std::string Target::Describe() const {
   return text;
 }
 
-std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera& camera, const Target& target) {
+std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera& camera,
+                                const Target& target) {
   auto found = [](const SeenItem& item) { return Found{item, item.rect.center()}; };
   if (target.kind == Target::Kind::Point) {
     Found at;
@@ -173,7 +174,8 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
   };
   using Kind = SeenItem::Kind;
   if (target.kind == Target::Kind::Text) {
-    const SeenItem* exact = first([&](const SeenItem& i) { return i.kind == Kind::Text && i.text == target.text; });
+    const SeenItem* exact =
+        first([&](const SeenItem& i) { return i.kind == Kind::Text && i.text == target.text; });
     if (exact) return found(*exact);
     const SeenItem* part = first([&](const SeenItem& i) {
       return i.kind == Kind::Text && i.text.find(target.text) != std::string::npos;
@@ -182,9 +184,11 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
     return std::nullopt;
   }
 
-  const SeenItem* control = first([&](const SeenItem& i) { return i.kind == Kind::Control && PathEndsWith(i.path, target.text); });
+  const SeenItem* control =
+      first([&](const SeenItem& i) { return i.kind == Kind::Control && PathEndsWith(i.path, target.text); });
   if (control) return found(*control);
-  const SeenItem* text = first([&](const SeenItem& i) { return i.kind == Kind::Text && PathEndsWith(i.path, target.text); });
+  const SeenItem* text =
+      first([&](const SeenItem& i) { return i.kind == Kind::Text && PathEndsWith(i.path, target.text); });
   if (text) return found(*text);
 
   // An object that shows no text and takes no tap still has a place: its rectangle, or its
@@ -239,7 +243,8 @@ std::string WhyUnseen(World& world, const Target& target) {
       // A near miss is the usual typo: the same text in another case.
       std::string wanted = Lower(target.text);
       for (const ShownText& shown : VisibleTexts(world))
-        if (Lower(shown.text).find(wanted) != std::string::npos) return "not there, but \"" + shown.text + "\" is";
+        if (Lower(shown.text).find(wanted) != std::string::npos)
+          return "not there, but \"" + shown.text + "\" is";
     }
     return "not in the scene";
   }
@@ -270,12 +275,14 @@ std::string Covering(World& world, const Screen& screen, const Found& found) {
 std::vector<std::string> Describe(const Screen& screen) {
   std::vector<std::string> lines;
   for (const SeenItem& item : screen.items) {
-    std::string where = fmt::format("{} {},{} {}x{}", item.path, std::lround(item.rect.x), std::lround(item.rect.y),
-                                    std::lround(item.rect.width), std::lround(item.rect.height));
+    std::string where =
+        fmt::format("{} {},{} {}x{}", item.path, std::lround(item.rect.x), std::lround(item.rect.y),
+                    std::lround(item.rect.width), std::lround(item.rect.height));
     if (item.kind == SeenItem::Kind::Text) {
       lines.push_back(fmt::format("text {} {}", Quoted(item.text), where));
     } else {
-      lines.push_back(fmt::format("{} {}{}", Lower(item.control), where, item.interactable ? "" : " disabled"));
+      lines.push_back(
+          fmt::format("{} {}{}", Lower(item.control), where, item.interactable ? "" : " disabled"));
     }
   }
   return lines;

@@ -60,7 +60,8 @@ struct Found {
 // What the target names on screen: a text that is the whole target before one that only holds
 // it, then a control by path, then a text by path, then any other active object by path (at its
 // position). Nothing when nothing visible matches. A Point is always found.
-std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera& camera, const Target& target);
+std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera& camera,
+                                const Target& target);
 
 // For a target that FindTarget did not find: why not, as "hidden (Canvas/Shop is inactive)",
 // "off screen or faded out", or "not in the scene".

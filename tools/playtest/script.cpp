@@ -65,7 +65,8 @@ std::string CheckArguments(const Command& command) {
       return std::string(what) + " must be a whole number, not '" + command.args[i].text + "'";
     return {};
   };
-  if (command.name == "wait" || command.name == "clock") return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
+  if (command.name == "wait" || command.name == "clock")
+    return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
   if (command.name == "until") return number(1, "SECONDS");
   if (command.name == "monkey") return whole(0, "STEPS");
   if (command.name == "bot") return whole(0, "WAVES");
@@ -89,7 +90,8 @@ std::string_view StripComment(std::string_view line) {
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
   return text;
 }
 

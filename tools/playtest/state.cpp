@@ -11,7 +11,7 @@ namespace keg::playtest {
 namespace {
 
 // The keys outside checks read; the game publishes them as probes, in this order.
-constexpr std::array<std::string_view, 10> kGameKeys{"phase",  "wave",   "hp",   "points", "units",
+constexpr std::array<std::string_view, 10> kGameKeys{"phase",   "wave",   "hp",   "points", "units",
                                                      "enemies", "result", "gold", "gem",    "bestWave"};
 
 nlohmann::ordered_json ToJson(const ProbeValue& value) {
@@ -34,9 +34,11 @@ ProbeValue FromWord(const Word& word) {
     if (word.text == "false") return false;
     int64_t whole = 0;
     const char* end = word.text.data() + word.text.size();
-    if (auto r = std::from_chars(word.text.data(), end, whole); r.ec == std::errc() && r.ptr == end) return whole;
+    if (auto r = std::from_chars(word.text.data(), end, whole); r.ec == std::errc() && r.ptr == end)
+      return whole;
     double real = 0;
-    if (auto r = std::from_chars(word.text.data(), end, real); r.ec == std::errc() && r.ptr == end) return real;
+    if (auto r = std::from_chars(word.text.data(), end, real); r.ec == std::errc() && r.ptr == end)
+      return real;
   }
   return word.text;
 }
