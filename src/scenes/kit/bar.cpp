@@ -1,0 +1,60 @@
+#include "scenes/kit/bar.h"
+
+#include <cmath>
+
+#include "engine/core/format.h"
+#include "engine/scene/scene_object.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "scenes/kit/pieces.h"
+
+namespace keg::kit {
+namespace {
+
+constexpr float kTrackInset = 6;
+
+}  // namespace
+
+void Bar::SetFraction(float fraction) {
+  _fraction = Clamp01(fraction);
+  if (RectTransform* f = fill.get()) {
+    f->SetAnchors({0, 0}, {_fraction, 1});
+    f->SetOffsets({kTrackInset, kTrackInset}, {0, -kTrackInset});
+    f->object().SetActive(_fraction > 0);
+  }
+}
+
+void Bar::SetValue(float current, float max) {
+  SetFraction(max > 0 ? current / max : 0);
+  if (Label* c = caption.get(); c && showNumbers)
+    c->SetText(Format("{0} / {1}", int(std::lround(current)), int(std::lround(max))));
+}
+
+Bar& ProgressBar(SceneObject& parent, std::string name, Color color, Vec2 size) {
+  Widget track = Panel(parent, std::move(name), PanelLook::Navy);
+  auto& back = track.Get<Image>();
+  back.SetSprite(theme::kPillArt);
+  back.border = {theme::kPillBorder * 0.5f, theme::kPillBorder * 0.5f, theme::kPillBorder * 0.5f,
+                 theme::kPillBorder * 0.5f};
+  track.Size(size);
+
+  Widget fillWidget = Node(track, "Fill");
+  auto& fillImage = fillWidget.object().AddComponent<Image>();
+  fillImage.SetSprite(theme::kBarFillArt);
+  fillImage.type = Image::Type::Sliced;
+  fillImage.border = {theme::kBarFillBorder, theme::kBarFillBorder, theme::kBarFillBorder,
+                      theme::kBarFillBorder};
+  fillImage.color = color;
+  fillImage.raycastTarget = false;
+
+  Label& caption = Text(track, "Caption", "", std::max(theme::kSmall, size.y * 0.62f));
+  Widget(caption.object()).Fill();
+
+  auto& bar = track.object().AddComponent<Bar>();
+  bar.fill = &fillWidget.rect();
+  bar.caption = &caption;
+  bar.SetFraction(0);
+  return bar;
+}
+
+}  // namespace keg::kit

@@ -1,0 +1,34 @@
+// A progress bar: a dark track, a coloured fill from the left, and "7 / 12" over it.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "scenes/kit/widget.h"
+
+namespace keg {
+class Image;
+class Label;
+}  // namespace keg
+
+namespace keg::kit {
+
+class Bar : public Component {
+ public:
+  Ref<RectTransform> fill;
+  Ref<Label> caption;
+  // Whether the caption shows "current / max".
+  bool showNumbers = true;
+
+  float fraction() const { return _fraction; }
+  // The fill shows current out of max (clamped); max 0 shows an empty bar.
+  void SetValue(float current, float max);
+  void SetFraction(float fraction);
+
+ private:
+  float _fraction = 0;
+};
+
+Bar& ProgressBar(SceneObject& parent, std::string name, Color fill, Vec2 size = {600, 48});
+
+}  // namespace keg::kit

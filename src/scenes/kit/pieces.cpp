@@ -1,0 +1,98 @@
+#include "scenes/kit/pieces.h"
+
+#include "engine/scene/scene_object.h"
+
+namespace keg::kit {
+namespace {
+
+constexpr float kPillHeight = 72;
+constexpr float kPillIcon = 84;
+
+struct PanelArt {
+  const char* sprite;
+  float border;
+  Color tint;
+};
+
+PanelArt ArtOf(PanelLook look) {
+  switch (look) {
+    case PanelLook::Cream:
+      return {theme::kPanelArt, theme::kPanelBorder, theme::kCream};
+    case PanelLook::Wood:
+      return {theme::kWoodArt, theme::kWoodBorder, theme::kWhite};
+    case PanelLook::Navy:
+      return {theme::kPanelArt, theme::kPanelBorder, theme::kNavy.WithAlpha(0.88f)};
+    case PanelLook::Ribbon:
+      return {theme::kRibbonArt, theme::kRibbonBorder, theme::kWhite};
+  }
+  return {theme::kPanelArt, theme::kPanelBorder, theme::kCream};
+}
+
+}  // namespace
+
+Widget Panel(SceneObject& parent, std::string name, PanelLook look) {
+  Widget w = Node(parent, std::move(name));
+  PanelArt art = ArtOf(look);
+  auto& image = w.object().AddComponent<Image>();
+  image.SetSprite(art.sprite);
+  image.type = Image::Type::Sliced;
+  image.border = {art.border, art.border, art.border, art.border};
+  if (look == PanelLook::Ribbon) image.border.top = image.border.bottom = 0;
+  image.color = art.tint;
+  return w;
+}
+
+Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size) {
+  Widget w = Node(parent, std::move(name));
+  auto& image = w.object().AddComponent<Image>();
+  image.SetSprite(sprite);
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  w.Size(size);
+  return w;
+}
+
+Label& Text(SceneObject& parent, std::string name, std::string text, float size, TextLook look) {
+  Widget w = Node(parent, std::move(name));
+  auto& label = w.object().AddComponent<Label>();
+  label.raycastTarget = false;
+  label.layout.size = size;
+  label.layout.minSize = theme::kSmall;
+  label.SetText(std::move(text));
+  switch (look) {
+    case TextLook::OverArt:
+      label.style.color = theme::kWhite;
+      label.style.outlineWidth = theme::kTextOutline;
+      label.style.outlineColor = theme::kInk;
+      break;
+    case TextLook::OnPanel:
+      label.style.color = theme::kInk;
+      break;
+    case TextLook::Gold:
+      label.style.color = theme::kGoldText;
+      label.style.outlineWidth = theme::kTextOutline;
+      label.style.outlineColor = theme::kInk;
+      break;
+  }
+  // Sized to one line of its text until a screen says otherwise.
+  w.Size({std::max(size, label.preferredSize().x), size * 1.3f});
+  return label;
+}
+
+Counter AmountPill(SceneObject& parent, std::string name, std::string_view icon, std::string amount,
+                   float width) {
+  Widget pill = Panel(parent, std::move(name), PanelLook::Navy);
+  auto& image = pill.Get<Image>();
+  image.SetSprite(theme::kPillArt);
+  image.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
+  pill.Size({width, kPillHeight});
+  Icon(pill, "Icon", icon, {kPillIcon, kPillIcon})
+      .Anchor({0, 0.5f}, {0, 0.5f})
+      .Pivot({0.5f, 0.5f})
+      .Nudge({8, 0});
+  Label& label = Text(pill, "Amount", std::move(amount), theme::kBody);
+  Widget(label.object()).Fill().rect().SetOffsets({kPillIcon * 0.5f + 16, 4}, {-20, -4});
+  return {pill, label};
+}
+
+}  // namespace keg::kit

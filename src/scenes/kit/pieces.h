@@ -1,0 +1,45 @@
+// The kit's pictures and texts: panels, icons, labels and counters, all in the theme's look.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "scenes/kit/theme.h"
+#include "scenes/kit/widget.h"
+
+namespace keg::kit {
+
+enum class PanelLook {
+  Cream,   // a light card for rewards and dialogs, dark text on it
+  Wood,    // the shop drawer and the bottom bar
+  Navy,    // dark glass over the board: counters, wave previews
+  Ribbon,  // a red title banner, stretched sideways only
+};
+
+// A nine-sliced panel that takes taps (so nothing behind it is pressed through it).
+Widget Panel(SceneObject& parent, std::string name, PanelLook look = PanelLook::Cream);
+
+// A picture at its own shape, fitted into `size`.
+Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size);
+
+enum class TextLook {
+  OverArt,  // white fill, dark outline: on pictures, wood and buttons
+  OnPanel,  // dark ink on cream, no outline
+  Gold,     // gold fill, dark outline: amounts and titles
+};
+// Text that wraps to its rectangle and shrinks (never below theme::kSmall) rather than being cut.
+// Rich-text colour tags apply: "<color=#FF5555>3</color> 공격력".
+Label& Text(SceneObject& parent, std::string name, std::string text, float size = theme::kBody,
+            TextLook look = TextLook::OverArt);
+
+// A dark pill with an icon at its left and an amount: gold, gems, beer.
+struct Counter {
+  Widget widget;
+  Label& amount;
+};
+Counter AmountPill(SceneObject& parent, std::string name, std::string_view icon, std::string amount,
+                   float width = 280);
+
+}  // namespace keg::kit
