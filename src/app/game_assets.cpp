@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/asset_files.h"
 #include "engine/core/log.h"
+#include "engine/render/animation/animation_set.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/render/text/glyph_atlas.h"
 #include "engine/sound/audio_clip.h"
@@ -31,15 +31,6 @@ class FirstLoggedError {
   std::string _first;
   int _id;
 };
-
-std::vector<fs::path> JsonFiles(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 }  // namespace
 
@@ -67,12 +58,8 @@ std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
   }
   assets->_sprites = SpriteSheet::LoadFolder((root / "art").string());
   try {
-    assets->_clips.LoadFolder((root / "data/animations").string());
-    for (const fs::path& file : JsonFiles(root / "data/animators")) {
-      auto controller =
-          std::make_shared<const AnimatorController>(AnimatorController::Load(file.string(), assets->_clips));
-      assets->_controllers.emplace(file.stem().string(), std::move(controller));
-    }
+    assets->_animations =
+        AnimationSet::LoadFolders((root / "data/animations").string(), (root / "data/animators").string());
   } catch (const std::exception& bad) {
     error = bad.what();
     return nullptr;
@@ -90,17 +77,14 @@ std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
   }
   SpriteSheet::SetCurrent(assets->_sprites.get());
   SetMainGlyphAtlas(assets->_glyphs.get());
+  AnimationSet::SetCurrent(assets->_animations.get());
   return assets;
 }
 
 GameAssets::~GameAssets() {
   if (SpriteSheet::Current() == _sprites.get()) SpriteSheet::SetCurrent(nullptr);
   if (MainGlyphAtlas() == _glyphs.get()) SetMainGlyphAtlas(nullptr);
-}
-
-std::shared_ptr<const AnimatorController> GameAssets::FindController(std::string_view name) const {
-  auto found = _controllers.find(name);
-  return found == _controllers.end() ? nullptr : found->second;
+  if (AnimationSet::Current() == _animations.get()) AnimationSet::SetCurrent(nullptr);
 }
 
 std::vector<std::string> GameAssets::Missing() const {
@@ -108,6 +92,7 @@ std::vector<std::string> GameAssets::Missing() const {
   for (const auto& name : _sprites->missing()) missing.push_back("sprite " + name);
   for (char32_t c : _glyphs->missing()) missing.push_back(fmt::format("glyph U+{:04X}", uint32_t(c)));
   for (const auto& name : AudioClips::missing()) missing.push_back("sound " + name);
+  for (const auto& what : _animations->missing()) missing.push_back(what);
   return missing;
 }
 

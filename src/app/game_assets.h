@@ -1,24 +1,22 @@
 // What the game reads from its asset folder (engine/core/asset_files.h) once at start: the sprite
-// sheet, the glyph atlas, the animation clips and the animator controllers. Loading them installs
-// the sheet and the atlas as the engine's current ones; dropping them takes them out again.
+// sheet, the glyph atlas, the animation clips and the animator controllers, and the battle data.
+// Loading them installs the sheet, the atlas and the animations as the engine's current ones;
+// dropping them takes them out again.
 //
 // They never change while the game runs, so a relaunch within one process keeps them.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "battle/battle_data.h"
-#include "engine/render/animation/animation_clip.h"
-#include "engine/render/animation/animator_controller.h"
 
 namespace keg {
 
-class SpriteSheet;
+class AnimationSet;
 class GlyphAtlas;
+class SpriteSheet;
 
 class GameAssets {
  public:
@@ -30,13 +28,11 @@ class GameAssets {
 
   SpriteSheet& sprites() { return *_sprites; }
   GlyphAtlas& glyphs() { return *_glyphs; }
-  const AnimationLibrary& clips() const { return _clips; }
+  const AnimationSet& animations() const { return *_animations; }
   const BattleData& battle() const { return _battle; }
-  // nullptr for a name that no file under data/animators has.
-  std::shared_ptr<const AnimatorController> FindController(std::string_view name) const;
 
   // What the game asked for that the folder did not have, one line each ("sprite ui/coin",
-  // "glyph U+1F37A", "sound sfx/pop"). Empty while everything asked for was there.
+  // "glyph U+1F37A", "sound sfx/pop", "animator troll"). Empty while everything asked for was there.
   std::vector<std::string> Missing() const;
 
  private:
@@ -44,9 +40,8 @@ class GameAssets {
 
   std::unique_ptr<SpriteSheet> _sprites;
   std::unique_ptr<GlyphAtlas> _glyphs;
-  AnimationLibrary _clips;
+  std::unique_ptr<AnimationSet> _animations;
   BattleData _battle;
-  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> _controllers;
 };
 
 }  // namespace keg
