@@ -19,6 +19,18 @@ constexpr const char* kObjectName = "QRVCore";
   throw std::runtime_error(std::move(message));
 }
 
+// Runs one host message; whatever fails in it is logged as an error, and none reaches the host.
+template <class F>
+void ReportFailures(std::string_view prefix, F&& process) {
+  try {
+    process();
+  } catch (const std::exception& error) {
+    LogError(std::string(prefix) + error.what());
+  } catch (...) {
+    LogError(std::string(prefix) + "unknown failure");
+  }
+}
+
 template <class T>
 T ReadMessage(const std::string& json, const char* what) {
   auto read = FromJson<T>(json, QRVJsonSettings::Default);
@@ -164,41 +176,28 @@ std::optional<MessageValue> QRVCore::OnMessage(std::string_view name, const Mess
 }
 
 void QRVCore::OnQRVCallback(const std::string& json) {
-  try {
-    RouteCallback(ReadMessage<CallbackData>(json, "callback"));
-  } catch (const std::exception& error) {
-    LogError(std::string("[QRVCore] Failed to process callback: ") + error.what());
-  } catch (...) {
-    LogError("[QRVCore] Failed to process callback: unknown failure");
-  }
+  ReportFailures("[QRVCore] Failed to process callback: ",
+                 [&] { RouteCallback(ReadMessage<CallbackData>(json, "callback")); });
 }
 
 void QRVCore::OnQRVEventCallback(const std::string& json) {
-  try {
+  ReportFailures("[QRVCore] Failed to process event callback: ", [&] {
     LogInfo("[QRVCore] OnQRVEventCallback received: " + json);
     RouteSubscriptionCallback(ReadMessage<CallbackData>(json, "event"));
-  } catch (const std::exception& error) {
-    LogError(std::string("[QRVCore] Failed to process event callback: ") + error.what());
-  } catch (...) {
-    LogError("[QRVCore] Failed to process event callback: unknown failure");
-  }
+  });
 }
 
 void QRVCore::OnVisibilityStateChanged(const std::string& json) {
-  try {
+  ReportFailures("[QRVCore] Failed to process visibility state change: ", [&] {
     LogInfo("[QRVCore] OnVisibilityStateChanged received: " + json);
     auto state = ReadMessage<VisibilityStateData>(json, "visibility state");
     Signal<bool>& signal = OnVisibilityStateChangedInternal();
     if (!signal.empty()) signal.Emit(state.isVisible);
-  } catch (const std::exception& error) {
-    LogError(std::string("[QRVCore] Failed to process visibility state change: ") + error.what());
-  } catch (...) {
-    LogError("[QRVCore] Failed to process visibility state change: unknown failure");
-  }
+  });
 }
 
 void QRVCore::OnNestedCallback(const std::string& json) {
-  try {
+  ReportFailures("[QRVCore] Failed to process nested callback: ", [&] {
     LogInfo("[QRVCore] OnNestedCallback received: " + json);
     auto request = ReadMessage<NestedCallbackRequest>(json, "nested callback request");
     std::string key = request.CallbackId + "_" + request.CallbackName;
@@ -211,11 +210,7 @@ void QRVCore::OnNestedCallback(const std::string& json) {
     // Copied: the predicate may unregister itself while it runs.
     Predicate predicate = found->second;
     RespondToNestedCallback(request.RequestId, predicate && predicate(request.Data));
-  } catch (const std::exception& error) {
-    LogError(std::string("[QRVCore] Failed to process nested callback: ") + error.what());
-  } catch (...) {
-    LogError("[QRVCore] Failed to process nested callback: unknown failure");
-  }
+  });
 }
 
 void QRVCore::RespondToNestedCallback(const std::string& requestId, bool result) {

@@ -12,6 +12,12 @@
 // as a QRVException. Subscriptions stay until Unsubscribe. Every failure of a message is logged,
 // none is thrown to the host.
 //
+// The callback's shape must match the type name, or the reply is dropped: "void" takes NoValue
+// (RegisterVoidCallback), "System.Action" CancelAction, "string" std::string, "bool" bool,
+// "double" double, "bool?" and "double?" std::optional, the two enums themselves, and a record or
+// list std::optional of it, none when the host sent null. Events take the same, but a "void"
+// event runs a plain action (RegisterVoidSubscriptionCallback).
+//
 //   auto& core = QRVCore::Instance();
 //   std::string id = core.RegisterCallback<std::string>(
 //       [](std::string locale) { ... }, [](const QRVException& e) { LogWarning(e.what()); });
@@ -141,6 +147,9 @@ class QRVCore final : public Component {
   std::map<std::string, ErrorHandler> _subscriptionErrorCallbacks;
   std::map<std::string, Predicate> _nestedCallbacks;
 };
+
+// The host writes the question's keys as "requestId", "callbackId", "callbackName" and "data".
+KEG_JSON_CAMEL_CASE_KEYS(QRVCore::NestedCallbackRequest)
 
 template <class T>
 std::string QRVCore::RegisterCallback(HostCallback<T> onSuccess, ErrorHandler onError) {

@@ -30,8 +30,12 @@ std::string Payload(const std::string& id, const std::string& type, bool success
 
 class QRVCoreTest : public ::testing::Test {
  protected:
-  // Delivered by name, as the host does.
-  void Send(const char* entry, const std::string& json) { core.object().SendMessage(entry, json); }
+  // Delivered by name to the object named "QRVCore", as the host does.
+  void Send(const char* entry, const std::string& json) {
+    SceneObject* object = world.FindObjectByName("QRVCore");
+    ASSERT_NE(object, nullptr);
+    object->SendMessage(entry, json);
+  }
   void Reply(const std::string& id, const std::string& type, const std::string& data) {
     Send("OnQRVCallback", Payload(id, type, true, data));
   }
@@ -267,6 +271,30 @@ TEST_F(QRVCoreTest, ACallbackThatThrowsIsReported) {
       core.RegisterCallback<std::string>([](std::string) { throw std::runtime_error("boom"); }, nullptr);
   Reply(id, "string", "x");
   EXPECT_EQ(log.Count(LogLevel::Error, "[QRVCore] Failed to process callback: boom"), 1);
+}
+
+TEST_F(QRVCoreTest, HostMessagesInTheirHandWrittenForm) {
+  // Result and data are JSON strings inside JSON strings: a host escapes the record twice.
+  std::optional<Location> where;
+  std::string id = core.RegisterCallback<std::optional<Location>>(
+      [&](std::optional<Location> location) { where = std::move(location); }, nullptr);
+  Send("OnQRVCallback",
+       R"({"CallbackId":")" + id +
+           R"(","TypeName":"Location","Result":"{\"success\":true,\"data\":\"{\\\"accessLocation\\\":)"
+           R"(\\\"granted\\\",\\\"timestamp\\\":17.5,\\\"coords\\\":{\\\"latitude\\\":37.5}}\",)"
+           R"(\"error\":null}"})");
+  ASSERT_TRUE(where && where->Coords) << log.Text();
+  EXPECT_EQ(where->AccessLocation, "granted");
+  EXPECT_EQ(where->Timestamp, 17.5);
+  EXPECT_EQ(where->Coords->Latitude, 37.5);
+  EXPECT_EQ(where->error, std::nullopt);
+
+  EXPECT_EQ(ToJson(APIResponse{}), R"({"success":false,"data":"","error":""})");
+  EXPECT_EQ(ToJson(QRVCore::CallbackData{"cb_0", "void", "{}"}),
+            R"({"CallbackId":"cb_0","TypeName":"void","Result":"{}"})");
+  EXPECT_EQ(ToJson(QRVCore::VisibilityStateData{true}), R"({"isVisible":true})");
+  EXPECT_EQ(ToJson(QRVCore::NestedCallbackRequest{"r1", "sub_0", "canClose", "1"}),
+            R"({"requestId":"r1","callbackId":"sub_0","callbackName":"canClose","data":"1"})");
 }
 
 TEST_F(QRVCoreTest, TheReplyTextIsNotLogged) {

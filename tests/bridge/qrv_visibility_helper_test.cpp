@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "audio/qrv_audio_auto_pause.h"
 #include "bridge/qrv_core.h"
 #include "bridge/qrv_version.h"
 #include "engine/scene/scene_object.h"
@@ -17,21 +18,6 @@ namespace {
 
 using test::CapturedLog;
 
-// What the audio manager's auto-pause does with the relay.
-class PauseWhileHidden final : public Component {
- protected:
-  void OnEnable() override {
-    QRVVisibilityHelper::OnVisibilityChanged().Connect(*this, &PauseWhileHidden::Apply);
-    Apply(QRVVisibilityHelper::IsVisible());
-  }
-  void OnDisable() override {
-    QRVVisibilityHelper::OnVisibilityChanged().Disconnect(*this, &PauseWhileHidden::Apply);
-  }
-
- private:
-  void Apply(bool visible) { AudioListener::SetPaused(!visible); }
-};
-
 class VisibilityTest : public ::testing::Test {
  protected:
   VisibilityTest() {
@@ -42,8 +28,10 @@ class VisibilityTest : public ::testing::Test {
     AudioListener::SetPaused(false);
     AudioDevice::SetSilent(false);
   }
+  // Delivered by name to the core's object, as the host does.
   void Host(bool visible) {
-    QRVCore::Instance().object().SendMessage(
+    QRVCore::Instance();
+    world.FindObjectByName("QRVCore")->SendMessage(
         "OnVisibilityStateChanged",
         std::string(visible ? R"({"isVisible":true})" : R"({"isVisible":false})"));
   }
@@ -54,7 +42,7 @@ class VisibilityTest : public ::testing::Test {
 
 TEST_F(VisibilityTest, AHostMessagePausesAndResumesTheSound) {
   SceneObject* audio = SceneObject::Create("Audio");
-  audio->AddComponent<PauseWhileHidden>();
+  audio->AddComponent<QRVAudioAutoPause>();
   EXPECT_FALSE(AudioListener::paused());
   Host(false);
   EXPECT_TRUE(AudioListener::paused());

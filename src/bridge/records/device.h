@@ -68,7 +68,8 @@ struct SafeAreaInsets {
 };
 KEG_HOST_RECORD(SafeAreaInsets, Top, Bottom, Left, Right, error, _extensionData)
 
-// Argument of QRV::SafeAreaInsetsSubscribe.
+// Argument of QRV::SafeAreaInsetsSubscribe. One underscore before the 0: names with two belong to
+// the compiler.
 struct SafeAreaInsetsSubscribe_0 {
   Handler<SafeAreaInsets> OnEvent;
   ExtensionData _extensionData;

@@ -34,8 +34,8 @@ Bar& ProgressBar(SceneObject& parent, std::string name, Color color, Vec2 size) 
   Widget track = Panel(parent, std::move(name), PanelLook::Navy);
   auto& back = track.Get<Image>();
   back.SetSprite(theme::kPillArt);
-  back.border = {theme::kPillBorder * 0.5f, theme::kPillBorder * 0.5f, theme::kPillBorder * 0.5f,
-                 theme::kPillBorder * 0.5f};
+  // Borders taller than the bar shrink to fit it, which keeps its ends round.
+  back.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
   track.Size(size);
 
   Widget fillWidget = Node(track, "Fill");

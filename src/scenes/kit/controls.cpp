@@ -65,7 +65,7 @@ Slider& SliderBar(SceneObject& parent, std::string name, Vec2 size) {
   track.Anchor({0, 0.5f}, {1, 0.5f})
       .rect()
       .SetOffsets({kKnobSide * 0.5f, -kTrackHeight * 0.5f}, {-kKnobSide * 0.5f, kTrackHeight * 0.5f});
-  Sliced(track.object(), theme::kPillArt, kTrackHeight * 0.5f, theme::kNavy).raycastTarget = false;
+  Sliced(track.object(), theme::kPillArt, theme::kPillBorder, theme::kNavy).raycastTarget = false;
 
   Widget fill = Node(track, "Fill");
   fill.Anchor({0, 0}, {0, 1}).rect().SetOffsets({4, 4}, {0, -4});
