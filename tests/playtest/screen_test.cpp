@@ -95,15 +95,15 @@ TEST_F(ScreenTest, ATapIsRefusedWhenSomethingElseIsInFront) {
 
 TEST_F(ScreenTest, SaysWhyATargetIsNotThere) {
   sheet->AddComponent<Button>();
-  EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Sheet", false})), "hidden: Canvas/Sheet is inactive");
+  EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Sheet", false})), "hidden (Canvas/Sheet is inactive)");
   start->SetActive(false);
-  EXPECT_EQ(WhyUnseen(world, Target::FromWord({"시작", true})), "hidden: Canvas/Start is inactive");
+  EXPECT_EQ(WhyUnseen(world, Target::FromWord({"시작", true})), "hidden (Canvas/Start is inactive)");
   start->SetActive(true);
   start->GetComponent<RectTransform>()->SetAnchoredPosition({540, 500});  // above the top edge
   Step();
   EXPECT_FALSE(Find({"Start", false}));
   EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Start", false})),
-            "Canvas/Start is off screen, faded out or masked");
+            "off screen, faded out or masked (Canvas/Start)");
   EXPECT_EQ(WhyUnseen(world, Target::FromWord({"Nowhere", false})), "not in the scene");
 }
 

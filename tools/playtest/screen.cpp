@@ -252,9 +252,9 @@ std::string WhyUnseen(World& world, const Target& target) {
     const SceneObject* off = match;
     for (const SceneObject* o = match; o; o = o->parent())
       if (!o->activeSelf()) off = o;
-    return fmt::format("hidden: {} is inactive", off->path());
+    return fmt::format("hidden ({} is inactive)", off->path());
   }
-  return fmt::format("{} is off screen, faded out or masked", match->path());
+  return fmt::format("off screen, faded out or masked ({})", match->path());
 }
 
 std::string Covering(World& world, const Screen& screen, const Found& found) {

@@ -64,7 +64,7 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
                                 const Target& target);
 
 // For a target that FindTarget did not find: why not, as "hidden (Canvas/Shop is inactive)",
-// "off screen or faded out", or "not in the scene".
+// "off screen, faded out or masked (Canvas/Shop/Title)", or "not in the scene".
 std::string WhyUnseen(World& world, const Target& target);
 
 // Empty when a finger at found.point reaches what was found; otherwise what it would touch

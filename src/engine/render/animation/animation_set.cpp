@@ -29,7 +29,8 @@ std::unique_ptr<AnimationSet> AnimationSet::LoadFolders(const std::string& clipF
   auto set = std::make_unique<AnimationSet>();
   set->_clips.LoadFolder(clipFolder);
   for (const fs::path& file : JsonFiles(controllerFolder)) {
-    auto controller = std::make_shared<const AnimatorController>(AnimatorController::Load(file.string(), set->_clips));
+    auto controller =
+        std::make_shared<const AnimatorController>(AnimatorController::Load(file.string(), set->_clips));
     set->_controllers.emplace(file.stem().string(), std::move(controller));
   }
   return set;

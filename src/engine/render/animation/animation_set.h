@@ -23,7 +23,8 @@ class AnimationSet {
  public:
   // Every clip in `clipFolder` and every controller in `controllerFolder` (*.json, named by their
   // file). Throws AnimationDataError naming the first bad file.
-  static std::unique_ptr<AnimationSet> LoadFolders(const std::string& clipFolder, const std::string& controllerFolder);
+  static std::unique_ptr<AnimationSet> LoadFolders(const std::string& clipFolder,
+                                                   const std::string& controllerFolder);
 
   const AnimationLibrary& clips() const { return _clips; }
   std::shared_ptr<const AnimationClip> Clip(std::string_view name) const;
