@@ -20,13 +20,11 @@ if(NOT first STREQUAL second)
   message(FATAL_ERROR "two runs with one seed differ: compare ${OUT}/first.txt and ${OUT}/second.txt")
 endif()
 
-file(STRINGS ${SCRIPT} lines)
-set(undrawn "")
-foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[ \t]*screenshot")
-    string(APPEND undrawn "${line}\n")
-  endif()
-endforeach()
+# The script is read whole, not as a list of lines: a list would split at every semicolon. Each
+# screenshot line is emptied rather than dropped, so that the lines keep their numbers.
+file(READ ${SCRIPT} script)
+string(REGEX REPLACE "\n[ \t]*screenshot[^\n]*" "\n" undrawn "\n${script}")
+string(SUBSTRING "${undrawn}" 1 -1 undrawn)
 file(WRITE ${OUT}/undrawn.play "${undrawn}")
 play(${OUT}/undrawn.play third)
 string(REGEX REPLACE "screenshot [^\n]*\n" "" drawn "${first}")

@@ -51,6 +51,8 @@ TEST(PlayScript, ReportsEveryBadLineBeforeAnyRuns) {
       {"monkey -3", "STEPS must be a whole number, not '-3'"},
       {"bot all", "WAVES must be a whole number, not 'all'"},
       {"expect \"open", "a quote is not closed"},
+      {"fault moon error", "no service is called 'moon'"},
+      {"fault ads sometimes", "no fault is called 'sometimes'"},
   };
   for (const Case& c : cases) {
     ParsedScript script = ParseScript(std::string("state\n") + c.line + "\nstate\n");

@@ -217,11 +217,8 @@ bool Player::Execute(const Command& c) {
     return true;
   }
   if (c.name == "fault") {
-    ServiceFault* slot = _faults.Find(a[0].text);
-    auto fault = ParseServiceFault(a[1].text);
-    if (!slot) return Fail("a service: backend, billing, ads, storage or analytics", false);
-    if (!fault) return Fail("a fault: none, error, silent or off", false);
-    *slot = *fault;
+    // The script's check made sure of both words.
+    *_faults.Find(a[0].text) = *ParseServiceFault(a[1].text);
     _app->services().faults() = _faults;
     return true;
   }

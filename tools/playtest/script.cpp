@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/service_fault.h"
+
 namespace keg::playtest {
 namespace {
 
@@ -70,6 +72,11 @@ std::string CheckArguments(const Command& command) {
   if (command.name == "until") return number(1, "SECONDS");
   if (command.name == "monkey") return whole(0, "STEPS");
   if (command.name == "bot") return whole(0, "WAVES");
+  if (command.name == "fault") {
+    ServiceFaults faults;
+    if (!faults.Find(command.args[0].text)) return "no service is called '" + command.args[0].text + "'";
+    if (!ParseServiceFault(command.args[1].text)) return "no fault is called '" + command.args[1].text + "'";
+  }
   return {};
 }
 
