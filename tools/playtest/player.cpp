@@ -252,10 +252,7 @@ void Player::Press(Vec2 layout, InputEventType type) {
 bool Player::Tap(const Target& target) {
   Vec2 at;
   if (!Touchable(target, at)) return false;
-  Press(at, InputEventType::PointerDown);
-  Step(kTapHoldFrames);
-  Press(at, InputEventType::PointerUp);
-  Step(kSettleFrames);
+  TouchAt(at);
   return true;
 }
 
@@ -264,21 +261,28 @@ bool Player::Drag(const Target& from, const Target& to) {
   if (!Touchable(from, start)) return false;
   Screen screen = Look();
   auto end = FindTarget(screen, _app->world(), _app->camera(), to);
-  if (!end)
-    return Fail(
-        fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
-  if (!screen.OnScreen(end->point))
-    return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
-  Press(start, InputEventType::PointerDown);
+  if (!end) return Fail(fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
+  if (!screen.OnScreen(end->point)) return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
+  Swipe(start, end->point);
+  return true;
+}
+
+void Player::TouchAt(Vec2 at) {
+  Press(at, InputEventType::PointerDown);
+  Step(kTapHoldFrames);
+  Press(at, InputEventType::PointerUp);
+  Step(kSettleFrames);
+}
+
+void Player::Swipe(Vec2 from, Vec2 to) {
+  Press(from, InputEventType::PointerDown);
   Step();
   for (int i = 1; i <= kDragMoveFrames; ++i) {
-    float t = static_cast<float>(i) / kDragMoveFrames;
-    Press(start + (end->point - start) * t, InputEventType::PointerMove);
+    Press(from + (to - from) * (static_cast<float>(i) / kDragMoveFrames), InputEventType::PointerMove);
     Step();
   }
-  Press(end->point, InputEventType::PointerUp);
+  Press(to, InputEventType::PointerUp);
   Step(kSettleFrames);
-  return true;
 }
 
 void Player::Type(const std::string& text) {
@@ -358,22 +362,12 @@ bool Player::Monkey(int steps) {
     if (roll < 0.55f) {
       auto [at, what] = pick();
       action = "tap " + what;
-      Press(at, InputEventType::PointerDown);
-      Step(kTapHoldFrames);
-      Press(at, InputEventType::PointerUp);
-      Step(kSettleFrames);
+      TouchAt(at);
     } else if (roll < 0.75f) {
       auto [from, what] = pick();
       Vec2 to = anywhere();
       action = fmt::format("drag {} to {},{}", what, std::lround(to.x), std::lround(to.y));
-      Press(from, InputEventType::PointerDown);
-      Step();
-      for (int i = 1; i <= kDragMoveFrames; ++i) {
-        Press(from + (to - from) * (static_cast<float>(i) / kDragMoveFrames), InputEventType::PointerMove);
-        Step();
-      }
-      Press(to, InputEventType::PointerUp);
-      Step(kSettleFrames);
+      Swipe(from, to);
     } else if (roll < 0.9f) {
       int frames = _monkey.Int(1, 61);
       action = fmt::format("wait {} frames", frames);

@@ -65,6 +65,9 @@ class Player {
   // Finds the target and makes sure a finger could touch it there.
   bool Touchable(const Target& target, Vec2& point);
   void Press(Vec2 layout, InputEventType type);
+  // A finger down and up at one point, or down, moved over frames and up, and the frames after.
+  void TouchAt(Vec2 layout);
+  void Swipe(Vec2 from, Vec2 to);
   void Type(const std::string& text);
   bool Until(const Target& target, float seconds);
   bool Visible(const Target& target);

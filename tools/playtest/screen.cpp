@@ -29,12 +29,6 @@ std::optional<float> ParseFloat(std::string_view text) {
   return value;
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 Rect WorldRectToLayout(const Camera& camera, const Rect& world) {
   Vec2 a = camera.WorldToLayout(world.min());
   Vec2 b = camera.WorldToLayout(world.max());
@@ -46,8 +40,8 @@ void ReadWorldTexts(World& world, const Camera& camera, Screen& screen) {
   Rect whole{0, 0, Camera::kLayoutWidth, screen.layoutHeight};
   for (TextRenderer* text : world.FindObjectsOfType<TextRenderer>()) {
     if (!text->isActiveAndEnabled() || text->text().empty() || text->style.alpha <= 0) continue;
-    Rect seen = Intersect(WorldRectToLayout(camera, text->worldBounds()), whole);
-    if (seen.width <= 0 || seen.height <= 0) continue;
+    Rect seen = WorldRectToLayout(camera, text->worldBounds());
+    if (!seen.Overlaps(whole)) continue;
     SeenItem item;
     item.text = text->text();
     item.path = text->object().path();
