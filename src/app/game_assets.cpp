@@ -66,11 +66,11 @@ std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
   }
   // Bad authored data stops the start here, naming the file and the place in it.
   auto battle = LoadBattleData();
-  if (!battle) {
+  if (!battle.value) {
     error = battle.error;
     return nullptr;
   }
-  assets->_battle = std::move(*battle);
+  assets->_battle = std::move(*battle.value);
   if (!logged.first().empty()) {
     error = logged.first();
     return nullptr;

@@ -60,7 +60,9 @@ Player::Player(PlayerSetup setup, GameAssets& assets, std::ostream& out)
     : _setup(std::move(setup)),
       _assets(assets),
       _out(out),
-      _clock(LaunchTime(_setup.launch).value_or(*DateTime::ParseIso(kDefaultNow)).WithKind(DateKind::Local)),
+      _clock(LaunchTime(_setup.launch)
+                 .value_or(DateTime::ParseIso(kDefaultNow).value_or(DateTime()))
+                 .WithKind(DateKind::Local)),
       _monkey(_setup.launch.seed.value_or(0) ^ 0x6d6f6e6b6579ull) {}
 
 Player::~Player() {
@@ -103,11 +105,12 @@ int Player::Run(const ParsedScript& script) {
     _line = command.line;
     _source = command.source;
     if (!Execute(command) || !Healthy()) {
-      _out << fmt::format("FAILED line {}: {}\n  expected: {}\n", _line, _source, _failure->expected);
+      Failure failure = _failure.value_or(Failure{"the command to hold"});
+      _out << fmt::format("FAILED line {}: {}\n  expected: {}\n", _line, _source, failure.expected);
       if (!_app) return 1;
       World& world = _app->world();
       _out << fmt::format("  scene {} at frame {}\n", world.activeScene().name(), world.clock().frameCount);
-      if (_failure->showScreen) {
+      if (failure.showScreen) {
         _out << "  on screen:\n";
         for (const std::string& line : Describe(Look())) _out << "    " << line << "\n";
       }
@@ -176,11 +179,12 @@ bool Player::Execute(const Command& c) {
     return true;
   }
   if (c.name == "wait") {
-    Step(Frames(*ParseDouble(a[0].text)));
+    Step(Frames(ParseDouble(a[0].text).value_or(0)));
     return true;
   }
   if (c.name == "until")
-    return Until(Target::FromWord(a[0]), a.size() > 1 ? *ParseFloat(a[1].text) : kDefaultUntilSeconds);
+    return Until(Target::FromWord(a[0]),
+                 ParseFloat(a.size() > 1 ? a[1].text : "").value_or(kDefaultUntilSeconds));
   if (c.name == "expect") {
     if (Visible(Target::FromWord(a[0]))) return true;
     return Fail(Target::FromWord(a[0]).Describe() + " on screen");
@@ -209,16 +213,17 @@ bool Player::Execute(const Command& c) {
       return Fail("a run to play, but bot needs a run");
     return Fail("a bot that plays the run, but this build has none", false);
   }
-  if (c.name == "monkey") return Monkey(*ParseInt(a[0].text));
+  if (c.name == "monkey") return Monkey(ParseInt(a[0].text).value_or(0));
   if (c.name == "relaunch") return Relaunch(true);
   if (c.name == "crash") return Relaunch(false);
   if (c.name == "clock") {
-    _clock.Advance(TimeSpan::FromHours(*ParseDouble(a[0].text)));
+    _clock.Advance(TimeSpan::FromHours(ParseDouble(a[0].text).value_or(0)));
     return true;
   }
   if (c.name == "fault") {
     // The script's check made sure of both words.
-    *_faults.Find(a[0].text) = *ParseServiceFault(a[1].text);
+    if (ServiceFault* slot = _faults.Find(a[0].text))
+      *slot = ParseServiceFault(a[1].text).value_or(ServiceFault::None);
     _app->services().faults() = _faults;
     return true;
   }
@@ -246,7 +251,7 @@ void Player::Press(Vec2 layout, InputEventType type) {
   event.type = type;
   event.pointerId = kFinger;
   event.position = _app->camera().LayoutToScreen(layout);
-  _app->Post(std::move(event));
+  _app->Post(event);
 }
 
 bool Player::Tap(const Target& target) {
@@ -261,8 +266,11 @@ bool Player::Drag(const Target& from, const Target& to) {
   if (!Touchable(from, start)) return false;
   Screen screen = Look();
   auto end = FindTarget(screen, _app->world(), _app->camera(), to);
-  if (!end) return Fail(fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
-  if (!screen.OnScreen(end->point)) return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
+  if (!end)
+    return Fail(
+        fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
+  if (!screen.OnScreen(end->point))
+    return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
   Swipe(start, end->point);
   return true;
 }
@@ -291,13 +299,13 @@ void Player::Type(const std::string& text) {
       InputEvent composing;
       composing.type = InputEventType::Composition;
       composing.text = std::move(step);
-      _app->Post(std::move(composing));
+      _app->Post(composing);
       Step();
     }
     InputEvent typed;
     typed.type = InputEventType::Text;
     typed.text = EncodeUtf8(std::u32string(1, c));
-    _app->Post(std::move(typed));
+    _app->Post(typed);
     Step();
   }
 }
@@ -305,8 +313,9 @@ void Player::Type(const std::string& text) {
 bool Player::Visible(const Target& target) {
   Screen screen = Look();
   auto found = FindTarget(screen, _app->world(), _app->camera(), target);
-  if (target.kind == Target::Kind::Point) return found->item.object && screen.OnScreen(found->point);
-  return found && screen.OnScreen(found->point);
+  if (!found || !screen.OnScreen(found->point)) return false;
+  // A point is visible when something is drawn there.
+  return target.kind != Target::Kind::Point || found->item.object;
 }
 
 bool Player::Until(const Target& target, float seconds) {
