@@ -4,6 +4,7 @@
 #include "platform/data_folder.h"
 #include "platform/embedded_backend.h"
 #include "platform/http_backend.h"
+#include "platform/platform_services.h"
 
 namespace keg {
 namespace {
@@ -56,9 +57,24 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
   }
   services->_backend = OpenBackend(services->_dataFolder, options.settings, services->_faults, error);
   if (!services->_backend) return nullptr;
+  std::string billingError;
+  services->_billing =
+      BillingClient::Open(BillingFile(services->_dataFolder), services->_faults, billingError);
+  if (!services->_billing) {
+    error = "Cannot open the store's orders: " + billingError;
+    return nullptr;
+  }
+  services->_ads = std::make_unique<RewardedAds>(services->_faults);
   services->_analytics = std::make_unique<LogAnalytics>(services->_faults);
   services->_links = std::make_unique<LinkOpener>();
+  InstallPlatformServices({services->_storage.get(), services->_backend.get(), services->_analytics.get(),
+                           services->_dataFolder});
+  services->_installed = true;
   return services;
+}
+
+Services::~Services() {
+  if (_installed) InstallPlatformServices({});
 }
 
 void Services::Quit() {

@@ -1,6 +1,7 @@
 // The outside world as this run of the app sees it: the data folder and its lock, device storage,
-// the backend, analytics and links, with the fault switches that scripted play turns. Built once
-// at start.
+// the backend, the store, rewarded ads, analytics and links, with the fault switches that scripted
+// play turns. Built once at start; the game's code reaches them through Platform()
+// (platform/platform_services.h).
 #pragma once
 
 #include <filesystem>
@@ -10,9 +11,11 @@
 #include "app/settings.h"
 #include "platform/analytics.h"
 #include "platform/backend.h"
+#include "platform/billing.h"
 #include "platform/device_storage.h"
 #include "platform/instance_lock.h"
 #include "platform/links.h"
+#include "platform/rewarded_ads.h"
 #include "platform/service_fault.h"
 
 namespace keg {
@@ -22,6 +25,8 @@ class Services {
   // Prepares the data folder, takes its lock and opens device storage. Null, with one sentence
   // for the player in `error`, when any of that fails.
   static std::unique_ptr<Services> Open(const LaunchOptions& options, std::string& error);
+  // Puts back the game code's view of the services (Platform()) as it was before Open.
+  ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 
@@ -31,6 +36,10 @@ class Services {
   DeviceStorage& storage() { return *_storage; }
   // The embedded backend, or the hosted one when a title id is set. Attach it to the world.
   Backend& backend() { return *_backend; }
+  // The test store and the test ads. Attach both to the world; the scenes give them the payment
+  // sheet and the ad placeholder to show.
+  BillingClient& billing() { return *_billing; }
+  RewardedAds& ads() { return *_ads; }
   Analytics& analytics() { return *_analytics; }
   LinkOpener& links() { return *_links; }
 
@@ -46,8 +55,11 @@ class Services {
   std::unique_ptr<InstanceLock> _lock;
   std::unique_ptr<DeviceStorage> _storage;
   std::unique_ptr<Backend> _backend;
+  std::unique_ptr<BillingClient> _billing;
+  std::unique_ptr<RewardedAds> _ads;
   std::unique_ptr<Analytics> _analytics;
   std::unique_ptr<LinkOpener> _links;
+  bool _installed = false;
 };
 
 }  // namespace keg

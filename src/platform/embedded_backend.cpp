@@ -45,56 +45,7 @@ CREATE INDEX IF NOT EXISTS board ON statistics (name, value DESC, reached);
 // Places on a board: the higher value first; of equal values, the one reached first.
 constexpr const char* kBoardOrder = "ORDER BY s.value DESC, s.reached ASC";
 
-// One prepared statement: bind from 1, step through rows, read columns from 0.
-class Query {
- public:
-  Query(sqlite3* db, const std::string& sql) {
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &_statement, nullptr) != SQLITE_OK) _statement = nullptr;
-  }
-  ~Query() { sqlite3_finalize(_statement); }
-  Query(const Query&) = delete;
-  Query& operator=(const Query&) = delete;
-
-  bool ready() const { return _statement != nullptr; }
-  Query& Bind(int at, std::string_view text) {
-    if (_statement)
-      sqlite3_bind_text(_statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    return *this;
-  }
-  Query& Bind(int at, int64_t value) {
-    if (_statement) sqlite3_bind_int64(_statement, at, value);
-    return *this;
-  }
-  // True while there is a row to read.
-  bool Row() {
-    if (!_statement) return false;
-    _last = sqlite3_step(_statement);
-    return _last == SQLITE_ROW;
-  }
-  // Runs a statement that returns no rows.
-  bool Run() {
-    Row();
-    return _last == SQLITE_DONE;
-  }
-  void Reset() {
-    sqlite3_reset(_statement);
-    sqlite3_clear_bindings(_statement);
-    _last = SQLITE_OK;
-  }
-  bool failed() const { return !_statement || (_last != SQLITE_ROW && _last != SQLITE_DONE); }
-  int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
-  // A column that is never NULL.
-  std::string String(int column) const { return Text(column).value_or(""); }
-  std::optional<std::string> Text(int column) const {
-    if (sqlite3_column_type(_statement, column) == SQLITE_NULL) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(_statement, column)),
-                       sqlite3_column_bytes(_statement, column));
-  }
-
- private:
-  sqlite3_stmt* _statement = nullptr;
-  int _last = SQLITE_OK;
-};
+using Query = SqliteQuery;
 
 BackendError InvalidParams(std::string_view call, std::string field, std::string problem) {
   BackendError error = ClientError(call, backend_error::kInvalidParams, "Invalid input parameters");
@@ -149,11 +100,7 @@ struct EmbeddedBackend::Store {
 
   // Runs `write` inside one transaction: all of it lands, or none.
   bool Transaction(const std::function<bool()>& write) {
-    if (!SqliteExec(get(), "BEGIN IMMEDIATE")) return false;
-    if (write() && SqliteExec(get(), "COMMIT")) return true;
-    if (!sqlite3_get_autocommit(get())) SqliteExec(get(), "ROLLBACK");
-    LogError(fmt::format("Embedded backend: a write to {} failed: {}", file, sqlite3_errmsg(get())));
-    return false;
+    return SqliteTransaction(get(), "Embedded backend", file, write);
   }
 };
 

@@ -110,6 +110,67 @@ bool SqliteExec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool SqliteTransaction(sqlite3* db, std::string_view storeName, const std::filesystem::path& file,
+                       const std::function<bool()>& write) {
+  if (SqliteExec(db, "BEGIN IMMEDIATE")) {
+    if (write() && SqliteExec(db, "COMMIT")) return true;
+    // A failed COMMIT leaves the transaction open; a failed statement may have ended it already.
+    if (!sqlite3_get_autocommit(db)) SqliteExec(db, "ROLLBACK");
+  }
+  LogError(fmt::format("{}: a write to {} failed: {}", storeName, file, sqlite3_errmsg(db)));
+  return false;
+}
+
+SqliteQuery::SqliteQuery(sqlite3* db, const char* sql) {
+  if (sqlite3_prepare_v2(db, sql, -1, &_statement, nullptr) != SQLITE_OK) _statement = nullptr;
+}
+
+SqliteQuery::~SqliteQuery() {
+  sqlite3_finalize(_statement);
+}
+
+SqliteQuery& SqliteQuery::Bind(int at, std::string_view text) {
+  if (_statement)
+    sqlite3_bind_text(_statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return *this;
+}
+
+SqliteQuery& SqliteQuery::Bind(int at, int64_t value) {
+  if (_statement) sqlite3_bind_int64(_statement, at, value);
+  return *this;
+}
+
+bool SqliteQuery::Row() {
+  if (!_statement) return false;
+  _last = sqlite3_step(_statement);
+  return _last == SQLITE_ROW;
+}
+
+bool SqliteQuery::Run() {
+  Row();
+  return _last == SQLITE_DONE;
+}
+
+void SqliteQuery::Reset() {
+  sqlite3_reset(_statement);
+  sqlite3_clear_bindings(_statement);
+  _last = SQLITE_OK;
+}
+
+int SqliteQuery::changes() const {
+  return _statement ? sqlite3_changes(sqlite3_db_handle(_statement)) : 0;
+}
+
+int64_t SqliteQuery::Int(int column) const {
+  return sqlite3_column_int64(_statement, column);
+}
+
+std::optional<std::string> SqliteQuery::Text(int column) const {
+  if (sqlite3_column_type(_statement, column) == SQLITE_NULL) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(sqlite3_column_text(_statement, column)),
+                     sqlite3_column_bytes(_statement, column));
+}
+
 SqliteDb OpenSqliteFile(const std::filesystem::path& file, std::string_view storeName, const char* schema,
                         const std::function<int(sqlite3*)>& load, std::string& error) {
   error = MakeOwnerOnlyFile(file);

@@ -6,9 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,41 @@ struct CloseSqliteDb {
 using SqliteDb = std::unique_ptr<sqlite3, CloseSqliteDb>;
 
 bool SqliteExec(sqlite3* db, const char* sql);
+
+// Runs `write` inside one transaction: all of it lands, or none. On failure the log names
+// `storeName` and `file`.
+bool SqliteTransaction(sqlite3* db, std::string_view storeName, const std::filesystem::path& file,
+                       const std::function<bool()>& write);
+
+// One prepared statement: bind from 1, step through rows, read columns from 0.
+class SqliteQuery {
+ public:
+  SqliteQuery(sqlite3* db, const char* sql);
+  SqliteQuery(sqlite3* db, const std::string& sql) : SqliteQuery(db, sql.c_str()) {}
+  ~SqliteQuery();
+  SqliteQuery(const SqliteQuery&) = delete;
+  SqliteQuery& operator=(const SqliteQuery&) = delete;
+
+  bool ready() const { return _statement != nullptr; }
+  SqliteQuery& Bind(int at, std::string_view text);
+  SqliteQuery& Bind(int at, int64_t value);
+  // True while there is a row to read.
+  bool Row();
+  // Runs a statement that returns no rows.
+  bool Run();
+  void Reset();
+  bool failed() const { return !_statement || (_last != SQLITE_ROW && _last != SQLITE_DONE); }
+  // Rows that the last statement of this connection changed.
+  int changes() const;
+  int64_t Int(int column) const;
+  // A column that is never NULL.
+  std::string String(int column) const { return Text(column).value_or(""); }
+  std::optional<std::string> Text(int column) const;
+
+ private:
+  sqlite3_stmt* _statement = nullptr;
+  int _last = SQLITE_OK;
+};
 
 // Opens `file` read-write, checks its pages, runs `schema`, then `load` (which answers a SQLite
 // result code). A file that SQLite cannot read as a database, whose pages do not check out, or

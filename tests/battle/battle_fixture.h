@@ -39,6 +39,9 @@ class FakeRunController : public RunController {
   void OnUnitPlaced() override { calls.push_back("placed"); }
   void ApplyRunBonusesTo(SceneObject*) override { calls.push_back("bonuses"); }
   void SetBoardDamageMult(float) override {}
+  void NotifyEnemiesReady() override { calls.push_back("ready"); }
+  void NotifyBossKilled() override { calls.push_back("boss"); }
+  void QueueBossKillHeroReward(int level) override { calls.push_back("hero " + std::to_string(level)); }
 
  protected:
   void Awake() override { Publish(); }

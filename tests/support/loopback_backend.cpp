@@ -154,12 +154,13 @@ void LoopbackBackend::Handle(int connection) {
     at = end + 2;
   }
   request.body = text.substr(headerEnd + 4, contentLength);
+  // Decided before the request is listed: a test that sees the request knows how it was answered.
+  Behaviour behaviour = _behaviour;
   {
     std::lock_guard lock(_mutex);
     _requests.push_back(request);
   }
 
-  Behaviour behaviour = _behaviour;
   if (behaviour == Behaviour::HangUp) {
     close(connection);
     return;

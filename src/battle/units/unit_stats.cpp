@@ -338,7 +338,12 @@ void UnitStats::TakeDamage(int dmg) {
   if (dmg <= 0 || hp <= 0) return;
   if (lv3PassiveActive && lv3DamageTakenMult != 1)
     dmg = RoundStat(lv3DamageTakenMult * static_cast<float>(dmg));
-  hp -= dmg;
+  LoseHp(dmg);
+}
+
+void UnitStats::LoseHp(int amount) {
+  if (amount <= 0 || hp <= 0) return;
+  hp -= amount;
   EmitStatus();
   if (hp > 0) return;
   hp = 0;

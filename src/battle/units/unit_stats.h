@@ -105,6 +105,9 @@ class UnitStats : public Component {
   std::string UnitId() const;
 
   void TakeDamage(int dmg);
+  // HP lost as it stands, without the damage-taken multiplier that hits go through; reaching 0
+  // still kills. Ignored for amounts of 0 or less and for units already at 0.
+  void LoseHp(int amount);
   void Heal(int amount);
   void SetHpFull();
   void SetLevel(int newLevel, bool fillHp);

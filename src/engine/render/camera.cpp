@@ -34,6 +34,11 @@ Rect Camera::worldView() const {
   return {position.x - halfW, position.y - halfH, 2 * halfW, 2 * halfH};
 }
 
+Vec2 Camera::ViewportToWorld(Vec2 viewport) const {
+  Rect view = worldView();
+  return {view.x + viewport.x * view.width, view.y + viewport.y * view.height};
+}
+
 Vec2 Camera::WorldToLayout(Vec2 world) const {
   float upw = layoutUnitsPerWorldUnit();
   return {kLayoutWidth * 0.5f + (world.x - position.x) * upw,

@@ -33,6 +33,13 @@ class Camera {
   float layoutUnitsPerWorldUnit() const { return kLayoutHeight / (2 * orthographicSize); }
   // The world rectangle in view.
   Rect worldView() const;
+  // A point given as fractions of the view, from its bottom left: (0.5, 0.5) is its centre.
+  Vec2 ViewportToWorld(Vec2 viewport) const;
+
+  // The camera that game rules ask about the view (keeping units on screen). Whoever owns it sets
+  // it and clears it before the camera goes; nullptr while none is set.
+  static Camera* Main() { return s_main; }
+  static void SetMain(Camera* camera) { s_main = camera; }
 
   Vec2 WorldToLayout(Vec2 world) const;
   Vec2 LayoutToWorld(Vec2 layout) const;
@@ -50,6 +57,8 @@ class Camera {
   Vec2 _screen{Camera::kLayoutWidth, Camera::kLayoutHeight};
   Rect _viewport{0, 0, kLayoutWidth, kLayoutHeight};
   float _layoutHeight = kLayoutHeight;
+
+  static inline Camera* s_main = nullptr;
 };
 
 }  // namespace keg

@@ -39,6 +39,11 @@ bool operator<(const SortKey& a, const SortKey& b) {
   return a.depth < b.depth;
 }
 
+SortPlace OutermostSortPlace(const Component& owner, int sortingLayer, int sortingOrder) {
+  SortKey key = MakeSortKey(owner, sortingLayer, sortingOrder);
+  return {key.levels[0].layer, key.levels[0].order};
+}
+
 SortKey MakeSortKey(const Component& owner, int sortingLayer, int sortingOrder) {
   // Collected innermost first, then reversed.
   std::array<SortLevel, 16> groups;

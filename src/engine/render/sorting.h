@@ -66,4 +66,13 @@ class SortingGroup : public Component {
 // renderer's own object counts as enclosing it.
 SortKey MakeSortKey(const Component& owner, int sortingLayer, int sortingOrder);
 
+// The layer and order at which a renderer takes its place among everything else: those of its
+// outermost active group, else its own. Something drawn beside it outside every group and given
+// these draws where it draws.
+struct SortPlace {
+  int layer = 0;
+  int order = 0;
+};
+SortPlace OutermostSortPlace(const Component& owner, int sortingLayer, int sortingOrder);
+
 }  // namespace keg

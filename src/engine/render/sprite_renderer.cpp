@@ -10,19 +10,26 @@ void SpriteRenderer::SetSprite(std::string_view name) {
   _sprite = FindSprite(name);
 }
 
+Mat3 SpriteRenderer::DrawMatrix() const {
+  Mat3 world = object().worldMatrix();
+  if (offset.x == 0 && offset.y == 0) return world;
+  world[2] += world[0] * offset.x + world[1] * offset.y;
+  return world;
+}
+
 Rect SpriteRenderer::worldBounds() const {
   if (!_sprite) return {};
-  return QuadBounds(PlaceSprite(*_sprite, object().worldMatrix(), color, flipX, flipY));
+  return QuadBounds(PlaceSprite(*_sprite, DrawMatrix(), color, flipX, flipY));
 }
 
 void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {
   if (!_sprite) return;
   Color tint = finalColor();
   if (tint.a <= 0 && effect.glowWidth <= 0) return;
-  Rect reach =
-      QuadBounds(PlaceSprite(*_sprite, object().worldMatrix(), tint, flipX, flipY, effect.glowWidth));
+  Mat3 world = DrawMatrix();
+  Rect reach = QuadBounds(PlaceSprite(*_sprite, world, tint, flipX, flipY, effect.glowWidth));
   if (!camera.worldView().Overlaps(reach)) return;
-  list.AddSprite(*_sprite, object().worldMatrix(), tint, flipX, flipY, sortKey(), effect);
+  list.AddSprite(*_sprite, world, tint, flipX, flipY, sortKey(), effect);
 }
 
 void SpriteRenderer::CopyStateFrom(const Component& source) {
@@ -32,6 +39,7 @@ void SpriteRenderer::CopyStateFrom(const Component& source) {
   color = other->color;
   flipX = other->flipX;
   flipY = other->flipY;
+  offset = other->offset;
   effect = other->effect;
   sortingLayer = other->sortingLayer;
   sortingOrder = other->sortingOrder;

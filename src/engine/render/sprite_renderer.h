@@ -22,6 +22,9 @@ class SpriteRenderer : public Renderable, public AnimatedColorTarget {
   Color color = Color::White();
   bool flipX = false;
   bool flipY = false;
+  // Where the sprite's pivot sits, in the object's local units. A character's part turns about its
+  // object's origin (its joint), while the picture is drawn from its own pivot this far away.
+  Vec2 offset{0, 0};
   // Outline glow and hit flash.
   SpriteEffect effect;
 
@@ -41,6 +44,8 @@ class SpriteRenderer : public Renderable, public AnimatedColorTarget {
  private:
   const Sprite* _sprite = nullptr;
   Color _animatedTint = Color::White();
+
+  Mat3 DrawMatrix() const;
 };
 
 }  // namespace keg

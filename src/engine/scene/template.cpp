@@ -1,5 +1,7 @@
 #include "engine/scene/template.h"
 
+#include <map>
+
 #include "engine/scene/world.h"
 
 namespace keg {
@@ -29,9 +31,30 @@ void CopyStates(const SceneObject& from, SceneObject& to) {
     if (ca[i]->name() == cb[i]->name()) CopyStates(*ca[i], *cb[i]);
 }
 
+std::map<std::string, const Template*, std::less<>>& Library() {
+  static std::map<std::string, const Template*, std::less<>> library;
+  return library;
+}
+
 }  // namespace
 
+void TemplateLibrary::Register(const Template& prototype) {
+  Library()[prototype.name()] = &prototype;
+}
+
+void TemplateLibrary::Unregister(const Template& prototype) {
+  auto it = Library().find(prototype.name());
+  if (it != Library().end() && it->second == &prototype) Library().erase(it);
+}
+
+const Template* TemplateLibrary::Find(std::string_view name) {
+  if (name.empty()) return nullptr;
+  auto it = Library().find(name);
+  return it == Library().end() ? nullptr : it->second;
+}
+
 Template::~Template() {
+  TemplateLibrary::Unregister(*this);
   if (_prototype) FreePrototype(_prototype);
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/scene_object.h"
 
@@ -48,6 +49,17 @@ class Template {
   std::string _name;
   Build _build;
   mutable SceneObject* _prototype = nullptr;
+};
+
+// Templates by name, for authored data that names one ("world/tombstone", "fx/arrow"). The code
+// that builds a template registers it; the template must outlive its entry (Unregister it first).
+// A name registered twice keeps the later template.
+class TemplateLibrary {
+ public:
+  static void Register(const Template& prototype);
+  static void Unregister(const Template& prototype);
+  // nullptr for an empty or unknown name.
+  static const Template* Find(std::string_view name);
 };
 
 // A new instance of the source's template carrying each component's state (CopyStateFrom) and

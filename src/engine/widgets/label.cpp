@@ -73,18 +73,7 @@ TextStyle Label::EffectiveStyle() {
 }
 
 const TextMesh& Label::mesh() {
-  GlyphAtlas* source = ResolvedAtlas();
-  TextLayout l = EffectiveLayout();
-  TextStyle s = EffectiveStyle();
-  if (_built && _builtText == _text && _builtLayout == l && _builtStyle == s && _builtAtlas == source)
-    return _mesh;
-  _mesh = source ? l.Build(*source, _text, s) : TextMesh{};
-  _built = true;
-  _builtText = _text;
-  _builtLayout = l;
-  _builtStyle = s;
-  _builtAtlas = source;
-  return _mesh;
+  return _mesh.Get(ResolvedAtlas(), _text, EffectiveLayout(), EffectiveStyle());
 }
 
 Vec2 Label::preferredSize() {

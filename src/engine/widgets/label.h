@@ -54,12 +54,7 @@ class Label : public Graphic {
   TextStyle EffectiveStyle();
 
   std::string _text;
-  TextMesh _mesh;
-  bool _built = false;
-  std::string _builtText;
-  TextLayout _builtLayout;
-  TextStyle _builtStyle;
-  const GlyphAtlas* _builtAtlas = nullptr;
+  TextMeshCache _mesh;
   std::vector<Quad> _quads;
 };
 

@@ -91,8 +91,10 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
 }
 
 float LayoutGroup::AlignmentOn(int axis) const {
+  // Alignments run left to right, then top to bottom, three to a row.
   int a = int(childAlignment);
-  return axis == 0 ? float(a % 3) * 0.5f : float(a / 3) * 0.5f;
+  int step = axis == 0 ? a % 3 : a / 3;
+  return float(step) * 0.5f;
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) {

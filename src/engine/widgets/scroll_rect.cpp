@@ -38,18 +38,16 @@ Vec2 ScrollRect::ClampOffset(Vec2 delta) {
   b.y += delta.y;
   Vec2 offset{0, 0};
   if (horizontal) {
-    if (b.width <= viewRect.width)
-      offset.x = viewRect.x - b.x;  // short content keeps to the left
-    else if (b.x > viewRect.x)
+    // Short content keeps to the left, as does long content pulled past its left end.
+    if (b.width <= viewRect.width || b.x > viewRect.x)
       offset.x = viewRect.x - b.x;
     else if (b.x + b.width < viewRect.x + viewRect.width)
       offset.x = viewRect.x + viewRect.width - (b.x + b.width);
   }
   if (vertical) {
     float viewTop = viewRect.y + viewRect.height, top = b.y + b.height;
-    if (b.height <= viewRect.height)
-      offset.y = viewTop - top;  // short content keeps to the top
-    else if (top < viewTop)
+    // Short content keeps to the top, as does long content pulled past its top.
+    if (b.height <= viewRect.height || top < viewTop)
       offset.y = viewTop - top;
     else if (b.y > viewRect.y)
       offset.y = viewRect.y - b.y;

@@ -20,22 +20,14 @@ Color Darker(Color c, float k) {
   return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-Image& Sliced(SceneObject& o, const char* sprite, float border) {
-  auto& image = o.AddComponent<Image>();
-  image.SetSprite(sprite);
-  image.type = Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  return image;
-}
-
 // The lip on the object itself (it takes the taps), the face above it, sinking when pressed.
 ThemedButton& Build(SceneObject& parent, std::string name, theme::Tone tone, Vec2 size) {
   Widget root = Node(parent, std::move(name));
   root.Size({std::max(size.x, theme::kButtonMin), std::max(size.y, theme::kButtonMin)});
-  Image& lip = Sliced(root.object(), theme::kButtonBaseArt, theme::kButtonBorder);
+  Image& lip = SlicedImage(root.object(), theme::kButtonBaseArt, theme::kButtonBorder);
   Widget face = Node(root, "Face");
   face.Fill().rect().SetOffsets({0, theme::kButtonLip}, {0, 0});
-  Image& faceImage = Sliced(face.object(), theme::kButtonArt, theme::kButtonBorder);
+  Image& faceImage = SlicedImage(face.object(), theme::kButtonArt, theme::kButtonBorder);
   faceImage.raycastTarget = false;
 
   auto& button = root.object().AddComponent<ThemedButton>();

@@ -14,15 +14,6 @@ constexpr float kTrackHeight = 40;
 constexpr float kKnobSide = 84;
 constexpr float kCaretWidth = 5;
 
-Image& Sliced(SceneObject& o, const char* sprite, float border, Color color) {
-  auto& image = o.AddComponent<Image>();
-  image.SetSprite(sprite);
-  image.type = Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  image.color = color;
-  return image;
-}
-
 void StateColours(Selectable& control) {
   control.colors.highlighted = Color::Hex(0xfff4dc);
   control.colors.pressed = Color::Hex(0xe0d0b0);
@@ -39,7 +30,7 @@ Toggle& CheckBox(SceneObject& parent, std::string name, std::string text, Vec2 s
 
   Widget box = Node(row, "Box");
   box.Size({kBoxSide, kBoxSide}).Anchor({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f});
-  Image& boxImage = Sliced(box.object(), theme::kPanelArt, 30, theme::kCream);
+  Image& boxImage = SlicedImage(box.object(), theme::kPanelArt, 30, theme::kCream);
   boxImage.raycastTarget = false;
   Widget check = Icon(box, "Check", "ui/icons/check", {kBoxSide * 0.9f, kBoxSide * 0.9f});
 
@@ -65,11 +56,11 @@ Slider& SliderBar(SceneObject& parent, std::string name, Vec2 size) {
   track.Anchor({0, 0.5f}, {1, 0.5f})
       .rect()
       .SetOffsets({kKnobSide * 0.5f, -kTrackHeight * 0.5f}, {-kKnobSide * 0.5f, kTrackHeight * 0.5f});
-  Sliced(track.object(), theme::kPillArt, theme::kPillBorder, theme::kNavy).raycastTarget = false;
+  SlicedImage(track.object(), theme::kPillArt, theme::kPillBorder, theme::kNavy).raycastTarget = false;
 
   Widget fill = Node(track, "Fill");
   fill.Anchor({0, 0}, {0, 1}).rect().SetOffsets({4, 4}, {0, -4});
-  Sliced(fill.object(), theme::kBarFillArt, 16, Color::Hex(0xffc23a)).raycastTarget = false;
+  SlicedImage(fill.object(), theme::kBarFillArt, 16, Color::Hex(0xffc23a)).raycastTarget = false;
 
   Widget knob = Node(track, "Knob");
   knob.Size({kKnobSide, kKnobSide}).Anchor({0, 0.5f}, {0, 0.5f});

@@ -30,15 +30,20 @@ PanelArt ArtOf(PanelLook look) {
 
 }  // namespace
 
+Image& SlicedImage(SceneObject& object, std::string_view sprite, float border, Color color) {
+  auto& image = object.AddComponent<Image>();
+  image.SetSprite(sprite);
+  image.type = Image::Type::Sliced;
+  image.border = {border, border, border, border};
+  image.color = color;
+  return image;
+}
+
 Widget Panel(SceneObject& parent, std::string name, PanelLook look) {
   Widget w = Node(parent, std::move(name));
   PanelArt art = ArtOf(look);
-  auto& image = w.object().AddComponent<Image>();
-  image.SetSprite(art.sprite);
-  image.type = Image::Type::Sliced;
-  image.border = {art.border, art.border, art.border, art.border};
+  Image& image = SlicedImage(w.object(), art.sprite, art.border, art.tint);
   if (look == PanelLook::Ribbon) image.border.top = image.border.bottom = 0;
-  image.color = art.tint;
   return w;
 }
 

@@ -21,6 +21,9 @@ enum class PanelLook {
 // A nine-sliced panel that takes taps (so nothing behind it is pressed through it).
 Widget Panel(SceneObject& parent, std::string name, PanelLook look = PanelLook::Cream);
 
+// A nine-sliced picture on an object, the same border on every side.
+Image& SlicedImage(SceneObject& object, std::string_view sprite, float border, Color color = Color::White());
+
 // A picture at its own shape, fitted into `size`.
 Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size);
 

@@ -1,6 +1,7 @@
 #include "scenes/workshop/workshop.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/format.h"
 #include "engine/render/animation/animator.h"
@@ -93,7 +94,7 @@ class WorkshopScreen : public Component {
   }
   void Volume(float value) {
     if (music) music->volume = value;
-    if (volumeText) volumeText->SetText(Format("음량 {0}", int(value * 100 + 0.5f)));
+    if (volumeText) volumeText->SetText(Format("음량 {0}", int(std::lround(value * 100))));
   }
   void Name(const std::string& name) {
     if (greeting) greeting->SetText(name.empty() ? "이름을 알려 주세요" : Format("안녕, {0}!", name));

@@ -253,4 +253,16 @@ TextMesh TextLayout::Build(GlyphSource& glyphs, std::string_view text, const Tex
   return mesh;
 }
 
+const TextMesh& TextMeshCache::Get(GlyphSource* glyphs, std::string_view text, const TextLayout& layout,
+                                   const TextStyle& style) {
+  if (_built && _glyphs == glyphs && _text == text && _layout == layout && _style == style) return _mesh;
+  _mesh = glyphs ? layout.Build(*glyphs, text, style) : TextMesh{};
+  _built = true;
+  _glyphs = glyphs;
+  _text = text;
+  _layout = layout;
+  _style = style;
+  return _mesh;
+}
+
 }  // namespace keg

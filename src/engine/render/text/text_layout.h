@@ -13,6 +13,7 @@
 // text that does not fit even then overflows the box rather than being cut (and `fits` is false).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,22 @@ struct TextLayout {
   Vec2 Measure(GlyphSource& glyphs, std::string_view text) const;
 
   bool operator==(const TextLayout&) const = default;
+};
+
+// A laid-out mesh, built again only when its glyphs, text, layout or style change.
+class TextMeshCache {
+ public:
+  // No glyphs give an empty mesh.
+  const TextMesh& Get(GlyphSource* glyphs, std::string_view text, const TextLayout& layout,
+                      const TextStyle& style);
+
+ private:
+  TextMesh _mesh;
+  bool _built = false;
+  const GlyphSource* _glyphs = nullptr;
+  std::string _text;
+  TextLayout _layout;
+  TextStyle _style;
 };
 
 }  // namespace keg

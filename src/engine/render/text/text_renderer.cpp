@@ -11,17 +11,7 @@ SdfStyle StyleInTexels(const SdfStyle& style, const GlyphAtlas& atlas) {
 }
 
 const TextMesh& TextRenderer::mesh() {
-  GlyphAtlas* source = ResolvedAtlas();
-  if (_built && _builtText == _text && _builtLayout == layout && _builtStyle == style &&
-      _builtAtlas == source)
-    return _mesh;
-  _mesh = source ? layout.Build(*source, _text, style) : TextMesh{};
-  _built = true;
-  _builtText = _text;
-  _builtLayout = layout;
-  _builtStyle = style;
-  _builtAtlas = source;
-  return _mesh;
+  return _mesh.Get(ResolvedAtlas(), _text, layout, style);
 }
 
 Rect TextRenderer::worldBounds() {

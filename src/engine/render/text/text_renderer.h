@@ -48,12 +48,7 @@ class TextRenderer : public Component {
   GlyphAtlas* ResolvedAtlas() const { return atlas ? atlas : MainGlyphAtlas(); }
 
   std::string _text;
-  TextMesh _mesh;
-  bool _built = false;
-  std::string _builtText;
-  TextLayout _builtLayout;
-  TextStyle _builtStyle;
-  const GlyphAtlas* _builtAtlas = nullptr;
+  TextMeshCache _mesh;
   std::vector<Quad> _world;
 };
 

@@ -1,0 +1,31 @@
+// HealProjectile: a heal shot. It flies straight (it does not follow its ally) and heals the ally
+// it was fired at on touching it, when that ally is alive and hurt; it is used up by the touch
+// either way. While its ally lives it passes through every other unit.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+
+namespace keg {
+
+class Unit;
+
+class HealProjectile : public Component {
+ public:
+  float lifeTime = 3;
+
+  Ref<Unit> target;
+  Vec2 dir{1, 0};
+  float speed = 10;
+  int healAmount = 0;
+  double dieAt = 0;
+
+  void Init(Unit* target, Vec2 dir, float speed, int healAmount);
+
+ protected:
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace keg

@@ -1,0 +1,201 @@
+#include "scenes/battle/unit_templates.h"
+
+#include <algorithm>
+
+#include "battle/feedback/hp_bar.h"
+#include "battle/feedback/looping_motions.h"
+#include "battle/feedback/unit_visual_controller.h"
+#include "battle/skills/unit_skill_trigger.h"
+#include "battle/units/attack_hitbox.h"
+#include "battle/units/heal_projectile.h"
+#include "battle/units/homing_projectile.h"
+#include "battle/units/unit.h"
+#include "battle/units/unit_animation_events.h"
+#include "battle/units/unit_attack.h"
+#include "battle/units/unit_def.h"
+#include "battle/units/unit_settings.h"
+#include "battle/units/unit_stats.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/animation/animator.h"
+#include "engine/render/sorting.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
+#include "scenes/battle/rig_figure.h"
+
+namespace keg {
+namespace {
+
+constexpr float kPixelsPerUnit = 192;
+constexpr float kBodyRadius = 0.32f;
+constexpr Vec2 kBodyCentre{0, 0.45f};
+constexpr float kHpBarHeight = 1.42f;
+constexpr float kHpFillWidth = 0.8f;
+constexpr float kRingDiameter = 256 / kPixelsPerUnit;
+constexpr float kHealShotRadius = 0.22f;
+constexpr float kTombstoneHalfHeight = 90 / kPixelsPerUnit;
+// Levels look grander: a little larger, and a badge (the rig's lv2 part, lv3 at level 3).
+constexpr float kLevelScale[] = {1.0f, 1.06f, 1.12f};
+constexpr const char* kBadgePart = "lv2";
+constexpr const char* kTopBadgePart = "lv3";
+
+std::shared_ptr<const UnitVisualData> LevelLooks(const std::string& folder, bool hasBadge) {
+  auto data = std::make_shared<UnitVisualData>();
+  for (int level = 1; level <= 3; ++level) {
+    UnitVisualData::Stage stage;
+    stage.minLevel = stage.maxLevel = level;
+    stage.localScale = Vec3(kLevelScale[level - 1], kLevelScale[level - 1], 1);
+    if (hasBadge) {
+      stage.sprite = folder + "/" + (level == 3 ? kTopBadgePart : kBadgePart);
+      // No badge at level 1.
+      if (level == 1) stage.tint = Color::White().WithAlpha(0);
+    }
+    data->stages.push_back(stage);
+  }
+  return data;
+}
+
+bool HasPart(const Rig& rig, std::string_view name) {
+  return std::any_of(rig.parts.begin(), rig.parts.end(), [&](const RigPart& p) { return p.name == name; });
+}
+
+void BuildHpBar(SceneObject& root) {
+  SceneObject* barObject = SceneObject::Create("HPbar", &root);
+  barObject->SetLocalPosition(Vec2(0, kHpBarHeight));
+  barObject->AddComponent<SortingGroup>();
+  auto& bar = barObject->AddComponent<HPbar>();
+  SceneObject* frame = SceneObject::Create("frame", barObject);
+  auto& frameSprite = frame->AddComponent<SpriteRenderer>();
+  frameSprite.SetSprite("world/hp_frame");
+  SceneObject* fill = SceneObject::Create("fill", barObject);
+  fill->SetLocalScale(Vec3(kHpFillWidth, 1, 1));
+  auto& fillSprite = fill->AddComponent<SpriteRenderer>();
+  fillSprite.SetSprite("world/hp_fill");
+  fillSprite.sortingOrder = 1;
+  bar.fill = fill;
+  bar.fillSR = &fillSprite;
+  bar.frameSR = &frameSprite;
+}
+
+void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settings, const Rig& rig,
+               const std::shared_ptr<const AnimatorController>& animator) {
+  root.SetLayer(kUnitLayer);
+  // The stats come first, so that they have woken when the unit asks them for its HP.
+  root.AddComponent<UnitStats>();
+  auto& unit = root.AddComponent<Unit>();
+  unit.unitId = def.id;
+  unit.unitDef = &def;
+  unit.settings = settings;
+  root.AddComponent<UnitAttack>();
+  root.AddComponent<UnitSkillTrigger>();
+  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
+  collider.SetOffset(kBodyCentre);
+  root.AddComponent<Rigidbody>().isKinematic = true;
+
+  const std::string folder = "units/" + def.id;
+  SceneObject* visual = SceneObject::Create("Visual", &root);
+  visual->AddComponent<SortingGroup>();
+  SceneObject* body = SceneObject::Create("Body", visual);
+  SceneObject* figure = SceneObject::Create("Figure", body);
+  BuildRigFigure(*figure, rig, folder, {kTopBadgePart});
+  auto& anim = figure->AddComponent<Animator>();
+  anim.SetController(animator);
+  figure->AddComponent<UnitAnimationEventRelay>();
+  figure->AddComponent<UnitFootstepEvent>();
+
+  bool hasBadge = HasPart(rig, kBadgePart);
+  auto& looks = body->AddComponent<UnitVisualController>();
+  looks.visualData = LevelLooks(folder, hasBadge);
+  looks.visualRoot = body;
+  looks.targetAnimator = &anim;
+  if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
+    looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
+  BuildHpBar(root);
+  if (SceneObject* hp = root.FindChild("HPbar")) looks.hpRoot = hp;
+
+  // Authored settings name the visual root; the main sprite is the body.
+  if (unit.settings.render.visualRoot.empty()) unit.settings.render.visualRoot = "Visual";
+  if (unit.settings.anim.sprite.empty()) unit.settings.anim.sprite = "Visual/Body/Figure/body";
+  if (unit.settings.flat.anim.sprite.empty()) unit.settings.flat.anim.sprite = "Visual/Body/Figure/body";
+}
+
+std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
+  return std::make_unique<Template>(name, [name, faceMoveDirection](SceneObject& root) {
+    root.AddComponent<SpriteRenderer>().SetSprite(name);
+    auto& shot = root.AddComponent<HomingProjectile>();
+    shot.faceMoveDirection = faceMoveDirection;
+    shot.enemyLayer = LayerBit(kEnemyLayer);
+    shot.rangeCirclePrefab = "fx/ring";
+    shot.rangeCircleBaseWorldDiameter = kRingDiameter;
+  });
+}
+
+}  // namespace
+
+std::unique_ptr<BattleTemplates> BattleTemplates::Build(
+    std::shared_ptr<const UnitDatabase> units, std::shared_ptr<const AnimatorController> unitAnimator,
+    std::string& error) {
+  std::unique_ptr<BattleTemplates> made(new BattleTemplates());
+  made->_units = units;
+  for (const UnitDef& def : units->units) {
+    if (def.prefab.empty()) continue;
+    ReadResult<Rig> rig = LoadRig(UnitRigFile(def.prefab));
+    if (!rig) {
+      error = rig.error;
+      return nullptr;
+    }
+    ReadResult<UnitSettings> settings = LoadUnitSettings(UnitTemplateSettingsFile(def.prefab));
+    if (!settings) {
+      error = settings.error;
+      return nullptr;
+    }
+    made->Add(std::make_unique<Template>(def.prefab,
+                                         [&def, s = *settings, r = *rig, unitAnimator](SceneObject& root) {
+                                           BuildUnit(root, def, s, r, unitAnimator);
+                                         }));
+  }
+
+  for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));
+  made->Add(Shot("fx/oak_barrel", false));
+  made->Add(std::make_unique<Template>("fx/heal_orb", [](SceneObject& root) {
+    root.AddComponent<SpriteRenderer>().SetSprite("fx/heal_orb");
+    root.AddComponent<CircleCollider>(kHealShotRadius).isTrigger = true;
+    root.AddComponent<Rigidbody>().isKinematic = true;
+    root.AddComponent<HealProjectile>();
+  }));
+  made->Add(std::make_unique<Template>("fx/slash", [](SceneObject& root) {
+    auto& sprite = root.AddComponent<SpriteRenderer>();
+    sprite.SetSprite("fx/slash");
+    sprite.sortingLayer = SortingLayers::Id("FX");
+    root.AddComponent<BoxCollider>().isTrigger = true;
+    root.AddComponent<AttackHitbox2D>();
+  }));
+  made->Add(std::make_unique<Template>("fx/heal_plus", [](SceneObject& root) {
+    auto& sprite = root.AddComponent<SpriteRenderer>();
+    sprite.SetSprite("fx/heal_plus");
+    sprite.sortingLayer = SortingLayers::Id("FX");
+    root.AddComponent<GlowPulse>();
+  }));
+  made->Add(std::make_unique<Template>(
+      "fx/ring", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().SetSprite("fx/ring"); }));
+  made->Add(std::make_unique<Template>("world/tombstone", [](SceneObject& root) {
+    auto& sprite = root.AddComponent<SpriteRenderer>();
+    sprite.SetSprite("world/tombstone");
+    // Stands on the spot where the unit stood.
+    sprite.offset = Vec2(0, kTombstoneHalfHeight);
+  }));
+  return made;
+}
+
+void BattleTemplates::Add(std::unique_ptr<Template> t) {
+  TemplateLibrary::Register(*t);
+  _templates.push_back(std::move(t));
+}
+
+BattleTemplates::~BattleTemplates() {
+  for (const auto& t : _templates) TemplateLibrary::Unregister(*t);
+}
+
+}  // namespace keg
