@@ -102,11 +102,11 @@ TEST_F(UnitAttackTest, MeleeMultiHitsOneTargetUpToItsCapAndStopsWhenItDies) {
   EXPECT_EQ(target.hp, 10000 - 8 * 100);
   EXPECT_EQ(beside.hp, 10000);
 
-  Enemy& weak = MakeEnemy({-0.5f, 0}, 250);
+  Ref<Enemy> weak = MakeEnemy({-0.5f, 0}, 250);
   Destroy(target.object());
   Destroy(beside.object());
   StepFor(6);
-  EXPECT_EQ(weak.hp, 0);
+  EXPECT_TRUE(!weak || weak->hp == 0);  // a killed enemy removes itself
 }
 
 TEST_F(UnitAttackTest, MultiHitFallbackLandsEveryHitWhenTheClipSendsNoEvent) {

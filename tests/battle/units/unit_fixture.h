@@ -115,7 +115,8 @@ class UnitFieldTest : public BattleTest {
     object->SetPosition(Vec3(at, Unit::kDepth));
     object->AddComponent<CircleCollider>(radius);
     Enemy& enemy = object->AddComponent<Enemy>();
-    enemy.maxHp = enemy.hp = hp;
+    enemy.maxHpThisWave = enemy.hp = hp;
+    enemy.baseSpeed = enemy.speed = 0;  // targets stand where they are put
     return enemy;
   }
 

@@ -165,7 +165,7 @@ TEST_F(UnitActorTest, HitsHandTheEnemyTheUnitsGradeBeforeTheDamage) {
   struct Watcher : Enemy {
     std::optional<DamagePopupPayload> seen;
     bool ReceivePopupPayload(std::string_view name, const DamagePopupPayload& p) override {
-      if (hp == maxHp) seen = p;
+      if (hp == MaxHP()) seen = p;
       return Enemy::ReceivePopupPayload(name, p);
     }
   };

@@ -62,7 +62,7 @@ class ShippedUnits : public ::testing::Test {
     object->AddComponent<CircleCollider>(0.35f);
     object->AddComponent<SpriteRenderer>().SetSprite(look);
     Enemy& enemy = object->AddComponent<Enemy>();
-    enemy.maxHp = enemy.hp = 3000;
+    enemy.maxHpThisWave = enemy.hp = 3000;
     return enemy;
   }
 
@@ -133,7 +133,7 @@ TEST_F(ShippedUnits, AMixedArmyFightsAWave) {
   for (int i = 0; i < 40; ++i) world.Step(1.0f / 60);
 
   int hurt = 0;
-  for (Enemy* e : wave) hurt += e->hp < e->maxHp;
+  for (Enemy* e : wave) hurt += e->hp < e->MaxHP();
   EXPECT_GE(hurt, 3);
   EXPECT_TRUE(placed[2]->IsDead());
 
