@@ -29,6 +29,12 @@ bool RunHasEnded() {
   return live && (live->phase == GamePhase::GameOver || live->phase == GamePhase::Clear);
 }
 
+BuildSlotUI* CellHolding(UnitPlacer& board, const SceneObject* unit) {
+  for (const Ref<BuildSlotUI>& slot : board.slots)
+    if (slot && slot->OccupiedUnit() == unit) return slot.get();
+  return nullptr;
+}
+
 }  // namespace
 
 float MergeDashDuration(float distance, float speed, float minDuration, float maxDuration) {
@@ -99,7 +105,10 @@ bool BoardDragDrop::TryDropPlacedUnitOnSlot(SceneObject* dragged, BuildSlotUI* t
   if (!enableDragDrop || _mergeBusy || !board || !dragged || !target || !UnitPlacer::IsShopPhase()) return false;
   if (!board->IsKnownSlot(target) || target->isBlocked) return false;
   UnitDrag* drag = dragged->GetComponent<UnitDrag>();
-  BuildSlotUI* from = drag ? drag->currentSlot.get() : nullptr;
+  if (!drag) return false;
+  // A unit spawned onto a cell may not have been told its cell yet: the cell holding it is.
+  if (!drag->currentSlot) drag->SetCurrentSlot(CellHolding(*board, dragged));
+  BuildSlotUI* from = drag->currentSlot.get();
   if (!from || !board->IsKnownSlot(from)) return false;
   from->ForceValidate();
   target->ForceValidate();
@@ -107,12 +116,7 @@ bool BoardDragDrop::TryDropPlacedUnitOnSlot(SceneObject* dragged, BuildSlotUI* t
   if (from->OccupiedUnit() != dragged) {
     LogWarning("[UnitPlacer][TryDrop] Occupied mismatch FIX. fromSlot=" + from->object().name() +
                " occupied=" + NameOf(from->OccupiedUnit()) + " dragged=" + dragged->name());
-    BuildSlotUI* holder = nullptr;
-    for (const Ref<BuildSlotUI>& slot : board->slots)
-      if (slot && slot->OccupiedUnit() == dragged) {
-        holder = slot.get();
-        break;
-      }
+    BuildSlotUI* holder = CellHolding(*board, dragged);
     if (!from->OccupiedUnit() || !holder) {
       from->SetOccupied(dragged);
     } else {

@@ -49,6 +49,9 @@ DropAltar* FindAltarUnderPointer(Vec2 layout) {
   return FirstUnder<DropAltar>(layout);
 }
 
+UnitDrag::UnitDrag() = default;
+UnitDrag::~UnitDrag() = default;
+
 void UnitDrag::SetCurrentSlot(BuildSlotUI* slot) {
   currentSlot = Ref<BuildSlotUI>(slot);
 }

@@ -41,6 +41,9 @@ class UnitDrag : public Component, public IWorldPointerHandler {
   int dragLineSortingOrder = 500;
   Color dragLineColor = Color::White();
 
+  UnitDrag();
+  ~UnitDrag() override;
+
   // The cell the unit stands on; the board keeps it.
   Ref<BuildSlotUI> currentSlot;
 
