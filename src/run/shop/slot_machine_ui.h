@@ -74,7 +74,10 @@ class SlotMachineUI : public Component {
 
 // An offer card that the player drags onto a board cell. Dropped on a cell, the offer is handed
 // to the run controller; anywhere else the card goes back where it was.
-class OfferCardDrag : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class OfferCardDrag : public Component,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
  public:
   Ref<SlotMachineUI> panel;
   int cardIndex = 0;
