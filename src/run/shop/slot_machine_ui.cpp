@@ -8,6 +8,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/event_system.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/tween.h"
@@ -87,6 +88,8 @@ void SlotMachineUI::ShowSpinChoicePanel(const std::vector<SpinOffer>& offers) {
     SetText(card.title,
             offer->unitDef && !offer->unitDef->title.empty() ? offer->unitDef->title : offer->unitId);
     SetText(card.price, Format("{0}", offer->buyPrice));
+    if (Image* portrait = card.portrait.get(); portrait && offer->unitDef)
+      portrait->SetSprite(offer->unitDef->icon);
   }
   SyncFromFlow();
 }

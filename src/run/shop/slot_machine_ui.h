@@ -20,6 +20,7 @@
 namespace keg {
 
 class Button;
+class Image;
 class Label;
 class RectTransform;
 class SceneObject;
@@ -37,6 +38,7 @@ class SlotMachineUI : public Component {
     Ref<SceneObject> root;
     Ref<Label> title;
     Ref<Label> price;
+    Ref<Image> portrait;
   };
   std::vector<OfferCard> offerCards;
 
