@@ -52,7 +52,8 @@ std::vector<int> PickObstacleCells(std::span<const CellState> cells, int count, 
   for (size_t i = 0; i < cells.size(); ++i)
     if (cells[i].exists && !cells[i].occupied) candidates.push_back(static_cast<int>(i));
   const int n = static_cast<int>(candidates.size());
-  for (int i = 0; i < n; ++i) std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(rng.Int(i, n))]);
+  for (int i = 0; i < n; ++i)
+    std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(rng.Int(i, n))]);
   candidates.resize(static_cast<size_t>(std::clamp(count, 0, n)));
   return candidates;
 }

@@ -34,6 +34,22 @@ constexpr const char* kGoalIntroBody = "맥주통을 지켜라!";
 
 }  // namespace
 
+const char* PhaseName(GamePhase phase) {
+  switch (phase) {
+    case GamePhase::Shop:
+      return "Shop";
+    case GamePhase::Combat:
+      return "Combat";
+    case GamePhase::GameOver:
+      return "GameOver";
+    case GamePhase::RevivePending:
+      return "RevivePending";
+    case GamePhase::Clear:
+      return "Clear";
+  }
+  return "Shop";
+}
+
 Random& SlotMachineFlow::Rng() const {
   return random ? *random : GameRandom();
 }
@@ -55,6 +71,7 @@ void SlotMachineFlow::Awake() {
   }
   I = Ref<SlotMachineFlow>(this);
   Publish();
+  PublishProbes();
   if (!unitDatabase) unitDatabase = UnitDatabase::Loaded();
   ResolveStageDefinition();
   ApplyStageVisual();
@@ -66,8 +83,24 @@ void SlotMachineFlow::Awake() {
   levelBoost.level = 0;
 }
 
+// What scripted play reads of a run: its phase and result by their enum names.
+void SlotMachineFlow::PublishProbes() {
+  const auto number = [](int value) { return ProbeValue(static_cast<int64_t>(value)); };
+  _probes.push_back(AddProbe("phase", [this] { return ProbeValue(std::string(PhaseName(phase))); }));
+  _probes.push_back(AddProbe("wave", [this, number] { return number(wave); }));
+  _probes.push_back(AddProbe("hp", [this, number] { return number(hp); }));
+  _probes.push_back(AddProbe("points", [this, number] { return number(points); }));
+  _probes.push_back(
+      AddProbe("units", [this, number] { return number(Board() ? Board()->PlacedUnitCount() : 0); }));
+  _probes.push_back(AddProbe("enemies", [number] { return number(EnemyRegistry::AliveCount()); }));
+  _probes.push_back(AddProbe("result", [this] {
+    return lastResult && phase == GamePhase::GameOver ? ProbeValue(Format("{0}", *lastResult)) : ProbeValue();
+  }));
+}
+
 void SlotMachineFlow::OnEnable() {
-  if (SaveManager* save = SaveManager::I.get()) save->OnOwnedUnitsChanged.Connect(*this, &SlotMachineFlow::HandleOwnedUnitsChanged);
+  if (SaveManager* save = SaveManager::I.get())
+    save->OnOwnedUnitsChanged.Connect(*this, &SlotMachineFlow::HandleOwnedUnitsChanged);
 }
 
 void SlotMachineFlow::OnDisable() {
@@ -226,7 +259,8 @@ Routine SlotMachineFlow::CoStartCombatWithShopSlide() {
   int reporting = 0;
   if (board)
     for (const Ref<BuildSlotUI>& slot : board->slots)
-      if (SceneObject* occupant = slot ? slot->OccupiedUnit() : nullptr; occupant && occupant->GetComponent<Unit>())
+      if (SceneObject* occupant = slot ? slot->OccupiedUnit() : nullptr;
+          occupant && occupant->GetComponent<Unit>())
         ++reporting;
   RegisterUnitsForEngage(reporting);
   _uiDirty = true;
@@ -260,8 +294,8 @@ void SlotMachineFlow::SetCombatEngaged(bool on) {
 }
 
 void SlotMachineFlow::OnEnemyKilled() {
-  LogInfo(Format("[POINT][OnEnemyKilled] called phase={0} waveKilled={1}/{2} currentPoints={3}", phase,
-                 waveKilled, waveTotal, points));
+  LogInfo(Format("[POINT][OnEnemyKilled] called phase={0} waveKilled={1}/{2} currentPoints={3}",
+                 PhaseName(phase), waveKilled, waveTotal, points));
   if (phase != GamePhase::Combat) {
     LogInfo("[POINT][OnEnemyKilled] blocked: phase != Combat");
     return;
@@ -272,8 +306,8 @@ void SlotMachineFlow::OnEnemyKilled() {
   if (killPoints > 0) AddPoints(killPoints);
   totalKilled += 1;
   waveKilled = std::min(waveKilled + 1, waveTotal);
-  LogInfo(Format("[POINT][OnEnemyKilled] afterKill waveKilled={0}/{1} currentPoints={2}", waveKilled, waveTotal,
-                 points));
+  LogInfo(Format("[POINT][OnEnemyKilled] afterKill waveKilled={0}/{1} currentPoints={2}", waveKilled,
+                 waveTotal, points));
   _uiDirty = true;
   if (waveKilled < waveTotal) return;
   LogInfo("[POINT][OnEnemyKilled] wave clear candidate -> checking alive enemies");
@@ -309,7 +343,8 @@ Routine SlotMachineFlow::CoTryWaveClearAfterAliveCheck() {
 }
 
 void SlotMachineFlow::OnWaveCleared() {
-  LogInfo(Format("[POINT][OnWaveCleared] called phase={0} wave={1} currentPoints={2}", phase, wave, points));
+  LogInfo(Format("[POINT][OnWaveCleared] called phase={0} wave={1} currentPoints={2}", PhaseName(phase), wave,
+                 points));
   if (phase != GamePhase::Combat) {
     LogInfo("[POINT][OnWaveCleared] blocked: phase != Combat");
     return;
@@ -401,7 +436,8 @@ void SlotMachineFlow::EnterRevivePending() {
 }
 
 void SlotMachineFlow::ShowRevivePanel(bool show) {
-  if (SceneObject* panel = worldUI.revivePanelRoot.get(); panel && panel->activeSelf() != show) panel->SetActive(show);
+  if (SceneObject* panel = worldUI.revivePanelRoot.get(); panel && panel->activeSelf() != show)
+    panel->SetActive(show);
 }
 
 // The run's end as the phase machine sees it; the result screen and its rewards build on it.

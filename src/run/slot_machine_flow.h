@@ -18,6 +18,7 @@
 // revive policy) and the spin shop.
 #pragma once
 
+#include <boost/describe/enum.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "battle/run_controllers.h"
+#include "engine/core/probes.h"
 #include "engine/scene/signal.h"
 #include "run/engage_gate.h"
 #include "run/run_rules.h"
@@ -41,6 +43,10 @@ class UnitPlacer;
 class WaveSpawner;
 
 enum class ResultState { Failed = 0, Cleared = 1 };
+BOOST_DESCRIBE_ENUM(ResultState, Failed, Cleared)
+
+// The phase's enum name, for logs and scripted play.
+const char* PhaseName(GamePhase phase);
 
 class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
  public:
@@ -254,6 +260,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void SlideHideCombatPanels();
   float GetCombatPanelSlideWait() const;
 
+  void PublishProbes();
   Routine CoStartCombatWithShopSlide();
   Routine CoTryWaveClearAfterAliveCheck();
   Routine CoGiveStarterAfterReady();
@@ -279,6 +286,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   int _pendingBossHeroRewardLevel = 1;
   int _lastPreviewNextWave = -1;
   std::string _lastPreviewText;
+  std::vector<ProbeHandle> _probes;
 };
 
 }  // namespace keg

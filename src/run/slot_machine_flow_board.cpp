@@ -43,12 +43,14 @@ std::vector<CellState> CellsOf(UnitPlacer& board) {
   cells.reserve(board.slots.size());
   for (const Ref<BuildSlotUI>& slot : board.slots) {
     BuildSlotUI* cell = slot.get();
-    cells.push_back(cell ? CellState{true, cell->isBlocked, cell->IsOccupied()} : CellState{false, false, false});
+    cells.push_back(cell ? CellState{true, cell->isBlocked, cell->IsOccupied()}
+                         : CellState{false, false, false});
   }
   return cells;
 }
 
-void SetBackdrop(const Ref<SceneObject>& backdrop, const StageDefinition* stage, const std::string StageDefinition::*side) {
+void SetBackdrop(const Ref<SceneObject>& backdrop, const StageDefinition* stage,
+                 const std::string StageDefinition::*side) {
   SceneObject* object = backdrop.get();
   SpriteRenderer* renderer = object ? object->GetComponent<SpriteRenderer>() : nullptr;
   if (!renderer) return;
@@ -78,7 +80,8 @@ void SlotMachineFlow::ResolveStageDefinition() {
   }
   if (const StageDefinitionEntry* entry = FindStageAtCreation(stageDefinitions, key)) {
     stageDefinition = entry->definition.target;
-    LogInfo("[SlotMachineFlow] StageDefinition resolved by key='" + key + "' => " + NameOf(stageDefinition.get()));
+    LogInfo("[SlotMachineFlow] StageDefinition resolved by key='" + key + "' => " +
+            NameOf(stageDefinition.get()));
     return;
   }
   ApplyStageVisual();
@@ -94,7 +97,8 @@ void SlotMachineFlow::SetStageDefinitionByKey(std::string_view key) {
   const std::string trimmed(Trim(key));
   if (const StageDefinitionEntry* entry = FindStageByKey(stageDefinitions, trimmed)) {
     stageDefinition = entry->definition.target;
-    LogInfo("[SlotMachineFlow] StageDefinition set by key='" + trimmed + "' => " + NameOf(stageDefinition.get()));
+    LogInfo("[SlotMachineFlow] StageDefinition set by key='" + trimmed + "' => " +
+            NameOf(stageDefinition.get()));
     ApplyStageVisual();
     _boardDirty = _uiDirty = true;
     return;
@@ -197,8 +201,8 @@ bool SlotMachineFlow::PlaceFreeUnit(const UnitDef& unit, int level) {
   const Template* t = TemplateOf(unit);
   const int slot = PickRandomEmptySlotIndex();
   if (!board || !t || slot < 0) return false;
-  const bool placed = board->TryPlaceDirectToSlot(slot, unit.id, t, level,
-                                                   [this](SceneObject& o) { ApplyRunBonusesTo(&o); });
+  const bool placed =
+      board->TryPlaceDirectToSlot(slot, unit.id, t, level, [this](SceneObject& o) { ApplyRunBonusesTo(&o); });
   if (!placed) return false;
   AudioFlow::PlayUnitSpawn();
   PlaySpawnVfx_Public(&unit, slot, level);
@@ -272,15 +276,17 @@ void SlotMachineFlow::TryConsumeBossHeroRewardsInShop() {
   }
   if (granted == 0) return;
   _boardDirty = _uiDirty = true;
-  LogInfo(Format("[SlotMachineFlow] BossHeroReward granted={0}, remain={1}", granted, _pendingBossHeroRewardCount));
+  LogInfo(Format("[SlotMachineFlow] BossHeroReward granted={0}, remain={1}", granted,
+                 _pendingBossHeroRewardCount));
 }
 
 namespace {
 
 // Summon candidates from the whole catalogue: units with a template and an id, of that rarity, no
 // spells (a template without a Unit, such as a healer's, qualifies).
-std::vector<const UnitDef*> SummonCandidates(const UnitDatabase& catalogue, UnitRare rare,
-                                             const std::function<const Template*(const UnitDef&)>& templateOf) {
+std::vector<const UnitDef*> SummonCandidates(
+    const UnitDatabase& catalogue, UnitRare rare,
+    const std::function<const Template*(const UnitDef&)>& templateOf) {
   std::vector<const UnitDef*> candidates;
   for (const UnitDef& unit : catalogue.units) {
     if (unit.su != rare || unit.id.empty()) continue;
@@ -296,8 +302,10 @@ std::vector<const UnitDef*> SummonCandidates(const UnitDatabase& catalogue, Unit
 }  // namespace
 
 bool SlotMachineFlow::TrySummonRandomOf(UnitRare rare) {
-  if (phase != GamePhase::Shop || !HasAnyEmptySlot() || !unitDatabase || unitDatabase->units.empty()) return false;
-  const auto candidates = SummonCandidates(*unitDatabase, rare, [this](const UnitDef& u) { return TemplateOf(u); });
+  if (phase != GamePhase::Shop || !HasAnyEmptySlot() || !unitDatabase || unitDatabase->units.empty())
+    return false;
+  const auto candidates =
+      SummonCandidates(*unitDatabase, rare, [this](const UnitDef& u) { return TemplateOf(u); });
   if (candidates.empty()) return false;
   return PlaceFreeUnit(*candidates[static_cast<size_t>(Rng().Below(static_cast<int>(candidates.size())))], 1);
 }
@@ -333,7 +341,8 @@ bool SlotMachineFlow::TryLevelUpRandomDeployedUnit() {
   if (phase != GamePhase::Shop || !board) return false;
   std::vector<int> occupied;
   for (size_t i = 0; i < board->slots.size(); ++i)
-    if (BuildSlotUI* cell = board->slots[i].get(); cell && cell->IsOccupied()) occupied.push_back(static_cast<int>(i));
+    if (BuildSlotUI* cell = board->slots[i].get(); cell && cell->IsOccupied())
+      occupied.push_back(static_cast<int>(i));
   if (occupied.empty()) return false;
   // A capped unit is a valid pick, and then nothing rises.
   const int slot = occupied[static_cast<size_t>(Rng().Below(static_cast<int>(occupied.size())))];
@@ -364,7 +373,8 @@ void SlotMachineFlow::ApplyRunBonusesTo(SceneObject* unitObject) {
 void SlotMachineFlow::AddAllUnitsMaxHpFlat(int add, bool keepRatio) {
   if (add == 0) return;
   runBonusUnitMaxHpFlat = std::max(runBonusUnitMaxHpFlat + add, 0);
-  for (UnitStats* stats : World::Current().FindObjectsOfType<UnitStats>()) stats->SetBonusMaxHpFlat(runBonusUnitMaxHpFlat, keepRatio);
+  for (UnitStats* stats : World::Current().FindObjectsOfType<UnitStats>())
+    stats->SetBonusMaxHpFlat(runBonusUnitMaxHpFlat, keepRatio);
   _uiDirty = true;
 }
 
@@ -461,13 +471,15 @@ void SlotMachineFlow::ApplyNextWaveBuffToAllUnits() {
   const float atk = std::max(nextWaveBuff.atkPct, 0.0f);
   const float hpPct = std::max(nextWaveBuff.hpPct, 0.0f);
   if (atk == 0 && hpPct == 0) return;
-  for (UnitStats* stats : World::Current().FindObjectsOfType<UnitStats>()) stats->SetNextWavePercentBuff(atk, hpPct, true);
+  for (UnitStats* stats : World::Current().FindObjectsOfType<UnitStats>())
+    stats->SetNextWavePercentBuff(atk, hpPct, true);
   _uiDirty = true;
 }
 
 void SlotMachineFlow::ClearNextWaveBuffFromAllUnits() {
   // Inactive units too: a fallen unit whose object was switched off would keep the bonus for good.
-  for (UnitStats* stats : World::Current().FindObjectsOfType<UnitStats>(true)) stats->ClearNextWavePercentBuff(true);
+  for (UnitStats* stats : World::Current().FindObjectsOfType<UnitStats>(true))
+    stats->ClearNextWavePercentBuff(true);
   nextWaveBuff.atkPct = nextWaveBuff.hpPct = 0;
   _uiDirty = true;
 }

@@ -32,8 +32,8 @@ Routine SlideOut(SlotMachineFlowSettings::CombatPanelSlideEntry* entry) {
   SetActiveIfSet(entry->targetRoot, true);
   const Vec2 from = rect->anchoredPosition();
   const Vec2 to{entry->shownPos.x, entry->hiddenY};
-  co_await Tween(std::max(entry->duration, kMinSlideSeconds), entry->useUnscaledTime ? Clock::Real : Clock::Game,
-                 [rect, from, to](float t) {
+  co_await Tween(std::max(entry->duration, kMinSlideSeconds),
+                 entry->useUnscaledTime ? Clock::Real : Clock::Game, [rect, from, to](float t) {
                    if (rect) rect->SetAnchoredPosition(from + (to - from) * EaseOutCubic(t));
                  });
   if (entry->disableWhenHidden) SetActiveIfSet(entry->targetRoot, false);

@@ -47,8 +47,8 @@ void SlotMachineFlow::BuildUnitPoolFromDatabase() {
 RarityOddsInputs SlotMachineFlow::RarityInputs() const {
   RarityOddsInputs in;
   if (Config_UseStageRarityChance())
-    in.stageChances = RarityOdds{Config_StageNormalChance(), Config_StageRareChance(), Config_StageHeroChance(),
-                                 Config_StageLegendChance()};
+    in.stageChances = RarityOdds{Config_StageNormalChance(), Config_StageRareChance(),
+                                 Config_StageHeroChance(), Config_StageLegendChance()};
   in.boostRare = runSpin.boostRare;
   in.boostMult = runSpin.rareWeightMult;
   in.boostLevel = rareBoost.level;
@@ -63,8 +63,8 @@ SpinOffer SlotMachineFlow::CreateSpinOffer() {
   NormalRollRules rules;
   rules.forcedUnitId = ForcedTutorialUnit(EffectiveTutorial(), tutorialStep ? tutorialStep() : std::nullopt);
   if (dbg.overrideEnabled)
-    rules.debugOverride =
-        RarityOdds{dbg.overrideProbNormal, dbg.overrideProbRare, dbg.overrideProbHero, dbg.overrideProbLegend};
+    rules.debugOverride = RarityOdds{dbg.overrideProbNormal, dbg.overrideProbRare, dbg.overrideProbHero,
+                                     dbg.overrideProbLegend};
   rules.odds = RarityInputs();
   rules.hasTemplate = [this](const UnitDef& unit) { return TemplateOf(unit) != nullptr; };
   const UnitDef* unit = RollNormalOfferUnit(_pool, rules, Rng());
@@ -173,16 +173,18 @@ void SlotMachineFlow::ShowSpinSlotGroupUI() {
 
 void SlotMachineFlow::UpdateRouletteDebug() {
   if (dbg.overrideEnabled) {
-    const LevelOdds level = Normalized(LevelOdds{dbg.overrideProbLv1, dbg.overrideProbLv2, dbg.overrideProbLv3});
-    const RarityOdds rare = Normalized(
-        RarityOdds{dbg.overrideProbNormal, dbg.overrideProbRare, dbg.overrideProbHero, dbg.overrideProbLegend});
+    const LevelOdds level =
+        Normalized(LevelOdds{dbg.overrideProbLv1, dbg.overrideProbLv2, dbg.overrideProbLv3});
+    const RarityOdds rare = Normalized(RarityOdds{dbg.overrideProbNormal, dbg.overrideProbRare,
+                                                  dbg.overrideProbHero, dbg.overrideProbLegend});
     dbg.probLv1 = level[0], dbg.probLv2 = level[1], dbg.probLv3 = level[2];
     dbg.probNormal = rare[0], dbg.probRare = rare[1], dbg.probHero = rare[2], dbg.probLegend = rare[3];
     return;
   }
   LevelOddsInputs levels;
   if (Config_UseStageLevelChance())
-    levels.stageChances = LevelOdds{Config_StageLevel1Chance(), Config_StageLevel2Chance(), Config_StageLevel3Chance()};
+    levels.stageChances =
+        LevelOdds{Config_StageLevel1Chance(), Config_StageLevel2Chance(), Config_StageLevel3Chance()};
   levels.weights = {Config_Level1Weight(), Config_Level2Weight(), Config_Level3Weight()};
   levels.maxUnitLevel = Config_MaxUnitLevel();
   levels.levelWeightMult = runSpin.levelWeightMult;
@@ -199,7 +201,8 @@ void SlotMachineFlow::UpdateRouletteDebug() {
 }
 
 int SlotMachineFlow::GetRareBoostCost() const {
-  return BoostCost(rareBoost.level, Config_RareBoostMaxLevel(), Config_RareBoostBaseCost(), Config_RareBoostCostStep());
+  return BoostCost(rareBoost.level, Config_RareBoostMaxLevel(), Config_RareBoostBaseCost(),
+                   Config_RareBoostCostStep());
 }
 
 int SlotMachineFlow::GetLevelBoostCost() const {
@@ -274,7 +277,7 @@ void SlotMachineFlow::SetNextShopHeroWeightMult(float heroWeightMult) {
 
 bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot) {
   LogInfo(Format("[TryPlaceSpinOfferToSlot] index={0} waiting={1} phase={2}", offerIndex,
-                 _offers.isWaitingSpinChoice, phase));
+                 _offers.isWaitingSpinChoice, PhaseName(phase)));
   UnitPlacer* board = Board();
   const auto& offers = _offers.current();
   if (!_offers.isWaitingSpinChoice || phase != GamePhase::Shop || isResolvingSpinLegendPlacement || !slot ||

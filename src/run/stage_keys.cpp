@@ -4,7 +4,8 @@
 
 namespace keg {
 
-std::string StageResolveKey(std::string_view manualKey, std::string_view storedKey, std::string_view sceneName) {
+std::string StageResolveKey(std::string_view manualKey, std::string_view storedKey,
+                            std::string_view sceneName) {
   if (!Trim(manualKey).empty()) return std::string(Trim(manualKey));
   if (!Trim(storedKey).empty()) return std::string(Trim(storedKey));
   return std::string(sceneName);
@@ -17,10 +18,12 @@ const StageDefinitionEntry* FindStageAtCreation(const std::vector<StageDefinitio
   return nullptr;
 }
 
-const StageDefinitionEntry* FindStageByKey(const std::vector<StageDefinitionEntry>& entries, std::string_view key) {
+const StageDefinitionEntry* FindStageByKey(const std::vector<StageDefinitionEntry>& entries,
+                                           std::string_view key) {
   const std::string_view wanted = Trim(key);
   for (const StageDefinitionEntry& entry : entries)
-    if (entry.definition && !Trim(entry.key).empty() && EqualsIgnoreCase(Trim(entry.key), wanted)) return &entry;
+    if (entry.definition && !Trim(entry.key).empty() && EqualsIgnoreCase(Trim(entry.key), wanted))
+      return &entry;
   return nullptr;
 }
 

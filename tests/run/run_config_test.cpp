@@ -74,8 +74,10 @@ TEST(RunConfigTest, StageKeysResolveAndMatchAsTheTwoLookupsDo) {
 
   auto first = std::make_shared<StageDefinition>();
   auto second = std::make_shared<StageDefinition>();
-  const std::vector<StageDefinitionEntry> entries{
-      {" Stage_01", {"a", first}}, {"stage_02", {"b", first}}, {"STAGE_02", {"c", second}}, {"", {"d", second}}};
+  const std::vector<StageDefinitionEntry> entries{{" Stage_01", {"a", first}},
+                                                  {"stage_02", {"b", first}},
+                                                  {"STAGE_02", {"c", second}},
+                                                  {"", {"d", second}}};
   EXPECT_EQ(FindStageAtCreation(entries, "stage_01"), nullptr) << "entry keys are not trimmed here";
   EXPECT_EQ(FindStageByKey(entries, "stage_01 "), &entries[0]);
   EXPECT_EQ(FindStageAtCreation(entries, "stage_02"), &entries[1]) << "the first of two equal keys";
@@ -115,7 +117,8 @@ TEST(RunConfigTest, DamageSourcesMultiplyWithFloors) {
 }
 
 TEST(RunConfigTest, ObstaclesAndFreeCells) {
-  const CellState cells[] = {{true, false, false}, {true, false, true}, {true, true, false}, {false, false, false}};
+  const CellState cells[] = {
+      {true, false, false}, {true, false, true}, {true, true, false}, {false, false, false}};
   EXPECT_EQ(EmptyCellIndices(cells), std::vector<int>{0});
   Random rng(1);
   std::vector<int> picked = PickObstacleCells(cells, 5, rng);

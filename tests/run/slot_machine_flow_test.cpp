@@ -223,7 +223,8 @@ TEST_F(SlotMachineFlowTest, ABossWaveClearedByItsKillsEarnsOneHero) {
   EXPECT_EQ(OccupiedCells(), before + 1);
   int heroes = 0;
   for (const Ref<BuildSlotUI>& cell : board->slots)
-    if (SceneObject* unit = cell->OccupiedUnit(); unit && unit->GetComponent<Unit>()->unitId == "champion") ++heroes;
+    if (SceneObject* unit = cell->OccupiedUnit(); unit && unit->GetComponent<Unit>()->unitId == "champion")
+      ++heroes;
   EXPECT_EQ(heroes, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/event_system.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/tween.h"
@@ -67,7 +68,8 @@ void SlotMachineUI::SyncFromFlow() {
   SetText(stateText, PhaseText(flow->Phase(), flow->lastResult));
   const bool shop = flow->Phase() == GamePhase::Shop;
   if (Button* spin = spinButton.get()) spin->SetInteractable(shop && !flow->IsSpinning());
-  if (Button* start = startWaveButton.get()) start->SetInteractable(shop && !flow->isResolvingSpinLegendPlacement);
+  if (Button* start = startWaveButton.get())
+    start->SetInteractable(shop && !flow->isResolvingSpinLegendPlacement);
   SetActiveIfSet(bossWarningText ? &bossWarningText->object() : nullptr, _bossWarningOn && shop);
   for (size_t i = 0; i < offerCards.size() && i < _shown.size(); ++i)
     if (Label* price = offerCards[i].price.get(); price && _shown[i])
@@ -83,8 +85,11 @@ void SlotMachineUI::ShowSpinChoicePanel(const std::vector<SpinOffer>& offers) {
     // A used offer keeps its place as an empty card until the set is replaced.
     SetActiveIfSet(card.root.get(), offer && !offer->purchased);
     if (!offer) continue;
-    SetText(card.title, offer->unitDef && !offer->unitDef->title.empty() ? offer->unitDef->title : offer->unitId);
+    SetText(card.title,
+            offer->unitDef && !offer->unitDef->title.empty() ? offer->unitDef->title : offer->unitId);
     SetText(card.price, Format("{0}", offer->buyPrice));
+    if (Image* portrait = card.portrait.get(); portrait && offer->unitDef)
+      portrait->SetSprite(offer->unitDef->icon);
   }
   SyncFromFlow();
 }
@@ -115,7 +120,8 @@ Routine SlotMachineUI::CoFloatNotEnough() {
   const Vec2 rest = rect ? rect->anchoredPosition() : Vec2{0, 0};
   label->object().SetActive(true);
   co_await Tween(kNotEnoughRiseSeconds, Clock::Real, [label, moved, rest](float t) {
-    if (RectTransform* r = moved.get()) r->SetAnchoredPosition(rest + Vec2{0, kNotEnoughRiseUnits * EaseOutCubic(t)});
+    if (RectTransform* r = moved.get())
+      r->SetAnchoredPosition(rest + Vec2{0, kNotEnoughRiseUnits * EaseOutCubic(t)});
     if (Label* l = label.get()) l->color.a = 1 - t * t;
   });
   if (RectTransform* r = moved.get()) r->SetAnchoredPosition(rest);

@@ -20,6 +20,7 @@
 namespace keg {
 
 class Button;
+class Image;
 class Label;
 class RectTransform;
 class SceneObject;
@@ -37,6 +38,7 @@ class SlotMachineUI : public Component {
     Ref<SceneObject> root;
     Ref<Label> title;
     Ref<Label> price;
+    Ref<Image> portrait;
   };
   std::vector<OfferCard> offerCards;
 
@@ -74,7 +76,10 @@ class SlotMachineUI : public Component {
 
 // An offer card that the player drags onto a board cell. Dropped on a cell, the offer is handed
 // to the run controller; anywhere else the card goes back where it was.
-class OfferCardDrag : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class OfferCardDrag : public Component,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
  public:
   Ref<SlotMachineUI> panel;
   int cardIndex = 0;

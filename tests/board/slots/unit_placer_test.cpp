@@ -23,11 +23,11 @@ TEST_F(UnitPlacerTest, SpawnsOnACellWithinTheRarityCapAndTellsTheRun) {
   BoardChangeSteps::rebuildTeamAuras.Connect(flow, [&] { steps.push_back("auras"); });
   BoardChangeSteps::recalculateSynergies.Connect(flow, [&] { steps.push_back("synergies"); });
   UnitPlacer::BoardStateChanged.Connect(flow, [&] { steps.push_back("changed"); });
-  BoardChangeSteps::tutorialSignal.Connect(flow, [&](std::string_view key, SceneObject*) {
-    steps.push_back(std::string(key));
-  });
+  BoardChangeSteps::tutorialSignal.Connect(
+      flow, [&](std::string_view key, SceneObject*) { steps.push_back(std::string(key)); });
   std::vector<SceneObject*> bonused;
-  ASSERT_TRUE(board.TryPlaceDirectToSlot(5, "viking", viking, 0, [&](SceneObject& o) { bonused.push_back(&o); }));
+  ASSERT_TRUE(
+      board.TryPlaceDirectToSlot(5, "viking", viking, 0, [&](SceneObject& o) { bonused.push_back(&o); }));
 
   BuildSlotUI& cell = Cell(board, 5);
   Unit& unit = UnitOn(cell);
@@ -162,7 +162,8 @@ TEST_F(UnitPlacerTest, SaleRunsTheNoticeAurasSynergiesAndPlacement) {
 
 TEST_F(UnitPlacerTest, OccupantsDrawByTheirCellsGridPlace) {
   const std::pair<int, int> orders[] = {{0, 0}, {3, 3}, {4, 10}, {11, 23}};
-  for (auto [cell, order] : orders) EXPECT_EQ(Cell(board, cell).FixedSortingOrder(), order) << "cell " << cell;
+  for (auto [cell, order] : orders)
+    EXPECT_EQ(Cell(board, cell).FixedSortingOrder(), order) << "cell " << cell;
   Cell(board, 0).bottomRowRendersOnTop = false;
   EXPECT_EQ(Cell(board, 0).FixedSortingOrder(), 20);
 }
