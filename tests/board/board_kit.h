@@ -17,7 +17,7 @@ namespace keg::test {
 // Keeps what the board's synergies granted, by source.
 class RecordingTrigger : public UnitSkillTrigger {
  public:
-  std::vector<std::string> synergySkills;  // "skillId@sourceId"
+  std::vector<std::string> synergySkills;   // "skillId@sourceId"
   std::vector<std::string> externalSkills;  // "skillId@key"
   float teamAttackPct = 0;
 

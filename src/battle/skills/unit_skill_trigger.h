@@ -54,7 +54,8 @@ class UnitSkillTrigger : public Component {
 
   // From the board's synergies. Synergy skills are all withdrawn and granted again at every board
   // change; external skills go by their source key ("TypeSynergyRule:3").
-  virtual void AddSynergySkill(const UnitSkillDef& /*skill*/, int /*level*/, const std::string& /*sourceSynergyId*/) {}
+  virtual void AddSynergySkill(const UnitSkillDef& /*skill*/, int /*level*/,
+                               const std::string& /*sourceSynergyId*/) {}
   virtual void ClearSynergySkills() {}
   virtual void AddExternalSkill(const UnitSkillDef& /*skill*/, const std::string& /*externalSourceKey*/) {}
   virtual void RemoveExternalSkillsBySourcePrefix(std::string_view /*prefix*/) {}

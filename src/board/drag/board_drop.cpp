@@ -47,7 +47,8 @@ float MergeDashDuration(float distance, float speed, float minDuration, float ma
 void ApplyMoveDirection(SceneObject& unit, Vec3 from, Vec3 to) {
   const Vec2 travel = Vec2(to) - Vec2(from);
   if (glm::dot(travel, travel) <= kMinFacingDistanceSqr || std::abs(travel.x) <= kMinFacingTravel) return;
-  if (SpriteRenderer* sprite = unit.GetComponentInChildren<SpriteRenderer>(true)) sprite->flipX = travel.x > 0;
+  if (SpriteRenderer* sprite = unit.GetComponentInChildren<SpriteRenderer>(true))
+    sprite->flipX = travel.x > 0;
 }
 
 BoardDragDrop* BoardDragDrop::Of(const UnitPlacer* board) {
@@ -102,7 +103,8 @@ void BoardDragDrop::SettleOn(SceneObject& unit, BuildSlotUI& cell) const {
 
 bool BoardDragDrop::TryDropPlacedUnitOnSlot(SceneObject* dragged, BuildSlotUI* target) {
   UnitPlacer* board = Board();
-  if (!enableDragDrop || _mergeBusy || !board || !dragged || !target || !UnitPlacer::IsShopPhase()) return false;
+  if (!enableDragDrop || _mergeBusy || !board || !dragged || !target || !UnitPlacer::IsShopPhase())
+    return false;
   if (!board->IsKnownSlot(target) || target->isBlocked) return false;
   UnitDrag* drag = dragged->GetComponent<UnitDrag>();
   if (!drag) return false;
@@ -146,14 +148,15 @@ bool BoardDragDrop::TryDropPlacedUnitOnSlot(SceneObject* dragged, BuildSlotUI* t
   if (!UnitPlacer::TryGetAnyUnit(dragged, mover)) return false;
   // A spell totem on the cell stays where it is: clearing the cell would strand it.
   if (!UnitPlacer::TryGetAnyUnit(standing, stander)) return false;
-  if (BoardChangeSteps::tutorialBlocks && BoardChangeSteps::tutorialBlocks(BoardChangeSteps::Action::Fusion, true))
+  if (BoardChangeSteps::tutorialBlocks &&
+      BoardChangeSteps::tutorialBlocks(BoardChangeSteps::Action::Fusion, true))
     return false;
 
   bool isEmpty = false;
   if (board->CanMergeIntoSlot(mover.UnitId(), mover.Level(), target, isEmpty)) {
     if (useMergeDash) {
-      StartRoutine(CoMergeWithDash(Ref<SceneObject>(dragged), Ref<BuildSlotUI>(from), Ref<SceneObject>(standing),
-                                   Ref<BuildSlotUI>(target)));
+      StartRoutine(CoMergeWithDash(Ref<SceneObject>(dragged), Ref<BuildSlotUI>(from),
+                                   Ref<SceneObject>(standing), Ref<BuildSlotUI>(target)));
       return true;
     }
     return MergeNow(*dragged, *from, *standing, *target, board->GetMaxLevelByUnitId(stander.UnitId()));
@@ -162,15 +165,16 @@ bool BoardDragDrop::TryDropPlacedUnitOnSlot(SceneObject* dragged, BuildSlotUI* t
   return true;
 }
 
-bool BoardDragDrop::MergeNow(SceneObject& dragged, BuildSlotUI& from, SceneObject& standing, BuildSlotUI& target,
-                             int cap) {
+bool BoardDragDrop::MergeNow(SceneObject& dragged, BuildSlotUI& from, SceneObject& standing,
+                             BuildSlotUI& target, int cap) {
   UnitPlacer::AnyUnit stander;
   if (!UnitPlacer::TryGetAnyUnit(&standing, stander) || !stander.TryUpgrade(cap)) return false;
   UnitPlacer* board = Board();
   AudioFlow::PlayEvolve();
   UnitPlacer::ApplyRunBonusesSafe(standing);
   UnitPlacer::SyncHpToMax(standing);
-  if (board->spawnMergeLevelUpVfx) board->spawnMergeLevelUpVfx(standing.position(), stander.UnitId(), stander.Level());
+  if (board->spawnMergeLevelUpVfx)
+    board->spawnMergeLevelUpVfx(standing.position(), stander.UnitId(), stander.Level());
   from.ClearOccupiedIfMatch(&dragged);
   World::Current().Destroy(dragged);
   target.SetOccupied(&standing);
@@ -198,7 +202,8 @@ void BoardDragDrop::DoSwap(BuildSlotUI& a, BuildSlotUI& b) {
 void BoardDragDrop::SetMergeMoveAnim(SceneObject& unit, bool on) const {
   Animator* animator = unit.GetComponentInChildren<Animator>(true);
   if (!animator || !animator->isActiveAndEnabled() || !animator->controller()) return;
-  if (animator->HasParameter(mergeMoveAnimBool, ParameterType::Bool)) animator->SetBool(mergeMoveAnimBool, on);
+  if (animator->HasParameter(mergeMoveAnimBool, ParameterType::Bool))
+    animator->SetBool(mergeMoveAnimBool, on);
 }
 
 // A dash that cannot end in a merge must not lose the unit: back to its own cell when that is
@@ -221,8 +226,8 @@ void BoardDragDrop::ReturnAfterFailedDash(SceneObject& dragged, BuildSlotUI* fro
   SettleOn(dragged, *home);
 }
 
-Routine BoardDragDrop::CoMergeWithDash(Ref<SceneObject> dragged, Ref<BuildSlotUI> from, Ref<SceneObject> target,
-                                       Ref<BuildSlotUI> targetSlot) {
+Routine BoardDragDrop::CoMergeWithDash(Ref<SceneObject> dragged, Ref<BuildSlotUI> from,
+                                       Ref<SceneObject> target, Ref<BuildSlotUI> targetSlot) {
   _mergeBusy = true;
   UnitPlacer* board = Board();
   if (!dragged || !from || !target || !targetSlot || !board) {
@@ -266,8 +271,8 @@ Routine BoardDragDrop::CoMergeWithDash(Ref<SceneObject> dragged, Ref<BuildSlotUI
 
   from->ClearOccupiedIfMatch(dragged.get());
   SetMergeMoveAnim(*dragged, true);
-  const float duration = MergeDashDuration(glm::distance(Vec2(start), Vec2(end)), mergeDashSpeed, mergeDashMinDuration,
-                                           mergeDashMaxDuration);
+  const float duration = MergeDashDuration(glm::distance(Vec2(start), Vec2(end)), mergeDashSpeed,
+                                           mergeDashMinDuration, mergeDashMaxDuration);
   float t = 0;
   while (t < duration) {
     if (!dragged || !target) {
@@ -294,7 +299,8 @@ Routine BoardDragDrop::CoMergeWithDash(Ref<SceneObject> dragged, Ref<BuildSlotUI
     AudioFlow::PlayEvolve();
     UnitPlacer::ApplyRunBonusesSafe(*target);
     UnitPlacer::SyncHpToMax(*target);
-    if (board->spawnMergeLevelUpVfx) board->spawnMergeLevelUpVfx(target->position(), standing.UnitId(), standing.Level());
+    if (board->spawnMergeLevelUpVfx)
+      board->spawnMergeLevelUpVfx(target->position(), standing.UnitId(), standing.Level());
     targetSlot->SetOccupied(target.get());
     SettleOn(*target, *targetSlot);
     from->ForceApplySortingToOccupied();

@@ -18,7 +18,8 @@ void DropAltar::OnEnable() {
 
 void DropAltar::OnDisable() {
   auto& live = Live();
-  live.erase(std::remove_if(live.begin(), live.end(), [this](const Ref<DropAltar>& a) { return !a || a.get() == this; }),
+  live.erase(std::remove_if(live.begin(), live.end(),
+                            [this](const Ref<DropAltar>& a) { return !a || a.get() == this; }),
              live.end());
 }
 

@@ -192,7 +192,8 @@ void UnitDrag::HandleDropOrRevert(Vec2 layout) {
     Revert();
     return;
   }
-  if (DropAltar* altar = FindAltarUnderPointer(layout); altar && altar->TryAcceptDraggedUnit(object())) return;
+  if (DropAltar* altar = FindAltarUnderPointer(layout); altar && altar->TryAcceptDraggedUnit(object()))
+    return;
   BuildSlotUI* target = FindSlotUnderPointer(layout);
   if (!target) {
     Revert();
@@ -218,11 +219,12 @@ void UnitDrag::MakeDashTexture() {
   image->channels = 4;
   image->filterLinear = false;
   image->repeat = true;
-  const int filled =
-      std::clamp(static_cast<int>(std::nearbyint(dashFill * static_cast<float>(image->width))), 1, image->width - 1);
+  const int filled = std::clamp(static_cast<int>(std::nearbyint(dashFill * static_cast<float>(image->width))),
+                                1, image->width - 1);
   image->pixels.assign(static_cast<size_t>(image->width * image->height * 4), 255);
   for (int y = 0; y < image->height; ++y)
-    for (int x = filled; x < image->width; ++x) image->pixels[static_cast<size_t>((y * image->width + x) * 4 + 3)] = 0;
+    for (int x = filled; x < image->width; ++x)
+      image->pixels[static_cast<size_t>((y * image->width + x) * 4 + 3)] = 0;
   image->version = 1;
   _dashTexture = std::move(image);
 }

@@ -53,9 +53,11 @@ void MergeGlowHighlighter::PlaceWorldGlow(SceneObject& unit, SceneObject& glow) 
 }
 
 void MergeGlowHighlighter::AttachGlow(SceneObject& unit) {
-  const bool known = std::any_of(_glowing.begin(), _glowing.end(), [&](const Ref<SceneObject>& u) { return u.get() == &unit; });
+  const bool known = std::any_of(_glowing.begin(), _glowing.end(),
+                                 [&](const Ref<SceneObject>& u) { return u.get() == &unit; });
   if (!known) _glowing.emplace_back(&unit);
-  const bool hasGlow = std::any_of(_active.begin(), _active.end(), [&](const auto& pair) { return pair.first.get() == &unit; });
+  const bool hasGlow = std::any_of(_active.begin(), _active.end(),
+                                   [&](const auto& pair) { return pair.first.get() == &unit; });
   if (glowPrefab && !hasGlow) {
     SceneObject* glow = nullptr;
     if (useWorldFixedScale) {
@@ -67,12 +69,14 @@ void MergeGlowHighlighter::AttachGlow(SceneObject& unit) {
       glow->SetLocalRotation(0);
       glow->SetLocalScale(localScale);
     }
-    for (SpriteRenderer* sprite : glow->GetComponentsInChildren<SpriteRenderer>(true)) sprite->sortingOrder = glowSortingOrder;
+    for (SpriteRenderer* sprite : glow->GetComponentsInChildren<SpriteRenderer>(true))
+      sprite->sortingOrder = glowSortingOrder;
     _active.emplace_back(Ref<SceneObject>(&unit), Ref<SceneObject>(glow));
   }
   if (!useSpriteGlowEffect) return;
-  std::vector<SpriteRenderer*> sprites = includeChildSpriteGlows ? unit.GetComponentsInChildren<SpriteRenderer>(true)
-                                                                 : unit.GetComponents<SpriteRenderer>();
+  std::vector<SpriteRenderer*> sprites = includeChildSpriteGlows
+                                             ? unit.GetComponentsInChildren<SpriteRenderer>(true)
+                                             : unit.GetComponents<SpriteRenderer>();
   for (SpriteRenderer* sprite : sprites) {
     sprite->effect.glowColor = glowColor;
     sprite->effect.glowBrightness = glowBrightness;

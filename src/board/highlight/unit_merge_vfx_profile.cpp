@@ -32,7 +32,8 @@ void UnitMergeVfxProfile::Spawn(Vec3 unitPosition, UnitRare rarity, int resultLe
     lifeTime = entry->lifeTime;
   }
   if (!effect) return;
-  SceneObject* made = effect->Instantiate(nullptr, Vec3(unitPosition.x + offset.x, unitPosition.y + offset.y, z));
+  SceneObject* made =
+      effect->Instantiate(nullptr, Vec3(unitPosition.x + offset.x, unitPosition.y + offset.y, z));
   if (lifeTime > 0) World::Current().Destroy(*made, lifeTime);
 }
 

@@ -95,7 +95,8 @@ void BoardEffectSystem::RecalculateAndApply() {
   _active.clear();
   const std::vector<std::string> cells = BuildBoardUnitIds();
   for (int length : FindHorizontalLinks(cells, cols)) {
-    auto match = std::find_if(effects.begin(), effects.end(), [&](const BoardEffectDef& e) { return e.linkLength == length; });
+    auto match = std::find_if(effects.begin(), effects.end(),
+                              [&](const BoardEffectDef& e) { return e.linkLength == length; });
     if (match != effects.end()) _active.push_back(&*match);
   }
   std::stable_sort(_active.begin(), _active.end(), [](const BoardEffectDef* a, const BoardEffectDef* b) {
@@ -103,7 +104,8 @@ void BoardEffectSystem::RecalculateAndApply() {
     return a->linkLength > b->linkLength;
   });
   if (_active.size() > kMaxActive) _active.resize(kMaxActive);
-  if (RunController* older = RunControllers::CardShop()) older->SetBoardDamageMult(BoardDamageMultiplier(_active));
+  if (RunController* older = RunControllers::CardShop())
+    older->SetBoardDamageMult(BoardDamageMultiplier(_active));
   ApplyUnitSkillTeamBuffs();
   UpdateIcons();
 }
@@ -129,8 +131,8 @@ void BoardEffectSystem::ApplyUnitSkillTeamBuffs() const {
     if (!stats) continue;
     const float synergyPct = synergies ? synergies->LastSynergyAtkPct(unit->object()) : 0;
     LogInfo(Format("[SetSynergyBuff] unit={0}, totalTeamAtkPct={1}", unit->object().name(), teamPct));
-    stats->SetSynergyBuff(stats->synergyAtkFlat, synergyPct + teamPct, stats->synergyHpFlat, stats->synergyHpPct,
-                          stats->synergyAtkSpeedPct, stats->synergyHealPct, false);
+    stats->SetSynergyBuff(stats->synergyAtkFlat, synergyPct + teamPct, stats->synergyHpFlat,
+                          stats->synergyHpPct, stats->synergyAtkSpeedPct, stats->synergyHealPct, false);
   }
 }
 
@@ -152,10 +154,11 @@ void BoardEffectSystem::OnClickIcon(int index) {
     tooltipUI->Hide();
     return;
   }
-  Image* icon = index < static_cast<int>(iconSlots.size()) ? iconSlots[static_cast<size_t>(index)].get() : nullptr;
+  Image* icon =
+      index < static_cast<int>(iconSlots.size()) ? iconSlots[static_cast<size_t>(index)].get() : nullptr;
   const BoardEffectDef& effect = *_active[static_cast<size_t>(index)];
-  tooltipUI->ShowAtIcon(effect.effectName, effect.description, icon ? icon->GetComponent<RectTransform>() : nullptr,
-                        uiCanvas.get());
+  tooltipUI->ShowAtIcon(effect.effectName, effect.description,
+                        icon ? icon->GetComponent<RectTransform>() : nullptr, uiCanvas.get());
 }
 
 void BoardEffectTooltipUI::Awake() {
@@ -177,8 +180,8 @@ void BoardEffectTooltipUI::Hide() {
   if (root) root->object().SetActive(false);
 }
 
-void BoardEffectTooltipUI::ShowAtIcon(const std::string& title, const std::string& desc, RectTransform* iconRect,
-                                      Canvas* canvas) {
+void BoardEffectTooltipUI::ShowAtIcon(const std::string& title, const std::string& desc,
+                                      RectTransform* iconRect, Canvas* canvas) {
   RectTransform* panel = root.get();
   if (!panel || !iconRect || !canvas) return;
   if (blocker) blocker->SetActive(true);
@@ -186,7 +189,8 @@ void BoardEffectTooltipUI::ShowAtIcon(const std::string& title, const std::strin
   if (titleText) titleText->SetText(title);
   if (descText) descText->SetText(desc);
   RectTransform& canvasRect = canvas->rectTransform();
-  if (panel->object().parent() != &canvasRect.object()) panel->object().SetParent(&canvasRect.object(), false);
+  if (panel->object().parent() != &canvasRect.object())
+    panel->object().SetParent(&canvasRect.object(), false);
   panel->object().SetAsLastSibling();
   const auto corners = iconRect->worldCorners();
   const Vec2 topMid = (corners[1] + corners[2]) * 0.5f;

@@ -38,7 +38,8 @@ struct BoardEffectDef {
   float multValue = 1.1f;
 };
 BOOST_DESCRIBE_STRUCT(BoardEffectDef, (),
-                      (effectName, description, icon, linkLength, priority, preferLongerLink, effectType, multValue))
+                      (effectName, description, icon, linkLength, priority, preferLongerLink, effectType,
+                       multValue))
 
 // Links of the rows: only each row's first three cells count, ids compared exactly, at most one
 // link a row. Fewer than three cells a row find nothing.

@@ -90,7 +90,8 @@ void BoardObstacles::RefreshObstacleVisuals() {
       _visuals.emplace_back(Ref<BuildSlotUI>(cell), Ref<SceneObject>(visual));
     }
     const Vec3 at = board->GetWorldPosFromSlot(*cell);
-    visual->SetPosition(Vec3(at.x + obstacleVisualOffset.x, at.y + obstacleVisualOffset.y, at.z + obstacleVisualOffset.z));
+    visual->SetPosition(
+        Vec3(at.x + obstacleVisualOffset.x, at.y + obstacleVisualOffset.y, at.z + obstacleVisualOffset.z));
     visual->SetRotation(0);
     visual->SetActive(visible);
     ObstacleClickable* tap = visual->GetComponent<ObstacleClickable>();
@@ -125,14 +126,17 @@ void BoardObstacles::SetRandomBlockedSlots(int count) {
   }
   std::vector<int> free;
   for (size_t i = 0; i < board->slots.size(); ++i)
-    if (BuildSlotUI* cell = board->slots[i].get(); cell && !cell->IsOccupied()) free.push_back(static_cast<int>(i));
+    if (BuildSlotUI* cell = board->slots[i].get(); cell && !cell->IsOccupied())
+      free.push_back(static_cast<int>(i));
   for (const Ref<BuildSlotUI>& slot : board->slots)
     if (slot) slot->SetBlocked(false);
   Random& rng = GameRandom();
   const int n = static_cast<int>(free.size());
-  for (int i = 0; i < n; ++i) std::swap(free[static_cast<size_t>(i)], free[static_cast<size_t>(rng.Int(i, n))]);
+  for (int i = 0; i < n; ++i)
+    std::swap(free[static_cast<size_t>(i)], free[static_cast<size_t>(rng.Int(i, n))]);
   if (count >= 0)
-    for (int i = 0; i < std::min(count, n); ++i) board->SlotAt(free[static_cast<size_t>(i)])->SetBlocked(true);
+    for (int i = 0; i < std::min(count, n); ++i)
+      board->SlotAt(free[static_cast<size_t>(i)])->SetBlocked(true);
   RefreshObstacleVisuals();
   board->SetSlotsInteractable(board->IsPlacing());
 }

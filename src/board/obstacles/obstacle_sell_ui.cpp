@@ -41,7 +41,8 @@ void ObstacleSellUIController::Open(BoardObstacles* placer, BuildSlotUI* slot, i
     const Camera& camera = Camera::Main() ? *Camera::Main() : Canvas::screen();
     // Layout space runs y down; the offset is up the screen.
     const Vec2 layout = camera.WorldToLayout(Vec2(worldPosition)) + Vec2(screenOffset.x, -screenOffset.y);
-    if (RectTransform* parent = panelRoot->parentRect()) panelRoot->SetAnchoredPosition(parent->LayoutToLocal(layout));
+    if (RectTransform* parent = panelRoot->parentRect())
+      panelRoot->SetAnchoredPosition(parent->LayoutToLocal(layout));
   }
   if (panelRoot) panelRoot->object().SetActive(true);
   if (_closeGuard) StopRoutine(_closeGuard);

@@ -191,7 +191,8 @@ void UnitPanelUI::Refresh(SceneObject* unit) {
   Put(levelText, Format("Lv. {0}", u->level()));
   const int cost = CatalogueCost(def, database, u->unitId);
   Put(costText, std::to_string(cost));
-  Put(descText, def ? (def->skills.empty() ? def->description : JoinSkillDescriptions(*def, u->level())) : "");
+  Put(descText,
+      def ? (def->skills.empty() ? def->description : JoinSkillDescriptions(*def, u->level())) : "");
   Put(detailedDescText, def ? def->DetailedOrShortDescription() : "");
   const int max = u->MaxHP();
   const int missing = max - u->hp();
@@ -222,8 +223,8 @@ void UnitPanelUI::RefreshHealer(SceneObject& object) {
   Put(levelText, Format("Lv. {0}", healer.level));
   Put(costText, std::to_string(cost));
   Put(sellRefundText, std::to_string(Refund(cost, sellRefundRatio)));
-  for (const Ref<Label>* text : {&descText, &detailedDescText, &hpText, &atkText, &atkSpeedText, &moveSpeedText,
-                                 &healText, &healSpeedText})
+  for (const Ref<Label>* text : {&descText, &detailedDescText, &hpText, &atkText, &atkSpeedText,
+                                 &moveSpeedText, &healText, &healSpeedText})
     Put(*text, "");
 }
 

@@ -34,10 +34,11 @@ bool IsSynergyTarget(const SynergyDefinition& synergy, const SynergyUnit& unit) 
     case SynergyDefinition::TargetMode::AllPlacedUnits:
       return true;
     case SynergyDefinition::TargetMode::MatchingUnitIds:
-      return std::any_of(synergy.targetUnitIds.begin(), synergy.targetUnitIds.end(), [&](const std::string& id) {
-        const std::string_view trimmed = Trim(id);
-        return !trimmed.empty() && trimmed == unit.unitId;
-      });
+      return std::any_of(synergy.targetUnitIds.begin(), synergy.targetUnitIds.end(),
+                         [&](const std::string& id) {
+                           const std::string_view trimmed = Trim(id);
+                           return !trimmed.empty() && trimmed == unit.unitId;
+                         });
     case SynergyDefinition::TargetMode::MatchingRoles:
       return unit.def && std::find(synergy.targetRoles.begin(), synergy.targetRoles.end(), unit.def->role) !=
                              synergy.targetRoles.end();
@@ -50,7 +51,8 @@ std::string SynergyRequirementText(const SynergyDefinition* synergy) {
   std::string text;
   for (const SynergyDefinition::Requirement& need : synergy->requirements) {
     if (!text.empty()) text += "\n";
-    text += Format("• {0} Lv{1} 이상 x{2}", need.unitId, std::max(1, need.minLevel), std::max(1, need.requiredCount));
+    text += Format("• {0} Lv{1} 이상 x{2}", need.unitId, std::max(1, need.minLevel),
+                   std::max(1, need.requiredCount));
   }
   return text;
 }

@@ -54,7 +54,8 @@ struct SynergyDefinition {
 };
 BOOST_DESCRIBE_STRUCT(SynergyDefinition::GrantedSkill, (), (skillDef, skillLevel, grantToSynergyTargets))
 BOOST_DESCRIBE_STRUCT(SynergyDefinition::Requirement, (), (unitId, minLevel, requiredCount))
-BOOST_DESCRIBE_STRUCT(SynergyDefinition::Bonus, (), (flatAtk, atkPct, flatHp, hpPct, atkSpeedPct, flatHeal, healPct))
+BOOST_DESCRIBE_STRUCT(SynergyDefinition::Bonus, (),
+                      (flatAtk, atkPct, flatHp, hpPct, atkSpeedPct, flatHeal, healPct))
 BOOST_DESCRIBE_ENUM(SynergyDefinition::TargetMode, AllPlacedUnits, MatchingUnitIds, MatchingRoles)
 KEG_JSON_ENUM_AS_NAME(SynergyDefinition::TargetMode)
 BOOST_DESCRIBE_STRUCT(SynergyDefinition, (),

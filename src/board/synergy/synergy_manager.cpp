@@ -132,7 +132,8 @@ void SynergyManager::RecalculateSynergies() {
   _lastAtkPct.clear();
   for (RuntimeUnit& r : units) {
     const SynergyDefinition::Bonus& s = r.sums;
-    r.stats->SetSynergyBuff(s.flatAtk, s.atkPct, s.flatHp, s.hpPct, s.atkSpeedPct, s.healPct, refillHpOnSynergyChanged);
+    r.stats->SetSynergyBuff(s.flatAtk, s.atkPct, s.flatHp, s.hpPct, s.atkSpeedPct, s.healPct,
+                            refillHpOnSynergyChanged);
     _lastAtkPct.emplace_back(Ref<SceneObject>(r.go), std::max(0.0f, s.atkPct));
     if (r.skillTrigger)
       for (size_t i = 0; i < r.granted.size(); ++i)

@@ -76,6 +76,7 @@ class TypeSynergyManager : public Component {
 BOOST_DESCRIBE_ENUM(TypeSynergyManager::TargetMode, MatchingTypeUnits, AllPlacedUnits)
 KEG_JSON_ENUM_AS_NAME(TypeSynergyManager::TargetMode)
 BOOST_DESCRIBE_STRUCT(TypeSynergyManager::Rule, (),
-                      (enabled, type, requiredScore, skillDef, targetMode, icon, titleOverride, descriptionOverride))
+                      (enabled, type, requiredScore, skillDef, targetMode, icon, titleOverride,
+                       descriptionOverride))
 
 }  // namespace keg

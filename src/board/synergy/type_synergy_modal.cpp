@@ -30,7 +30,8 @@ void TypeSynergyModalEntryUI::Bind(const TypeSynergyManager::RuntimeState& state
   if (headerText) headerText->SetText(TypeSynergyManager::GetTypeDisplayName(state.type));
   if (Image* icon = iconImage.get()) {
     std::string sprite = state.rule ? state.rule->icon : std::string();
-    if (sprite.empty() && TypeSynergyManager::typeTagSprite) sprite = TypeSynergyManager::typeTagSprite(state.type);
+    if (sprite.empty() && TypeSynergyManager::typeTagSprite)
+      sprite = TypeSynergyManager::typeTagSprite(state.type);
     if (!sprite.empty()) icon->SetSprite(std::string_view(sprite));
     icon->SetEnabled(!sprite.empty());
     icon->color = GetDisplayColor(activeIconColor, state.isActive);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/units/unit_def.h"
+#include "board/synergy/type_synergy_manager.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
-#include "board/synergy/type_synergy_manager.h"
 
 namespace keg {
 

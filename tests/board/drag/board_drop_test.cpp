@@ -12,9 +12,8 @@ class BoardDropTest : public BoardKitTest {
     BoardChangeSteps::rebuildTeamAuras.Connect(flow, [this] { steps.push_back("auras"); });
     BoardChangeSteps::recalculateSynergies.Connect(flow, [this] { steps.push_back("synergies"); });
     BoardChangeSteps::refreshUnitPanel.Connect(flow, [this] { steps.push_back("panel"); });
-    BoardChangeSteps::tutorialSignal.Connect(flow, [this](std::string_view key, SceneObject*) {
-      steps.push_back(std::string(key));
-    });
+    BoardChangeSteps::tutorialSignal.Connect(
+        flow, [this](std::string_view key, SceneObject*) { steps.push_back(std::string(key)); });
     Step();
   }
 
@@ -91,7 +90,8 @@ TEST_F(BoardDropTest, EqualUnitsDashTogetherAndTheStandingOneRises) {
   EXPECT_FALSE(drop.busy());
   EXPECT_EQ(standing->GetComponent<Unit>()->level(), 2);
   EXPECT_FALSE(Cell(board, 0).IsOccupied());
-  EXPECT_EQ(Told(), (std::vector<std::string>{"bonuses", "board", "placed", "auras", "synergies", "panel", "UNIT_MERGED"}));
+  EXPECT_EQ(Told(), (std::vector<std::string>{"bonuses", "board", "placed", "auras", "synergies", "panel",
+                                              "UNIT_MERGED"}));
   EXPECT_EQ(board.PlacedUnitCount(), 2);
 }
 
@@ -102,7 +102,8 @@ TEST_F(BoardDropTest, WithoutTheDashTheMergeHappensAtOnceWithTheSameNotices) {
   Told();
   ASSERT_TRUE(drop.TryDropPlacedUnitOnSlot(dragged, &Cell(board, 1)));
   EXPECT_EQ(standing->GetComponent<Unit>()->level(), 2);
-  EXPECT_EQ(Told(), (std::vector<std::string>{"bonuses", "board", "placed", "auras", "synergies", "panel", "UNIT_MERGED"}));
+  EXPECT_EQ(Told(), (std::vector<std::string>{"bonuses", "board", "placed", "auras", "synergies", "panel",
+                                              "UNIT_MERGED"}));
   Step();
   EXPECT_EQ(board.PlacedUnitCount(), 1);
 }

@@ -91,7 +91,9 @@ TEST(MergeVfxProfile, PicksTheExactEntryThenTheRarityThenTheLevel) {
   Template rare2{"rare2", [](SceneObject&) {}}, rareAny{"rareAny", [](SceneObject&) {}},
       hero3{"hero3", [](SceneObject&) {}};
   UnitMergeVfxProfile profile;
-  profile.entries = {{UnitRare::rare, 2, &rare2}, {UnitRare::rare, 0, &rareAny}, {UnitRare::hero, 3, &hero3},
+  profile.entries = {{UnitRare::rare, 2, &rare2},
+                     {UnitRare::rare, 0, &rareAny},
+                     {UnitRare::hero, 3, &hero3},
                      {UnitRare::legend, 1, nullptr}};
   EXPECT_EQ(profile.TryGet(UnitRare::rare, 2)->vfxPrefab, &rare2);
   EXPECT_EQ(profile.TryGet(UnitRare::rare, 3)->vfxPrefab, &rareAny);

@@ -52,7 +52,8 @@ class SynergyBoardTest : public BoardKitTest {
     SynergyDefinition pair = Synergy("pair", {{"viking", 1, 2}});
     pair.bonus.atkPct = 0.1f;
     pair.bonus.flatHp = 200;
-    pair.grantedSkills.push_back({NamedRef<UnitSkillDef>{"war", std::make_shared<UnitSkillDef>(Skill("war"))}, 1, true});
+    pair.grantedSkills.push_back(
+        {NamedRef<UnitSkillDef>{"war", std::make_shared<UnitSkillDef>(Skill("war"))}, 1, true});
     SynergyDefinition archers = Synergy("archers", {{"archer", 1, 1}});
     archers.targetMode = SynergyDefinition::TargetMode::MatchingUnitIds;
     archers.targetUnitIds = {"archer"};
@@ -137,8 +138,9 @@ class TypeSynergyTest : public BoardKitTest {
     Step();
   }
 
-  TypeSynergyManager::Rule Rule(UnitType type, int score,
-                                TypeSynergyManager::TargetMode mode = TypeSynergyManager::TargetMode::MatchingTypeUnits) {
+  TypeSynergyManager::Rule Rule(
+      UnitType type, int score,
+      TypeSynergyManager::TargetMode mode = TypeSynergyManager::TargetMode::MatchingTypeUnits) {
     TypeSynergyManager::Rule rule;
     rule.type = type;
     rule.requiredScore = score;
