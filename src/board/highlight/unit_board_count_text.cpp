@@ -4,6 +4,7 @@
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/format.h"
+#include "engine/scene/scene_object.h"
 #include "engine/widgets/label.h"
 
 namespace keg {
