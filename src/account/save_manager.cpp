@@ -30,9 +30,13 @@ void SaveManager::Awake() {
   }
   I = Ref<SaveManager>(this);
   if (!object().parent()) World::Current().DontDestroyOnLoad(object());
-  if (!backend) backend = std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
+  if (!backend) backend = CreateBackend();
   _writer.Attach(backend, [this] { return RecordText(); });
   _waking = CoWake();
+}
+
+std::shared_ptr<ISaveBackend> SaveManager::CreateBackend() const {
+  return std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
 }
 
 void SaveManager::OnEnable() {

@@ -37,11 +37,11 @@ constexpr std::string_view kProgressKeys[] = {
 
 bool ResetUnlock::Tap(double now) {
   const double interval = std::max(resetUnlockTapInterval, kShortestTapInterval);
-  _progress = now - _lastTapTime > interval ? 1 : _progress + 1;
-  _lastTapTime = now;
-  if (_progress < std::max(resetUnlockTapCount, 1)) return false;
-  _progress = 0;
-  _lastTapTime = kNoTapYet;
+  _resetTapProgress = now - _lastResetTapTime > interval ? 1 : _resetTapProgress + 1;
+  _lastResetTapTime = now;
+  if (_resetTapProgress < std::max(resetUnlockTapCount, 1)) return false;
+  _resetTapProgress = 0;
+  _lastResetTapTime = kNoTapYet;
   return true;
 }
 
@@ -117,8 +117,8 @@ void SaveManager::ResetSaveAndRestart() {
   auto start = [self] {
     if (self) self->_resetting = self->CoResetSaveAndRestart(true);
   };
-  if (ConfirmPopup::I) {
-    ConfirmPopup::I->Open(std::string(kResetTitle), std::string(kResetMessage), start);
+  if (ConfirmPopup* popup = GetPopup()) {
+    popup->Open(std::string(kResetTitle), std::string(kResetMessage), start);
     return;
   }
   start();
