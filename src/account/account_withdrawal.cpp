@@ -22,16 +22,6 @@ constexpr std::string_view kLegacySaveFile = "save.json";
 constexpr std::string_view kOlderPrefix = "pp_";  // keys of an older storage layer
 constexpr std::string_view kOlderLoginFlagKey = "LOGIN_FLAG";
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 }  // namespace
 
 void AccountWithdrawalManager::RequestWithdraw() {

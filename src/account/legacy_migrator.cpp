@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/records.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/backend.h"
 #include "platform/device_storage.h"
@@ -65,12 +66,7 @@ Task<> Upload(Backend* backend, UserData data, MigrationSettings settings, std::
 }  // namespace
 
 void LegacyToPlayFabMigrator::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<LegacyToPlayFabMigrator>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  KeepFirstInstance(I, *this);
 }
 
 void LegacyToPlayFabMigrator::OnDestroy() {

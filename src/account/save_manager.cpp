@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/records.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
@@ -24,12 +25,7 @@ constexpr std::string_view kLoadFailingMessage =
 }  // namespace
 
 void SaveManager::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<SaveManager>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  if (!KeepFirstInstance(I, *this)) return;
   if (!backend) backend = CreateBackend();
   _writer.Attach(backend, [this] { return RecordText(); });
   _waking = CoWake();

@@ -312,7 +312,9 @@ class SaveManager : public Component {
   std::string ReadLegacyDay(std::string& field, std::string_view legacyPrefsKey);
   void SetRecordDay(std::string& field, std::string_view key);
 
-  void ApplyPlayerNameAndSave(const std::string& name);
+  // Stores the name and ends the setup; its callers save.
+  void ApplyPlayerNameAndSave(const std::string& name,
+                              std::string_view logPrefix = "[SaveManager] PlayerName set: ");
   std::string GenerateRandomPlayerName() const;
   void UploadDisplayName(const std::string& name) const;
   bool TryUnlockResetPopup();

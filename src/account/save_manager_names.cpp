@@ -62,12 +62,12 @@ void SaveManager::UploadDisplayName(const std::string& name) const {
   if (PlayFabBestWaveRankingService::I) PlayFabBestWaveRankingService::I->UploadDisplayName(name);
 }
 
-void SaveManager::ApplyPlayerNameAndSave(const std::string& name) {
+void SaveManager::ApplyPlayerNameAndSave(const std::string& name, std::string_view logPrefix) {
   _data->playerName = name;
   _playerNameSetupRequired = false;
   _data->playerNameSetupCompleted = true;
   OnPlayerNameChanged.Emit(name);
-  LogInfo("[SaveManager] PlayerName set: " + name);
+  LogInfo(std::string(logPrefix) + name);
   UploadDisplayName(name);
 }
 
@@ -98,12 +98,7 @@ Task<> SaveManager::CompletePlayerNameSetupWithCurrentName() {
   std::string name = Trim(_data->playerName).empty() ? GenerateRandomPlayerName() : _data->playerName;
   name = NormalizePlayerName(name, names.MaxLength());
   if (name.empty()) name = GenerateRandomPlayerName();
-  _data->playerName = name;
-  _playerNameSetupRequired = false;
-  _data->playerNameSetupCompleted = true;
-  OnPlayerNameChanged.Emit(name);
-  LogInfo("[SaveManager] PlayerName setup completed with current name: " + name);
-  UploadDisplayName(name);
+  ApplyPlayerNameAndSave(name, "[SaveManager] PlayerName setup completed with current name: ");
   co_await SaveNowAsync();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "platform/backend.h"
@@ -29,25 +30,10 @@ double CheckDeadline(int timeoutMs) {
   return RealNow() + std::max(kShortestCheckSeconds, timeoutMs / 1000.0);
 }
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 }  // namespace
 
 void ZuvoLoginManager::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<ZuvoLoginManager>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  KeepFirstInstance(I, *this);
 }
 
 void ZuvoLoginManager::OnEnable() {
