@@ -103,7 +103,7 @@ void LegacyToPlayFabMigrator::TryMigrateLegacyToPlayFab(std::function<void(bool)
   }
   std::optional<std::string> json = GetLegacyJson();
   if (!json) {
-    if (debugLog) LogWarning("[MIGRATE] no legacy save found");
+    LogWarning("[MIGRATE] no legacy save found");
     Report(onDone, false);
     return;
   }

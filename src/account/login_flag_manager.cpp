@@ -35,7 +35,7 @@ void LoginFlagManager::Load() {
   } catch (const std::exception& e) {
     _data = {};
     _loaded = true;
-    if (debugLog) LogWarning(std::string("[LoginFlag] DeviceStore load failed. default=false. ") + e.what());
+    LogWarning(std::string("[LoginFlag] DeviceStore load failed. default=false. ") + e.what());
   }
 }
 
@@ -47,7 +47,7 @@ void LoginFlagManager::Store() {
     if (!storage.Save()) throw std::runtime_error("the device store refused the write");
     if (debugLog) LogInfo("[LoginFlag] Saved to DeviceStore: " + json);
   } catch (const std::exception& e) {
-    if (debugLog) LogWarning(std::string("[LoginFlag] DeviceStore save failed: ") + e.what());
+    LogWarning(std::string("[LoginFlag] DeviceStore save failed: ") + e.what());
   }
 }
 

@@ -86,7 +86,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
     if (!login.done()) co_await Until([login, deadline] { return login.done() || RealNow() >= deadline; });
     const bool ok = login.done() && login.result();
     if (!ok) {
-      if (debugLog) LogWarning("[Login] login failed or timed out");
+      LogWarning("[Login] login failed or timed out");
       SetLoginFailPanel(true);
     } else if (debugLog) {
       LogInfo("[Login] loginOk = true");
@@ -106,7 +106,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
     failure = std::current_exception();
   }
   if (failure) {
-    if (debugLog) LogWarning(Format("[Login] Exception: {0}", ExceptionText(failure)));
+    LogWarning(Format("[Login] Exception: {0}", ExceptionText(failure)));
     SetLoginFailPanel(true);
   }
   _isLoggingIn = false;
@@ -116,7 +116,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
 Task<bool> ZuvoLoginManager::PlayFabLoginAsync() {
   std::string id = GetOrCreatePersistentGuid();
   if (Trim(id).empty()) {
-    if (debugLog) LogError("[PlayFab] Custom ID is null or empty");
+    LogError("[PlayFab] Custom ID is null or empty");
     co_return false;
   }
   Backend* backend = Platform().backend;
@@ -126,10 +126,8 @@ Task<bool> ZuvoLoginManager::PlayFabLoginAsync() {
   if (debugLog) LogInfo("[PlayFab] LoginWithCustomID");
   BackendResult<LoginInfo> answer = co_await call;
   if (!answer) {
-    if (debugLog) {
-      LogError("[PlayFab] Login failed");
-      LogError(answer.error().GenerateErrorReport());
-    }
+    LogError("[PlayFab] Login failed");
+    LogError(answer.error().GenerateErrorReport());
     co_return false;
   }
   if (debugLog) {
