@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "account/account_hooks.h"
 #include "account/pending_rewards.h"
 #include "account/save_manager.h"
 #include "engine/core/format.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {
@@ -22,16 +22,6 @@ constexpr std::string_view kLegacySaveFile = "save.json";
 constexpr std::string_view kOlderPrefix = "pp_";  // keys of an older storage layer
 constexpr std::string_view kOlderLoginFlagKey = "LOGIN_FLAG";
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 }  // namespace
 
 void AccountWithdrawalManager::RequestWithdraw() {
@@ -39,8 +29,10 @@ void AccountWithdrawalManager::RequestWithdraw() {
   auto start = [self] {
     if (self) (void)self->WithdrawAsync();
   };
-  const auto& confirm = Hooks().confirm;
-  if (confirm && confirm(std::string(kTitle), std::string(kMessage), start)) return;
+  if (ConfirmPopup* popup = confirmPopup ? confirmPopup.get() : ConfirmPopup::I.get()) {
+    popup->Open(std::string(kTitle), std::string(kMessage), start);
+    return;
+  }
   start();
 }
 
@@ -49,7 +41,7 @@ Task<> AccountWithdrawalManager::WithdrawAsync() {
   try {
     co_await DeleteAllUserDataAsync();
     if (postDeleteDelayMs >= 1) co_await RealSeconds(postDeleteDelayMs / 1000.0f);
-    if (sendAnalytics) SendEvent(successEventName, std::nullopt);
+    if (sendAnalytics) co_await SendEventAsync(successEventName, std::nullopt);
     LogInfo("[Withdraw] Editor fallback -> Restart");
     World& world = World::Current();
     world.LoadScene(restartSceneName.empty() ? world.activeScene().name() : restartSceneName);
@@ -58,7 +50,7 @@ Task<> AccountWithdrawalManager::WithdrawAsync() {
   }
   if (!failure) co_return;
   LogWarning(Format("[Withdraw] failed: {0}", ExceptionText(failure)));
-  if (sendAnalytics) SendEvent(failedEventName, ExceptionText(failure));
+  if (sendAnalytics) co_await SendEventAsync(failedEventName, ExceptionText(failure));
 }
 
 Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
@@ -92,9 +84,11 @@ Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
   if (!erased) throw std::runtime_error("the cloud save record could not be erased");
 }
 
-void AccountWithdrawalManager::SendEvent(const std::string& eventName,
-                                         const std::optional<std::string>& reason) const {
+Task<> AccountWithdrawalManager::SendEventAsync(const std::string& eventName,
+                                                const std::optional<std::string>& reason) const {
+  // No analytics service is called here: the outcome is only written to the log.
   LogInfo("[Withdraw] (Editor) " + eventName + " reason=" + reason.value_or(""));
+  return CompletedTask();
 }
 
 }  // namespace keg

@@ -8,9 +8,11 @@
 #include "engine/core/log.h"
 #include "engine/core/records.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "ui/floating_text_ui.h"
 
 namespace keg {
 namespace {
@@ -23,15 +25,14 @@ constexpr std::string_view kLoadFailingMessage =
 }  // namespace
 
 void SaveManager::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<SaveManager>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
-  if (!backend) backend = std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
+  if (!KeepFirstInstance(I, *this)) return;
+  if (!backend) backend = CreateBackend();
   _writer.Attach(backend, [this] { return RecordText(); });
   _waking = CoWake();
+}
+
+std::shared_ptr<ISaveBackend> SaveManager::CreateBackend() const {
+  return std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
 }
 
 void SaveManager::OnEnable() {
@@ -69,7 +70,7 @@ Task<> SaveManager::LoadAndAnnounce() {
   while (!co_await LoadOrCreateAsync()) {
     // A failed read is not a missing record: nothing is made or written, and waiting screens would
     // hang for good unless the store keeps asking. The player hears of it once per failing spell.
-    if (!_loadFailing && Hooks().floatMessage) Hooks().floatMessage(std::string(kLoadFailingMessage));
+    if (!_loadFailing && FloatingTextUI::I) FloatingTextUI::I->Show(std::string(kLoadFailingMessage));
     _loadFailing = true;
     LogWarning(
         Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));

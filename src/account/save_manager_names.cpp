@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {
@@ -36,11 +37,11 @@ constexpr std::string_view kProgressKeys[] = {
 
 bool ResetUnlock::Tap(double now) {
   const double interval = std::max(resetUnlockTapInterval, kShortestTapInterval);
-  _progress = now - _lastTapTime > interval ? 1 : _progress + 1;
-  _lastTapTime = now;
-  if (_progress < std::max(resetUnlockTapCount, 1)) return false;
-  _progress = 0;
-  _lastTapTime = kNoTapYet;
+  _resetTapProgress = now - _lastResetTapTime > interval ? 1 : _resetTapProgress + 1;
+  _lastResetTapTime = now;
+  if (_resetTapProgress < std::max(resetUnlockTapCount, 1)) return false;
+  _resetTapProgress = 0;
+  _lastResetTapTime = kNoTapYet;
   return true;
 }
 
@@ -61,13 +62,13 @@ void SaveManager::UploadDisplayName(const std::string& name) const {
   if (PlayFabBestWaveRankingService::I) PlayFabBestWaveRankingService::I->UploadDisplayName(name);
 }
 
-void SaveManager::ApplyPlayerNameAndSave(const std::string& name) {
+void SaveManager::ApplyPlayerNameAndSave(const std::string& name, std::string_view logPrefix) {
   if (!_data) return;
   _data->playerName = name;
   _playerNameSetupRequired = false;
   _data->playerNameSetupCompleted = true;
   OnPlayerNameChanged.Emit(name);
-  LogInfo("[SaveManager] PlayerName set: " + name);
+  LogInfo(std::string(logPrefix) + name);
   UploadDisplayName(name);
 }
 
@@ -98,12 +99,7 @@ Task<> SaveManager::CompletePlayerNameSetupWithCurrentName() {
   std::string name = Trim(_data->playerName).empty() ? GenerateRandomPlayerName() : _data->playerName;
   name = NormalizePlayerName(name, names.MaxLength());
   if (name.empty()) name = GenerateRandomPlayerName();
-  _data->playerName = name;
-  _playerNameSetupRequired = false;
-  _data->playerNameSetupCompleted = true;
-  OnPlayerNameChanged.Emit(name);
-  LogInfo("[SaveManager] PlayerName setup completed with current name: " + name);
-  UploadDisplayName(name);
+  ApplyPlayerNameAndSave(name, "[SaveManager] PlayerName setup completed with current name: ");
   co_await SaveNowAsync();
 }
 
@@ -117,8 +113,10 @@ void SaveManager::ResetSaveAndRestart() {
   auto start = [self] {
     if (self) self->_resetting = self->CoResetSaveAndRestart(true);
   };
-  const auto& confirm = Hooks().confirm;
-  if (confirm && confirm(std::string(kResetTitle), std::string(kResetMessage), start)) return;
+  if (ConfirmPopup* popup = GetPopup()) {
+    popup->Open(std::string(kResetTitle), std::string(kResetMessage), start);
+    return;
+  }
   start();
 }
 

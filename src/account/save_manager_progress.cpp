@@ -8,6 +8,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {
@@ -32,8 +33,6 @@ std::string CallerText(const std::source_location& caller) {
   return Format("  at {0}:{1} ({2})", file, static_cast<int>(caller.line()), caller.function_name());
 }
 
-namespace {}  // namespace
-
 int SaveManager::GetGold() const {
   return _data ? _data->gold : 0;
 }
@@ -46,17 +45,21 @@ bool SaveManager::ShouldConfirmAdd(int amount) const {
   return addCurrency.confirmOnAddCurrency && (amount > 0 || addCurrency.confirmAlsoWhenNonPositive);
 }
 
+ConfirmPopup* SaveManager::GetPopup() const {
+  return confirmPopup ? confirmPopup.get() : ConfirmPopup::I.get();
+}
+
 void SaveManager::AddCurrencyAsked(int amount, std::string_view word, void (SaveManager::*apply)(int)) {
   if (!_data) return;
-  const auto& confirm = Hooks().confirm;
-  if (ShouldConfirmAdd(amount) && confirm) {
+  ConfirmPopup* popup = GetPopup();
+  if (ShouldConfirmAdd(amount) && popup) {
     Ref<SaveManager> self(this);
     std::string message = Format(addCurrency.addCurrencyMessageFormat, word, amount);
     // The popup may answer after this store is gone.
-    if (confirm(addCurrency.addCurrencyTitle, message, [self, apply, amount] {
-          if (self) (self.get()->*apply)(amount);
-        }))
-      return;
+    popup->Open(addCurrency.addCurrencyTitle, std::move(message), [self, apply, amount] {
+      if (self) (self.get()->*apply)(amount);
+    });
+    return;
   }
   (this->*apply)(amount);
 }

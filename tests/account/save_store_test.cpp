@@ -65,11 +65,12 @@ TEST_F(SaveStoreTest, AbsentEmptyErasedAndUnreadableRecordsAllMakeANewPlayer) {
 
 TEST_F(SaveStoreTest, AFailedReadWritesNothingAndIsTriedAgainUntilItSucceeds) {
   cloud->nextLoad = SaveLoad::Failed("not signed in");
-  std::vector<std::string> floated;
-  Hooks().floatMessage = [&](const std::string& message) { floated.push_back(message); };
+  Label& toast = MakeToast();
+  CapturedLog log;
   SaveManager& store = MakeStore();
+  EXPECT_EQ(toast.text(), "저장 데이터를 불러오지 못했습니다. 잠시 후 다시 시도합니다.");
   StepSeconds(SaveManager::kLoadRetrySeconds * 2 + 0.1f);
-  EXPECT_EQ(floated.size(), 1u);  // told once, not at every try
+  EXPECT_EQ(log.Count(LogLevel::Info, "FloatingTextUI Show"), 1);  // told once, not at every try
   EXPECT_FALSE(store.IsLoaded());
   EXPECT_TRUE(store.loadFailing());
   EXPECT_TRUE(cloud->writes.empty());  // no default record over the player's own
@@ -204,6 +205,22 @@ TEST_F(SaveStoreTest, AFailedWriteStaysQueuedAndIsTriedAgainAfterAPauseAndOnQuit
   EXPECT_EQ(Parse(cloud->stored).gem, 30);
 }
 
+TEST_F(SaveStoreTest, ANameWhoseOwnWriteFailsIsWrittenAgainAfterThePause) {
+  SaveManager& store = MakeLoadedStore(ReturningPlayer());
+  cloud->failWrites = true;
+  std::string error;
+  ASSERT_TRUE(store.TrySetPlayerName("Bjorn", error)) << error;
+  Settle();
+  EXPECT_EQ(cloud->writes.size(), 1u);
+  EXPECT_TRUE(store.saveQueued());
+
+  cloud->failWrites = false;
+  StepSeconds(SaveWriter::kRetrySeconds + 0.1f);
+  EXPECT_EQ(cloud->writes.size(), 2u);
+  EXPECT_EQ(Parse(cloud->stored).playerName, "Bjorn");
+  EXPECT_FALSE(store.saveQueued());
+}
+
 TEST_F(SaveStoreTest, LoadingStartBeforeTheRecordBroadcastsOnceLoadedAndPresentsPendingRewards) {
   PendingRewards::Add("oak", 5, "tutorial_completion_unit_reward_v1");
   std::vector<RewardResultData> shown;
@@ -285,6 +302,9 @@ TEST_F(SaveStoreTest, AFileBackendKeepsTheOldTextWhenItCannotWriteAndFailsAnUnre
   EXPECT_FALSE(file.SaveAsync(std::string("{\"gold\": 2}")).result());
   EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveManager] File save failed: "), 1);
   EXPECT_EQ(file.LoadAsync().result().text, "{\"gold\": 1}");
+  std::filesystem::remove(path + ".tmp");
+  EXPECT_TRUE(file.SaveAsync(std::string("{\"gold\": 3}")).result());  // renamed over the old file
+  EXPECT_EQ(file.LoadAsync().result().text, "{\"gold\": 3}");
 
   // A path that is there but is no readable file is a failure, never "no record".
   FileSaveBackend folderAsFile(folder.path().string());
