@@ -29,7 +29,7 @@ class HPbar;
 class Image;
 class KillRewardSystem;
 class Label;
-class LegendBannerSpriteDB;
+struct LegendBannerSpriteDB;
 class LegendBannerUI;
 class RectTransform;
 class SceneObject;

@@ -20,6 +20,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/banners/wave_start_banner_ui.h"
 #include "run/shop/slot_machine_ui.h"
 
 namespace keg {
@@ -138,6 +139,7 @@ void SlotMachineFlow::RefreshUI_Optimized() {
     bar->SetRatio(static_cast<float>(hp) / static_cast<float>(std::max(GetPlayerMaxHp(), 1)));
   if (Label* text = refs.towerHpText.get()) text->SetText(Format("{0} / {1}", hp, GetPlayerMaxHp()));
   if (Label* text = worldUI.replayCountText.get()) text->SetText(Format("{0}", replayCount));
+  if (phase == GamePhase::Shop) OnShopDataChanged();
 }
 
 void SlotMachineFlow::StartRun() {
@@ -222,6 +224,7 @@ void SlotMachineFlow::StartNextWave() {
     return;
   }
   wave += 1;
+  if (WaveStartBannerUI* banner = WaveStartBannerUI::I.get()) banner->Play(wave);
   if (wave > Config_MaxWave()) {
     LogInfo(Format("[SlotMachineFlow] wave exceeded maxWave ({0}) -> EnterGameOver", Config_MaxWave()));
     EnterGameOver(ResultState::Failed);
@@ -368,6 +371,7 @@ void SlotMachineFlow::AdvanceToNextShopAsCleared() {
   if ((maxWave <= 0 || wave < maxWave) && (target <= 0 || wave < target)) {
     _lastEnterShopWasWaveClear = true;
     EnterShopPhase(false);
+    if (WaveStartBannerUI* banner = WaveStartBannerUI::I.get()) banner->PlayClear();
     return;
   }
   EnterGameOver(ResultState::Cleared);

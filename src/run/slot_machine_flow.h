@@ -207,6 +207,24 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   const SpinPool& unitPool() const { return _pool; }
   bool isLegendShopActive = false;
   bool isResolvingSpinLegendPlacement = false;
+  // True while an offer's placement waits (behind the legend banner): spin and start refuse.
+  bool IsSpinPlacementLocked() const { return isResolvingSpinLegendPlacement; }
+
+  // Next-wave buffs: bought in the shop, carried by every unit through the coming wave.
+  int GetNextWaveAtkBuffCost() const;
+  int GetNextWaveHpBuffCost() const;
+  float GetNextWaveAtkBuffAmount() const;
+  float GetNextWaveHpBuffAmount() const;
+  bool HasBoughtNextWaveAtkBuff() const { return nextWaveBuff.atkPct > 0; }
+  bool HasBoughtNextWaveHpBuff() const { return nextWaveBuff.hpPct > 0; }
+  int GetNextWaveAtkBoughtCount() const { return nextWaveBuff.atkBoughtCount; }
+  int GetNextWaveHpBoughtCount() const { return nextWaveBuff.hpBoughtCount; }
+  int GetNextWaveAtkBuyLimit() const;
+  int GetNextWaveHpBuyLimit() const;
+  bool HasReachedNextWaveAtkBuyLimit() const { return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit(); }
+  bool HasReachedNextWaveHpBuyLimit() const { return GetNextWaveHpBoughtCount() >= GetNextWaveHpBuyLimit(); }
+  bool TryBuyNextWaveAtkBuff();
+  bool TryBuyNextWaveHpBuff();
 
   // Offer placement: pays the offer's price and places or merges it on the cell.
   bool TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot);
@@ -256,6 +274,11 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   // Presentation: shop roots, per-phase objects, the panels that slide away for combat.
   void SetRootsActive(bool on);
   void UpdateUI_TogglesOnPhaseChange();
+  // The shop's own displays, on every refresh in the shop: button roots, boss warning, preview.
+  void OnShopDataChanged();
+  void ApplySpinVsFightButtonToggle();
+  void ApplyShopBossWarningPersistent();
+  void ApplyShopNextWaveSpawnPlanPreview();
   void ShowCombatPanelsInstant();
   void SlideHideCombatPanels();
   float GetCombatPanelSlideWait() const;

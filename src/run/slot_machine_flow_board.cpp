@@ -23,6 +23,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/shop/slot_machine_shaker.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 #include "run/stage_keys.h"
@@ -461,6 +462,7 @@ void SlotMachineFlow::ClearDeferredRewardState() {
   _pendingBossHeroRewardCount = 0;
   _pendingBossHeroRewardLevel = 1;
   AudioFlow::StopSlotRoll();
+  if (SlotMachineShaker* shaker = refs.slotShaker.get()) shaker->StopAndReset();
 }
 
 void SlotMachineFlow::OnClickMergeButton() {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/template.h"
+#include "run/shop/slot_machine_shaker.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 
@@ -95,6 +96,8 @@ void SlotMachineFlow::OnClickSpin() {
 }
 
 Routine SlotMachineFlow::CoSpin() {
+  // The shake shows only when the spin yields nothing: a successful one resets it in this frame.
+  if (SlotMachineShaker* shaker = refs.slotShaker.get()) shaker->Play();
   if (phase != GamePhase::Shop) {
     AudioFlow::StopSlotRoll();
     co_return;
@@ -128,6 +131,7 @@ Routine SlotMachineFlow::CoSpin() {
   }
   AudioFlow::StopSlotRoll();
   AudioFlow::PlaySlotComplete();
+  if (SlotMachineShaker* shaker = refs.slotShaker.get()) shaker->StopAndReset();
   ShowOffers();
   _isSpinning = false;
   _uiDirty = true;

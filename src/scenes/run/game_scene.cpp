@@ -25,9 +25,11 @@
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
 #include "platform/platform_services.h"
+#include "run/banners/legend_banner_ui.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/battle/unit_templates.h"
+#include "scenes/run/shop_panel.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/card.h"
 #include "scenes/kit/pieces.h"
@@ -53,8 +55,6 @@ constexpr float kBackdropScale = 1.2f;
 constexpr float kLayoutUnitsPerWorldUnit = 192;
 constexpr Vec2 kLayoutCentre{540, 960};
 constexpr float kCellSize = 176;
-constexpr float kStripHeight = 560;
-constexpr Vec2 kOfferCardSize{250, 300};
 constexpr float kEnemyRadius = 0.3f;
 
 Vec2 WorldToLayout(Vec2 world) {
@@ -155,62 +155,6 @@ UnitPlacer& BuildBoard(Widget screen, SceneObject& unitContainer) {
   return placer;
 }
 
-SlotMachineUI& BuildShopStrip(Widget screen) {
-  Widget strip = Panel(screen, "Shop", PanelLook::Wood).Dock(Edge::Bottom, kStripHeight);
-  SlotMachineUI& ui = strip.object().AddComponent<SlotMachineUI>();
-
-  Widget top = Panel(screen, "TopBar", PanelLook::Navy).Dock(Edge::Top, 120);
-  ui.waveText = Ref<Label>(&Text(top, "Wave", "WAVE 1", theme::kTitle, TextLook::Gold));
-  Widget(ui.waveText->object()).Size({360, 100}).At(200, 60);
-  ui.hpText = Ref<Label>(&Text(top, "Hp", "20 / 20", theme::kBody));
-  Widget(ui.hpText->object()).Size({300, 100}).At(560, 60);
-  Counter points = AmountPill(top, "Points", "ui/icons/beer", "10");
-  points.widget.At(890, 60);
-  ui.pointsText = Ref<Label>(&points.amount);
-
-  ui.stateText = Ref<Label>(&Text(screen, "State", "", theme::kTitle, TextLook::Gold));
-  Widget(ui.stateText->object()).Size({900, 120}).At(540, 420);
-  Label& notEnough = Text(strip, "NotEnough", "포인트가 부족합니다!", theme::kBody, TextLook::Gold);
-  Widget(notEnough.object()).Size({600, 60}).At(540, 40);
-  ui.notEnoughPointText = Ref<Label>(&notEnough);
-  ui.bossWarningText = Ref<Label>(&Text(screen, "BossWarning", "", theme::kBody, TextLook::Gold));
-  Widget(ui.bossWarningText->object()).Size({800, 60}).At(540, 180);
-  ui.nextWavePlanText = Ref<Label>(&Text(screen, "NextWave", "", theme::kSmall));
-  Widget(ui.nextWavePlanText->object()).Size({800, 60}).At(540, 240);
-
-  Widget offers = Node(strip, "Offers").Size({1000, kOfferCardSize.y}).At(540, 220);
-  ui.spinChoicePanel = Ref<SceneObject>(&offers.object());
-  for (int i = 0; i < SpinOfferSet::kOffersPerSpin; ++i) {
-    CardContent content{"", "", "units/NormalViking/icon", theme::Rarity::Common, 0};
-    Widget card = Card(offers, "Offer" + std::to_string(i), content, kOfferCardSize)
-                      .At(160 + 340 * static_cast<float>(i), kOfferCardSize.y * 0.5f);
-    OfferCardDrag& drag = card.object().AddComponent<OfferCardDrag>();
-    drag.panel = Ref<SlotMachineUI>(&ui);
-    drag.cardIndex = i;
-    SlotMachineUI::OfferCard view;
-    view.root = Ref<SceneObject>(&card.object());
-    view.title = Ref<Label>(card.object().FindChild("Name")->GetComponent<Label>());
-    view.price = Ref<Label>(card.object().FindChild("Cost")->GetComponentInChildren<Label>(true));
-    view.portrait = Ref<Image>(card.object().FindChild("Portrait")->GetComponent<Image>());
-    ui.offerCards.push_back(view);
-  }
-
-  Widget buttons = Node(strip, "Buttons").Size({1000, theme::kButtonHeight}).At(540, 460);
-  ThemedButton& spin = ActionButton(buttons, "Spin", "뽑기", theme::Tone::Gold, {440, theme::kButtonHeight});
-  Widget(spin.object()).At(260, theme::kButtonHeight * 0.5f);
-  ThemedButton& start =
-      ActionButton(buttons, "StartWave", "전투 시작", theme::Tone::Green, {440, theme::kButtonHeight});
-  Widget(start.object()).At(740, theme::kButtonHeight * 0.5f);
-  ui.spinButton = Ref<Button>(&spin);
-  ui.startWaveButton = Ref<Button>(&start);
-  Widget(ButtonLabel(spin).object()).Size({240, theme::kButtonHeight}).At(130, theme::kButtonHeight * 0.5f);
-  Counter price = AmountPill(spin.object(), "Price", "ui/icons/beer", "2", 170);
-  price.widget.At(330, theme::kButtonHeight * 0.5f);
-  price.widget.Get<Image>().raycastTarget = false;
-  ui.spinCostText = Ref<Label>(&price.amount);
-  return ui;
-}
-
 }  // namespace
 
 void BuildGameScene(std::string_view stageList) {
@@ -240,7 +184,7 @@ void BuildGameScene(std::string_view stageList) {
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildBoard(screen, *units);
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
-  SlotMachineUI& ui = BuildShopStrip(screen);
+  ShopPanel shop = BuildShopPanel(screen, &spawner);
 
   SlotMachineFlow& flow = flowObject->AddComponent<SlotMachineFlow>();
   // Without a stage chosen in the lobby, the run plays the list's first.
@@ -252,10 +196,16 @@ void BuildGameScene(std::string_view stageList) {
   flow.unitDatabase = data->units;
   flow.unitContainer = Ref<SceneObject>(units);
   flow.refs.spawner = Ref<WaveSpawner>(&spawner);
-  flow.refs.ui = Ref<SlotMachineUI>(&ui);
+  flow.refs.ui = shop.ui;
+  flow.refs.slotShaker = shop.shaker;
+  flow.spinLegendBannerUI = shop.legendBanner;
+  if (auto banners = LegendBannerSpriteDB::Load())
+    flow.spinLegendBannerSpriteDB = std::make_shared<const LegendBannerSpriteDB>(std::move(*banners));
+  else
+    LogError("[Game] legend banners: " + banners.error);
   SlotMachineFlowSettings::CombatPanelSlideEntry slide;
   slide.label = "Shop";
-  slide.targetRect = Ref<RectTransform>(ui.object().GetComponent<RectTransform>());
+  slide.targetRect = Ref<RectTransform>(shop.drawer->GetComponent<RectTransform>());
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
 }

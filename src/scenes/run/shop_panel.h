@@ -1,0 +1,35 @@
+// The run's shop: the top counters (tower HP, the wave ribbon, the enemy count), the boss warning
+// and the next wave's plan, and the drawer under the board with the two next-wave buffs, the
+// points, three offer cards, the slot machine (three reels in the spin button) and the start
+// button; beside it the wave and clear banners and the legend banner, on a canvas of their own.
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/object.h"
+#include "scenes/kit/widget.h"
+
+namespace keg {
+
+class LegendBannerUI;
+class SlotMachineShaker;
+class SlotMachineUI;
+class SpinChoiceItemUI;
+class WaveSpawner;
+class WaveStartBannerUI;
+
+struct ShopPanel {
+  Ref<SlotMachineUI> ui;
+  Ref<SlotMachineShaker> shaker;
+  Ref<SceneObject> drawer;  // what slides away for combat
+  Ref<WaveStartBannerUI> waveBanner;
+  Ref<LegendBannerUI> legendBanner;
+};
+
+ShopPanel BuildShopPanel(kit::Widget screen, WaveSpawner* spawner);
+
+// An offer card in the shop's look: rarity frame, backdrop, portrait, tags, name and price.
+SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 size);
+
+}  // namespace keg
