@@ -392,12 +392,16 @@ void SlotMachineUI::OnOfferDrag(int /*index*/, PointerEvent& event) {
 void SlotMachineUI::OnOfferEndDrag(int index, PointerEvent& event) {
   DropAltar::SetGlobalDragActive(false);
   SetHoveredAltar(nullptr);
+  const std::vector<RaycastHit> hits = UiRaycastAll(World::Current(), event.position);
+  DropOffer(index, FindUnderPointer<DropAltar>(hits), FindUnderPointer<BuildSlotUI>(hits));
+}
+
+void SlotMachineUI::DropOffer(int index, DropAltar* altar, BuildSlotUI* slot) {
   if (SlotMachineFlow* flow = SlotMachineFlow::I.get()) {
-    const std::vector<RaycastHit> hits = UiRaycastAll(World::Current(), event.position);
     // The altar comes first: a card dropped over both is sacrificed.
-    if (FindUnderPointer<DropAltar>(hits)) {
+    if (altar) {
       if (sacrificeOffer) sacrificeOffer(index);
-    } else if (BuildSlotUI* slot = FindUnderPointer<BuildSlotUI>(hits)) {
+    } else if (slot) {
       SpinChoiceItemUI* card =
           index >= 0 && index < static_cast<int>(choiceItems.size()) ? choiceItems[static_cast<size_t>(index)].get()
                                                                       : nullptr;

@@ -25,6 +25,7 @@
 
 namespace keg {
 
+class BuildSlotUI;
 class Button;
 class CanvasGroup;
 class DropAltar;
@@ -103,6 +104,8 @@ class SlotMachineUI : public Component {
   void OnOfferBeginDrag(int index, PointerEvent& event);
   void OnOfferDrag(int index, PointerEvent& event);
   void OnOfferEndDrag(int index, PointerEvent& event);
+  // What a card dropped over an altar and/or a cell does (either may be null), then the refresh.
+  void DropOffer(int index, DropAltar* altar, BuildSlotUI* slot);
 
   // The buttons' handlers.
   void OnClickStartWave();
