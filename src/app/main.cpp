@@ -1,14 +1,11 @@
-// Kegkeeper: parses the command line, opens the outside services and starts the game.
+// Kegkeeper: reads the command line and runs the game.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "app/services.h"
+#include "app/game_loop.h"
 #include "app/settings.h"
-#include "app/startup.h"
-#include "battle/battle_data.h"
-#include "engine/core/log.h"
-#include "engine/scene/world.h"
 
 int main(int argc, char** argv) {
   using namespace keg;
@@ -18,26 +15,11 @@ int main(int argc, char** argv) {
     std::fprintf(parsed.exitCode == 0 ? stdout : stderr, "%s\n", parsed.message.c_str());
     return parsed.exitCode;
   }
-
-  std::string error;
-  auto services = Services::Open(parsed.options, error);
-  if (!services) {
-    std::fprintf(stderr, "kegkeeper: %s\n", error.c_str());
+  try {
+    return RunGame(parsed.options);
+  } catch (const std::exception& failed) {
+    // Whatever escapes the frame loop ends the game, but with a sentence instead of an abort.
+    std::fprintf(stderr, "kegkeeper: %s\n", failed.what());
     return 1;
   }
-  LogInfo("Kegkeeper: data folder " + services->dataFolder().string());
-  // Bad authored data stops the start here, naming the file and the place in it.
-  auto battleData = LoadBattleData();
-  if (!battleData) {
-    std::fprintf(stderr, "kegkeeper: %s\n", battleData.error.c_str());
-    services->Quit();
-    return 1;
-  }
-  LogInfo("Kegkeeper: would start " + DescribeLaunch(parsed.options));
-  World world;
-  RunStartupHooks(world);
-  // The window and the frame loop start here once they exist.
-  world.Quit();
-  services->Quit();
-  return 0;
 }

@@ -1,8 +1,5 @@
 #include "engine/sound/audio_clip.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -10,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/asset_files.h"
 #include "engine/core/log.h"
 
 namespace keg {
@@ -67,18 +65,10 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string DefaultRoot() {
-  if (const char* env = std::getenv("KEG_ASSETS"); env && *env) return env;
-  char* base = SDL_GetBasePath();
-  std::string root = base ? std::string(base) + "assets" : "assets";
-  SDL_free(base);
-  return root;
-}
-
 struct Library {
-  std::optional<std::string> root;
   std::map<std::string, AudioClipPtr, std::less<>> clips;
   std::map<std::string, bool, std::less<>> reportedMissing;
+  std::vector<std::string> missing;
 };
 
 Library& Lib() {
@@ -109,34 +99,30 @@ AudioClipPtr AudioClip::Load(std::string path, std::string name) {
   return clip;
 }
 
-void AudioClips::SetRoot(std::string root) {
-  Lib().root = std::move(root);
-}
-
-const std::string& AudioClips::root() {
-  Library& lib = Lib();
-  if (!lib.root) lib.root = DefaultRoot();
-  return *lib.root;
-}
-
 AudioClipPtr AudioClips::Get(std::string_view name) {
   Library& lib = Lib();
   if (auto found = lib.clips.find(name); found != lib.clips.end()) return found->second;
   if (lib.reportedMissing.contains(name)) return nullptr;
-  std::string path = root() + "/audio/" + std::string(name) + ".ogg";
+  std::string path = AssetPath("audio/" + std::string(name) + ".ogg");
   // Load logs the first failure; later asks for the same name stay quiet.
   AudioClipPtr clip = AudioClip::Load(path, std::string(name));
   if (!clip) {
     lib.reportedMissing.emplace(name, true);
+    lib.missing.emplace_back(name);
     return nullptr;
   }
   lib.clips.emplace(name, clip);
   return clip;
 }
 
+const std::vector<std::string>& AudioClips::missing() {
+  return Lib().missing;
+}
+
 void AudioClips::Clear() {
   Lib().clips.clear();
   Lib().reportedMissing.clear();
+  Lib().missing.clear();
 }
 
 }  // namespace keg

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace keg {
 
@@ -47,11 +48,11 @@ using AudioClipPtr = std::shared_ptr<AudioClip>;
 
 class AudioClips {
  public:
-  // The folder that holds audio/. By default $KEG_ASSETS, else "assets" beside the program.
-  static void SetRoot(std::string root);
-  static const std::string& root();
-  // "sfx/click" for <root>/audio/sfx/click.ogg. A missing one is reported once and gives nullptr.
+  // "sfx/click" for <assets>/audio/sfx/click.ogg (see engine/core/asset_files.h). A missing one is
+  // reported once and gives nullptr.
   static AudioClipPtr Get(std::string_view name);
+  // Names asked for with Get that had no usable file, in the order first asked.
+  static const std::vector<std::string>& missing();
   // Forgets every clip; sources still holding one keep it alive.
   static void Clear();
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/asset_files.h"
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "engine/sound/audio_mixer.h"
@@ -23,21 +24,21 @@ const fs::path kTone = fs::path(__FILE__).parent_path() / "../../data/tone.ogg";
 class AssetFolder {
  public:
   AssetFolder()
-      : _previous(AudioClips::root()),
+      : _previousRoot(AssetRoot()),
         _root(fs::temp_directory_path() / ("keg_audio_" + std::to_string(::getpid()))) {
     fs::create_directories(_root / "audio/sfx");
     fs::copy_file(kTone, _root / "audio/sfx/tone.ogg", fs::copy_options::overwrite_existing);
     std::ofstream(_root / "audio/sfx/broken.ogg") << "not a sound";
-    AudioClips::SetRoot(_root.string());
+    SetAssetRoot(_root.string());
   }
   ~AssetFolder() {
     AudioClips::Clear();
-    AudioClips::SetRoot(_previous);
+    SetAssetRoot(_previousRoot);
     fs::remove_all(_root);
   }
 
  private:
-  std::string _previous;
+  std::string _previousRoot;
   fs::path _root;
 };
 

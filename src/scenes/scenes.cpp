@@ -1,0 +1,17 @@
+#include "scenes/scenes.h"
+
+#include "engine/render/animation/animation_set.h"
+#include "engine/scene/world.h"
+#include "scenes/workshop/workshop.h"
+
+namespace keg {
+
+void RegisterScenes(World& world) {
+  // The Workshop opens first until the game's own screens are in.
+  world.RegisterScene("Workshop", [] {
+    const AnimationSet* animations = AnimationSet::Current();
+    BuildWorkshop(animations ? animations->Controller("unit") : nullptr);
+  });
+}
+
+}  // namespace keg

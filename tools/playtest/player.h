@@ -1,0 +1,99 @@
+// Player: runs a parsed script against the game, as a finger and a keyboard would, and reports on
+// standard output what each command found.
+//
+// Every frame is 1/60 s of game and wall time, so a script replays the same way on any machine,
+// drawn or not. A command that does not hold stops the script: the report names its line, what
+// was expected and what was on screen.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/settings.h"
+#include "engine/core/clock.h"
+#include "engine/core/input_event.h"
+#include "engine/core/probes.h"
+#include "engine/core/random.h"
+#include "platform/service_fault.h"
+#include "playtest/screen.h"
+#include "playtest/script.h"
+
+namespace keg {
+class App;
+class Display;
+class GameAssets;
+}  // namespace keg
+
+namespace keg::playtest {
+
+constexpr float kFrameSeconds = 1.0f / 60;
+
+struct PlayerSetup {
+  LaunchOptions launch;   // dataDir names the folder to play in; relaunches come back to it
+  bool pictures = false;  // opens an offscreen screen, for `screenshot`
+  glm::ivec2 screenSize{540, 960};
+};
+
+class Player {
+ public:
+  Player(PlayerSetup setup, GameAssets& assets, std::ostream& out);
+  ~Player();
+
+  // Opens the screen (when pictures are wanted) and starts the game. False with `error` set.
+  bool Start(std::string& error);
+  // 0 when every command held, else 1 after the report of the first that did not.
+  int Run(const ParsedScript& script);
+
+ private:
+  struct Failure {
+    std::string expected;
+    bool showScreen = true;
+  };
+
+  bool Execute(const Command& command);
+  bool Fail(std::string expected, bool showScreen = true);
+  // The things that fail any command: an escaped exception, a dead Ref, a missing asset.
+  bool Healthy();
+  void Step(int frames = 1);
+  // Notes a wave that has been fought for too long; Healthy() reports it.
+  void WatchWave();
+  Screen Look();
+
+  bool Tap(const Target& target);
+  bool Drag(const Target& from, const Target& to);
+  // Finds the target and makes sure a finger could touch it there.
+  bool Touchable(const Target& target, Vec2& point);
+  void Press(Vec2 layout, InputEventType type);
+  // A finger down and up at one point, or down, moved over frames and up, and the frames after.
+  void TouchAt(Vec2 layout);
+  void Swipe(Vec2 from, Vec2 to);
+  void Type(const std::string& text);
+  bool Until(const Target& target, float seconds);
+  bool Visible(const Target& target);
+  bool Screenshot(const std::string& file);
+  bool Relaunch(bool inGoodOrder);
+  bool Monkey(int steps);
+
+  PlayerSetup _setup;
+  GameAssets& _assets;
+  std::ostream& _out;
+  SettableWallClock _clock;
+  std::unique_ptr<Display> _display;
+  std::unique_ptr<App> _app;
+  ServiceFaults _faults;  // what `fault` set, kept across relaunches
+  Random _monkey;
+  int _launches = 0;
+  int _line = 0;
+  std::string _source;
+  std::optional<Failure> _failure;
+  int _reportedExceptions = 0;
+  struct WaveWatch {
+    ProbeValue number;
+    double since = 0;  // game seconds
+    bool stuck = false;
+  };
+  std::optional<WaveWatch> _wave;
+};
+
+}  // namespace keg::playtest

@@ -1,0 +1,29 @@
+// The `state` line and `check`: what the game is doing, as one JSON object with keys in a fixed
+// order. scene, frame and objects come from the world; every other key is the game's probe of
+// that name (engine/core/probes.h), or null while nothing publishes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/probes.h"
+#include "playtest/script.h"
+
+namespace keg {
+class World;
+}
+
+namespace keg::playtest {
+
+using StateEntries = std::vector<std::pair<std::string, ProbeValue>>;
+
+StateEntries ReadState(World& world);
+std::string StateLine(const StateEntries& state);
+
+// `check KEY OP VALUE`: empty when it holds, else what was found instead. OP is one of
+// == != < <= > >=; VALUE is a number, true, false, null or text.
+std::string Check(const StateEntries& state, std::string_view key, std::string_view op, const Word& value);
+
+}  // namespace keg::playtest
