@@ -164,7 +164,8 @@ TEST_P(WorkshopTest, TheSharedPopupToastAndBannerShowOverIt) {
   Tap("Canvas/Drawer/Inner/Rows/Buttons/Reroll");
   Frames(20);
   EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Title/Text"), "다시 뽑기");
-  EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Message"), "카드를 모두 다시 뽑을까요?\n지금 카드는 사라져요.");
+  EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Message"),
+            "카드를 모두 다시 뽑을까요?\n지금 카드는 사라져요.");
   SceneObject* attack = world->FindObjectByName("Attack");
   EXPECT_FALSE(TapReaches(*world, *attack, attack->GetComponent<RectTransform>()->layoutRect().center()))
       << "the popup's dim covers the screen";

@@ -82,7 +82,8 @@ TEST_F(FontApplierTest, AMissingReferenceIsOneErrorPerTryAndTextsKeepTheirFont) 
   EXPECT_EQ(text.atlas, nullptr);
   world.LoadScene("A");
   StepSeconds(2);
-  EXPECT_EQ(log.Count(LogLevel::Error, "[RuntimeFontAutoManager]"), 2) << "tried again at the scene load only";
+  EXPECT_EQ(log.Count(LogLevel::Error, "[RuntimeFontAutoManager]"), 2)
+      << "tried again at the scene load only";
   EXPECT_EQ(fonts.loadedFont(), nullptr);
 }
 

@@ -10,11 +10,8 @@ TEST(PopCurvesTest, EaseOnClampedProgress) {
   const struct {
     float x, cubic, quart, back;
   } cases[] = {
-      {-0.5f, 0, 0, 0},
-      {0, 0, 0, 0},
-      {0.5f, 0.875f, 0.9375f, 1 + 2.70158f * -0.125f + 1.70158f * 0.25f},
-      {1, 1, 1, 1},
-      {1.5f, 1, 1, 1},
+      {-0.5f, 0, 0, 0}, {0, 0, 0, 0},    {0.5f, 0.875f, 0.9375f, 1 + 2.70158f * -0.125f + 1.70158f * 0.25f},
+      {1, 1, 1, 1},     {1.5f, 1, 1, 1},
   };
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(UIJuice::EaseOutCubic(c.x), c.cubic) << c.x;

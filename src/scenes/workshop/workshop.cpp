@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/sound/audio_source.h"
 #include "engine/widgets/tween.h"
+#include "scenes/common/ui_objects.h"
 #include "scenes/kit/bar.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/card.h"
@@ -19,7 +20,6 @@
 #include "scenes/kit/list.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
-#include "scenes/common/ui_objects.h"
 #include "scenes/workshop/drag_card.h"
 #include "scenes/workshop/figure.h"
 #include "ui/confirm_popup.h"
@@ -92,7 +92,8 @@ class WorkshopScreen : public Component {
     Play("sfx/cry1");
     wave = wave % kWaves + 1;
     if (waves) waves->SetValue(float(wave), kWaves);
-    if (GoalIntroCanvasUI::I) GoalIntroCanvasUI::I->Show("맥주통을 지켜라!", kGoalSeconds, Format("WAVE {0}", wave));
+    if (GoalIntroCanvasUI::I)
+      GoalIntroCanvasUI::I->Show("맥주통을 지켜라!", kGoalSeconds, Format("WAVE {0}", wave));
   }
   void Walk(bool walking) {
     if (viking) viking->SetBool("IsMoving", walking);
