@@ -175,6 +175,16 @@ bool EventSystem::IsPointerDown(int pointerId) const {
   return it != _pointers.end() && it->second.down;
 }
 
+Vec2 EventSystem::PointerPosition(int pointerId) const {
+  auto it = _pointers.find(pointerId);
+  return it == _pointers.end() ? Vec2(0) : it->second.position;
+}
+
+int64_t EventSystem::PressFrame(int pointerId) const {
+  auto it = _pointers.find(pointerId);
+  return it == _pointers.end() ? -1 : it->second.pressFrame;
+}
+
 bool EventSystem::IsPointerOverUi(int pointerId) const {
   auto it = _pointers.find(pointerId);
   return it != _pointers.end() && it->second.hovered;
@@ -234,6 +244,7 @@ void EventSystem::PointerDown(int id, int button, Vec2 layout) {
   p.button = button;
   p.position = p.pressPosition = layout;
   p.dragging = false;
+  p.pressFrame = _world.clock().frameCount;
 
   if (PhysicsWorld::Current()) {
     Vec2 world = _camera.LayoutToWorld(layout);

@@ -88,6 +88,10 @@ class EventSystem {
   // Whether a pointer is pressed, and whether it is over UI that takes raycasts.
   bool IsPointerDown(int pointerId = 0) const;
   bool IsPointerOverUi(int pointerId = 0) const;
+  // Where a pointer was last seen (layout units), and the frame of its latest press (-1 before any),
+  // so that a component can tell in its Update whether a press came this frame.
+  Vec2 PointerPosition(int pointerId = 0) const;
+  int64_t PressFrame(int pointerId = 0) const;
   // The world press each pointer holds, if any.
   Collider* worldCapture(int pointerId = 0) const;
 
@@ -109,6 +113,7 @@ class EventSystem {
     double lastClickTime = -1;
     Vec2 lastClickPosition{0, 0};
     int clickCount = 0;
+    int64_t pressFrame = -1;
   };
 
   void Handle(const InputEvent& event);

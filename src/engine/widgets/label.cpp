@@ -34,6 +34,12 @@ void Label::SetText(std::string text) {
   if (auto* rt = GetComponent<RectTransform>()) LayoutRebuilder::MarkDirty(*rt);
 }
 
+void Label::SetAtlas(GlyphAtlas* font) {
+  if (font == atlas) return;
+  atlas = font;
+  if (auto* rt = GetComponent<RectTransform>()) LayoutRebuilder::MarkDirty(*rt);
+}
+
 std::string Label::plainText() const {
   std::u32string plain;
   for (const StyledChar& c : ParseRichText(_text, layout.size, layout.richText)) plain.push_back(c.codepoint);

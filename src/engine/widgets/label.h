@@ -28,8 +28,10 @@ class Label : public Graphic {
   // box and pivot are taken from the rectangle; the rest is the label's own.
   TextLayout layout;
   TextStyle style;
-  // nullptr: the main atlas.
+  // nullptr: the main atlas. Set it through SetAtlas once the label is laid out, so that a layout
+  // that sizes by the text hears of the new font.
   GlyphAtlas* atlas = nullptr;
+  void SetAtlas(GlyphAtlas* font);
 
   const std::string& text() const { return _text; }
   void SetText(std::string text);

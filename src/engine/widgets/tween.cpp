@@ -34,6 +34,12 @@ float EaseOutCubic(float t) {
   return 1 - u * u * u;
 }
 
+float EaseOutQuart(float t) {
+  t = Clamp01(t);
+  float u = 1 - t;
+  return 1 - u * u * u * u;
+}
+
 float EaseInCubic(float t) {
   t = Clamp01(t);
   return t * t * t;

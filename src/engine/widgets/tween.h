@@ -25,6 +25,7 @@ Routine Tween(float seconds, Clock clock, std::function<void(float)> fn);
 
 // Easing curves on [0, 1] with f(0) = 0 and f(1) = 1.
 float EaseOutCubic(float t);
+float EaseOutQuart(float t);  // 1 - (1 - t)^4: a harder slam than the cubic
 float EaseInCubic(float t);
 float EaseInOut(float t);  // smooth start and end (cubic)
 // Overshoots and settles back; never further than the given overshoot allows, and exact at 1.
