@@ -1,6 +1,6 @@
-// What the account code asks of the shared UI and the lobby, which are built on top of it. They
-// fill these in when they start; an empty hook is a service that is not there, and the account
-// code then goes on as the rules say it does without it.
+// What the account code asks of the lobby, which is built on top of it. The lobby fills these in
+// when it starts; an empty hook is a service that is not there, and the account code then goes on
+// as the rules say it does without it.
 #pragma once
 
 #include <functional>
@@ -12,12 +12,6 @@
 namespace keg {
 
 struct AccountHooks {
-  // Opens the confirm popup; `onConfirm` runs only when the player confirms. False when no popup
-  // is present, so the caller goes ahead without asking.
-  std::function<bool(const std::string& title, const std::string& message, std::function<void()> onConfirm)>
-      confirm;
-  // Floats a short message over the screen.
-  std::function<void(const std::string& message)> floatMessage;
   // Adds spent gold to the daily quests that count it.
   std::function<void(int gold)> goldSpent;
   // Shows reward cards on the active scene's result panel; false when that scene has none.

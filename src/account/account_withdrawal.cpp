@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "account/account_hooks.h"
 #include "account/pending_rewards.h"
 #include "account/save_manager.h"
 #include "engine/core/format.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {
@@ -39,8 +39,10 @@ void AccountWithdrawalManager::RequestWithdraw() {
   auto start = [self] {
     if (self) (void)self->WithdrawAsync();
   };
-  const auto& confirm = Hooks().confirm;
-  if (confirm && confirm(std::string(kTitle), std::string(kMessage), start)) return;
+  if (ConfirmPopup::I) {
+    ConfirmPopup::I->Open(std::string(kTitle), std::string(kMessage), start);
+    return;
+  }
   start();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "ui/floating_text_ui.h"
 
 namespace keg {
 namespace {
@@ -69,7 +70,7 @@ Task<> SaveManager::LoadAndAnnounce() {
   while (!co_await LoadOrCreateAsync()) {
     // A failed read is not a missing record: nothing is made or written, and waiting screens would
     // hang for good unless the store keeps asking. The player hears of it once per failing spell.
-    if (!_loadFailing && Hooks().floatMessage) Hooks().floatMessage(std::string(kLoadFailingMessage));
+    if (!_loadFailing && FloatingTextUI::I) FloatingTextUI::I->Show(std::string(kLoadFailingMessage));
     _loadFailing = true;
     LogWarning(
         Format("[SaveManager] The save record could not be read; trying again in {0} s", kLoadRetrySeconds));

@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {
@@ -116,8 +117,10 @@ void SaveManager::ResetSaveAndRestart() {
   auto start = [self] {
     if (self) self->_resetting = self->CoResetSaveAndRestart(true);
   };
-  const auto& confirm = Hooks().confirm;
-  if (confirm && confirm(std::string(kResetTitle), std::string(kResetMessage), start)) return;
+  if (ConfirmPopup::I) {
+    ConfirmPopup::I->Open(std::string(kResetTitle), std::string(kResetMessage), start);
+    return;
+  }
   start();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {
@@ -48,15 +49,14 @@ bool SaveManager::ShouldConfirmAdd(int amount) const {
 
 void SaveManager::AddCurrencyAsked(int amount, std::string_view word, void (SaveManager::*apply)(int)) {
   if (!_data) return;
-  const auto& confirm = Hooks().confirm;
-  if (ShouldConfirmAdd(amount) && confirm) {
+  if (ShouldConfirmAdd(amount) && ConfirmPopup::I) {
     Ref<SaveManager> self(this);
     std::string message = Format(addCurrency.addCurrencyMessageFormat, word, amount);
     // The popup may answer after this store is gone.
-    if (confirm(addCurrency.addCurrencyTitle, message, [self, apply, amount] {
-          if (self) (self.get()->*apply)(amount);
-        }))
-      return;
+    ConfirmPopup::I->Open(addCurrency.addCurrencyTitle, std::move(message), [self, apply, amount] {
+      if (self) (self.get()->*apply)(amount);
+    });
+    return;
   }
   (this->*apply)(amount);
 }

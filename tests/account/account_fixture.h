@@ -14,9 +14,13 @@
 #include "account/save_manager.h"
 #include "engine/core/records.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
 #include "support/temp_folder.h"
+#include "ui/confirm_popup.h"
+#include "ui/floating_text_ui.h"
 
 namespace keg::test {
 
@@ -81,6 +85,17 @@ inline SaveData Parse(const std::optional<std::string>& text) {
   return read ? *read : SaveData{};
 }
 
+// A confirm popup as the scenes have one: a test reads the question from its texts and answers it.
+struct TestPopup {
+  ConfirmPopup* popup = nullptr;
+  Label* title = nullptr;
+  Label* message = nullptr;
+
+  std::string asked() const { return popup->isOpen() ? title->text() + "|" + message->text() : ""; }
+  void Confirm() const { popup->Confirm(); }
+  void Cancel() const { popup->Cancel(); }
+};
+
 class AccountTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60;
@@ -113,6 +128,33 @@ class AccountTest : public ::testing::Test {
     EXPECT_TRUE(store.IsLoaded());
     cloud->writes.clear();
     return store;
+  }
+  TestPopup MakePopup() {
+    TestPopup made;
+    world.BuildDormant([&] {
+      SceneObject* holder = SceneObject::Create("ConfirmPopup");
+      SceneObject* dialog = SceneObject::Create("Dialog", holder);
+      made.title = &SceneObject::Create("Title", dialog)->AddComponent<Label>();
+      made.message = &SceneObject::Create("Message", dialog)->AddComponent<Label>();
+      made.popup = &holder->AddComponent<ConfirmPopup>();
+      made.popup->root = dialog;
+      made.popup->titleText = made.title;
+      made.popup->messageText = made.message;
+    });
+    return made;
+  }
+  // A toast whose label holds the last message floated.
+  Label& MakeToast() {
+    Label* text = nullptr;
+    world.BuildDormant([&] {
+      SceneObject* holder = SceneObject::Create("FloatingText");
+      SceneObject* message = SceneObject::Create("Message", holder);
+      auto& toast = holder->AddComponent<FloatingTextUI>();
+      toast.textRect = &message->AddComponent<RectTransform>();
+      text = &message->AddComponent<Label>();
+      toast.textUI = text;
+    });
+    return *text;
   }
   // A named, set-up record with a full deck, as a returning player has it.
   static SaveData ReturningPlayer() {

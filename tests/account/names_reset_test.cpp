@@ -16,23 +16,14 @@ class NamesResetTest : public AccountTest {
     Step();
     world.sceneLoaded.Connect([this](const Scene&, LoadMode) { ++sceneLoads; });
   }
-  // The confirm popup: keeps what it was asked and the action to run on confirm.
-  void WithPopup() {
-    Hooks().confirm = [this](const std::string& title, const std::string& message,
-                             std::function<void()> onConfirm) {
-      asked.push_back(title + "|" + message);
-      confirm = std::move(onConfirm);
-      return true;
-    };
-  }
+  void WithPopup() { popup = MakePopup(); }
   void Tap(SaveManager& store, float afterSeconds) {
     StepSeconds(afterSeconds);
     store.ResetSaveAndRestart();
   }
 
   int sceneLoads = 0;
-  std::vector<std::string> asked;
-  std::function<void()> confirm;
+  TestPopup popup;
 };
 
 TEST_F(NamesResetTest, TypedNamesAreCleanedThenCheckedInOrder) {
@@ -107,13 +98,12 @@ TEST_F(NamesResetTest, TheFifthQuickTapAsksAndAPauseStartsTheCountAgain) {
   WithPopup();
   SaveManager& store = MakeLoadedStore(ReturningPlayer());
   for (int tap = 0; tap < 4; ++tap) Tap(store, 0.5f);
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(popup.asked(), "");
   Tap(store, 1.3f);  // too late: this is the first tap again
   for (int tap = 0; tap < 3; ++tap) Tap(store, 1.1f);
-  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(popup.asked(), "");
   Tap(store, 1.1f);
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "경고|모든 진행 데이터가 삭제되고 처음부터 시작합니다.\n정말 초기화할까요?");
+  EXPECT_EQ(popup.asked(), "경고|모든 진행 데이터가 삭제되고 처음부터 시작합니다.\n정말 초기화할까요?");
   EXPECT_TRUE(store.IsLoaded());  // asking changes nothing
 }
 
@@ -128,12 +118,12 @@ TEST_F(NamesResetTest, AConfirmedResetErasesTheRecordAndStartsANewPlayerInTheRel
   storage.SetInt("tutorial_seen_v2", 1);
   PendingRewards::Add("oak", 5, "waveclear_1_5");
   for (int tap = 0; tap < 5; ++tap) Tap(store, 0.2f);
-  ASSERT_TRUE(confirm);
+  ASSERT_TRUE(popup.popup->hasPendingAction());
 
   cloud->holdWrites = true;
   int setupAsked = 0;
   store.OnPlayerNameSetupRequired.Connect([&] { ++setupAsked; });
-  confirm();
+  popup.Confirm();
   EXPECT_FALSE(store.IsLoaded());
   EXPECT_EQ(store.GetGold(), 0);
   EXPECT_FALSE(storage.Has("SELECTED_STAGE_KEY"));

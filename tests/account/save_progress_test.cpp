@@ -50,23 +50,15 @@ TEST_F(SaveProgressTest, BalancesStayWithinZeroAndTheLargestThirtyTwoBitValue) {
 
 TEST_F(SaveProgressTest, AddingCurrencyAsksFirstWhenAPopupIsThere) {
   SaveManager& store = Loaded(0);
-  std::string title, message;
-  std::function<void()> confirm;
-  Hooks().confirm = [&](const std::string& t, const std::string& m, std::function<void()> onConfirm) {
-    title = t;
-    message = m;
-    confirm = std::move(onConfirm);
-    return true;
-  };
+  TestPopup popup = MakePopup();
   store.AddGold(300);
-  EXPECT_EQ(title, "확인");
-  EXPECT_EQ(message, "골드을(를) 300만큼 추가할까요?");
+  EXPECT_EQ(popup.asked(), "확인|골드을(를) 300만큼 추가할까요?");
   EXPECT_EQ(store.GetGold(), 0);
-  confirm();
+  popup.Confirm();
   EXPECT_EQ(store.GetGold(), 300);
 
   store.AddGem(0);  // a non-positive amount is not asked about, and adds nothing
-  EXPECT_EQ(message, "골드을(를) 300만큼 추가할까요?");
+  EXPECT_EQ(popup.asked(), "");
   store.addCurrency.confirmOnAddCurrency = false;
   store.AddGem(7);
   EXPECT_EQ(store.GetGem(), 7);
@@ -75,7 +67,7 @@ TEST_F(SaveProgressTest, AddingCurrencyAsksFirstWhenAPopupIsThere) {
   store.addCurrency.confirmOnAddCurrency = true;
   store.AddGold(5);
   world.DestroyImmediate(store.object());
-  confirm();
+  popup.Confirm();
 }
 
 TEST_F(SaveProgressTest, ShardsMakeAUnitOwnedAndSpendingThemNeedsEnough) {

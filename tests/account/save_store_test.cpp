@@ -65,11 +65,12 @@ TEST_F(SaveStoreTest, AbsentEmptyErasedAndUnreadableRecordsAllMakeANewPlayer) {
 
 TEST_F(SaveStoreTest, AFailedReadWritesNothingAndIsTriedAgainUntilItSucceeds) {
   cloud->nextLoad = SaveLoad::Failed("not signed in");
-  std::vector<std::string> floated;
-  Hooks().floatMessage = [&](const std::string& message) { floated.push_back(message); };
+  Label& toast = MakeToast();
+  CapturedLog log;
   SaveManager& store = MakeStore();
+  EXPECT_EQ(toast.text(), "저장 데이터를 불러오지 못했습니다. 잠시 후 다시 시도합니다.");
   StepSeconds(SaveManager::kLoadRetrySeconds * 2 + 0.1f);
-  EXPECT_EQ(floated.size(), 1u);  // told once, not at every try
+  EXPECT_EQ(log.Count(LogLevel::Info, "FloatingTextUI Show"), 1);  // told once, not at every try
   EXPECT_FALSE(store.IsLoaded());
   EXPECT_TRUE(store.loadFailing());
   EXPECT_TRUE(cloud->writes.empty());  // no default record over the player's own

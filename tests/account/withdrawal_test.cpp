@@ -64,25 +64,16 @@ TEST_F(WithdrawalTest, WithoutAPopupOnePressDeletesTheProgressButKeepsTheAccount
 }
 
 TEST_F(WithdrawalTest, ThePopupAsksFirstAndCancellingChangesNothing) {
-  std::vector<std::string> asked;
-  std::function<void()> confirm;
-  Hooks().confirm = [&](const std::string& title, const std::string& message,
-                        std::function<void()> onConfirm) {
-    asked.push_back(title + "|" + message);
-    confirm = std::move(onConfirm);
-    return true;
-  };
+  TestPopup popup = MakePopup();
   Withdraw();
-  ASSERT_EQ(
-      asked,
-      (std::vector<std::string>{"탈퇴(데이터 삭제)|모든 진행 데이터가 삭제됩니다.\n정말 탈퇴하시겠어요?"}));
+  EXPECT_EQ(popup.asked(), "탈퇴(데이터 삭제)|모든 진행 데이터가 삭제됩니다.\n정말 탈퇴하시겠어요?");
   EXPECT_EQ(store->GetGold(), 450);  // not confirmed: a cancel simply never runs the action
   EXPECT_TRUE(cloud->writes.empty());
 
   manager->restartSceneName = "Title";
   manager->sendAnalytics = false;
   CapturedLog log;
-  confirm();
+  popup.Confirm();
   StepSeconds(1.5f);
   EXPECT_EQ(store->GetGold(), 0);
   EXPECT_EQ(loaded, (std::vector<std::string>{"Title"}));
