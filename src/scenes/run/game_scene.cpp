@@ -1,5 +1,6 @@
 #include "scenes/run/game_scene.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,18 +58,19 @@ constexpr Vec2 kOfferCardSize{250, 300};
 constexpr float kEnemyRadius = 0.3f;
 
 Vec2 WorldToLayout(Vec2 world) {
-  return {kLayoutCentre.x + world.x * kLayoutUnitsPerWorldUnit, kLayoutCentre.y - world.y * kLayoutUnitsPerWorldUnit};
+  return {kLayoutCentre.x + world.x * kLayoutUnitsPerWorldUnit,
+          kLayoutCentre.y - world.y * kLayoutUnitsPerWorldUnit};
 }
 
 // Keeps the scene's templates alive while the scene lives; they go with it.
 class SceneTemplates : public Component {
  public:
   std::unique_ptr<BattleTemplates> units;
-  std::vector<std::unique_ptr<Template>> enemies;
+  std::map<std::string, std::unique_ptr<Template>, std::less<>> enemies;  // by enemy id
 
  protected:
   void OnDestroy() override {
-    for (const auto& t : enemies) TemplateLibrary::Unregister(*t);
+    for (const auto& [id, t] : enemies) TemplateLibrary::Unregister(*t);
   }
 };
 
@@ -85,7 +87,7 @@ std::unique_ptr<Template> EnemyTemplate(const std::string& id) {
   });
 }
 
-void BuildField(SceneTemplates& keep, const std::string& backdrop) {
+void BuildField(const std::string& backdrop) {
   SceneObject* field = SceneObject::Create("Field");
   SceneObject* back = SceneObject::Create("Backdrop", field);
   back->AddComponent<SpriteRenderer>().SetSprite(backdrop);
@@ -102,7 +104,6 @@ void BuildField(SceneTemplates& keep, const std::string& backdrop) {
   goal->AddComponent<SpriteRenderer>().SetSprite("world/goal_line");
   goal->AddComponent<BoxCollider>(Vec2(8, 0.3f)).isTrigger = true;
   goal->AddComponent<GoalLineTrigger>();
-  (void)keep;
 }
 
 WaveSpawner& BuildSpawner(SceneTemplates& keep, const std::vector<StageDefinitionEntry>& stages) {
@@ -121,9 +122,8 @@ WaveSpawner& BuildSpawner(SceneTemplates& keep, const std::vector<StageDefinitio
   spawner.dropPoint = Ref<SceneObject>(landing);
   SceneTemplates* templates = &keep;
   spawner.enemyTemplates = [templates](std::string_view id) -> const Template* {
-    for (const auto& t : templates->enemies)
-      if (t->name().size() > 8 && std::string_view(t->name()).substr(8) == id) return t.get();
-    return nullptr;
+    auto found = templates->enemies.find(id);
+    return found == templates->enemies.end() ? nullptr : found->second.get();
   };
   return spawner;
 }
@@ -133,10 +133,12 @@ UnitPlacer& BuildBoard(Widget screen, SceneObject& unitContainer) {
   std::vector<Vec2> centres;
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kColumns; ++col)
-      centres.push_back(WorldToLayout({kBoardLeftX + static_cast<float>(col), kBoardTopY - static_cast<float>(row)}));
+      centres.push_back(
+          WorldToLayout({kBoardLeftX + static_cast<float>(col), kBoardTopY - static_cast<float>(row)}));
   Widget slots = Node(board, "Slots").Fill();
   for (size_t i = 0; i < centres.size(); ++i) {
-    Widget cell = Icon(slots, "Slot" + std::to_string(i), "world/cell", {kCellSize, kCellSize}).At(centres[i]);
+    Widget cell =
+        Icon(slots, "Slot" + std::to_string(i), "world/cell", {kCellSize, kCellSize}).At(centres[i]);
     cell.Get<Image>().raycastTarget = true;  // offers are dropped on it
     BuildSlotUI& slot = cell.object().AddComponent<BuildSlotUI>();
     Button& tap = cell.object().AddComponent<Button>();
@@ -153,7 +155,7 @@ UnitPlacer& BuildBoard(Widget screen, SceneObject& unitContainer) {
   return placer;
 }
 
-SlotMachineUI& BuildShopStrip(Widget screen, SceneObject& flowObject) {
+SlotMachineUI& BuildShopStrip(Widget screen) {
   Widget strip = Panel(screen, "Shop", PanelLook::Wood).Dock(Edge::Bottom, kStripHeight);
   SlotMachineUI& ui = strip.object().AddComponent<SlotMachineUI>();
 
@@ -196,7 +198,8 @@ SlotMachineUI& BuildShopStrip(Widget screen, SceneObject& flowObject) {
   Widget buttons = Node(strip, "Buttons").Size({1000, theme::kButtonHeight}).At(540, 460);
   ThemedButton& spin = ActionButton(buttons, "Spin", "뽑기", theme::Tone::Gold, {440, theme::kButtonHeight});
   Widget(spin.object()).At(260, theme::kButtonHeight * 0.5f);
-  ThemedButton& start = ActionButton(buttons, "StartWave", "전투 시작", theme::Tone::Green, {440, theme::kButtonHeight});
+  ThemedButton& start =
+      ActionButton(buttons, "StartWave", "전투 시작", theme::Tone::Green, {440, theme::kButtonHeight});
   Widget(start.object()).At(740, theme::kButtonHeight * 0.5f);
   ui.spinButton = Ref<Button>(&spin);
   ui.startWaveButton = Ref<Button>(&start);
@@ -205,7 +208,6 @@ SlotMachineUI& BuildShopStrip(Widget screen, SceneObject& flowObject) {
   price.widget.At(330, theme::kButtonHeight * 0.5f);
   price.widget.Get<Image>().raycastTarget = false;
   ui.spinCostText = Ref<Label>(&price.amount);
-  (void)flowObject;
   return ui;
 }
 
@@ -221,23 +223,24 @@ void BuildGameScene(std::string_view stageList) {
   SceneTemplates& keep = keeper->AddComponent<SceneTemplates>();
   std::string error;
   const AnimationSet* animations = AnimationSet::Current();
-  keep.units = BattleTemplates::Build(data->units, animations ? animations->Controller("unit") : nullptr, error);
+  keep.units =
+      BattleTemplates::Build(data->units, animations ? animations->Controller("unit") : nullptr, error);
   if (!keep.units) LogError("[Game] unit templates: " + error);
   for (const std::string& id : data->enemyIds) {
-    keep.enemies.push_back(EnemyTemplate(id));
-    TemplateLibrary::Register(*keep.enemies.back());
+    auto& made = keep.enemies[id] = EnemyTemplate(id);
+    TemplateLibrary::Register(*made);
   }
 
   const std::vector<StageDefinitionEntry>& stages = data->stages->List(stageList);
   const std::string backdrop = "world/bg_forest";
-  BuildField(keep, backdrop);
+  BuildField(backdrop);
   WaveSpawner& spawner = BuildSpawner(keep, stages);
   SceneObject* units = SceneObject::Create("Unitcontainer");
 
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildBoard(screen, *units);
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
-  SlotMachineUI& ui = BuildShopStrip(screen, *flowObject);
+  SlotMachineUI& ui = BuildShopStrip(screen);
 
   SlotMachineFlow& flow = flowObject->AddComponent<SlotMachineFlow>();
   // Without a stage chosen in the lobby, the run plays the list's first.
