@@ -25,7 +25,8 @@ void PlayerNameTextUI::OnEnable() {
 
 void PlayerNameTextUI::OnDisable() {
   StopRoutine(_waitRoutine);
-  if (_subscribed && SaveManager::I) SaveManager::I->OnPlayerNameChanged.Disconnect(*this, &PlayerNameTextUI::OnNameChanged);
+  if (_subscribed && SaveManager::I)
+    SaveManager::I->OnPlayerNameChanged.Disconnect(*this, &PlayerNameTextUI::OnNameChanged);
   _subscribed = false;
 }
 

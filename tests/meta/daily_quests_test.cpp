@@ -9,8 +9,9 @@
 namespace keg::test {
 namespace {
 
-QuestDefinitionRef Quest(std::string id, DailyQuestType type, int target, QuestResetType reset = QuestResetType::Daily,
-                         std::vector<QuestReward> rewards = {}, std::string name = "") {
+QuestDefinitionRef Quest(std::string id, DailyQuestType type, int target,
+                         QuestResetType reset = QuestResetType::Daily, std::vector<QuestReward> rewards = {},
+                         std::string name = "") {
   DailyQuestDefinitionSO def;
   def.name = std::move(name);
   def.questId = std::move(id);
@@ -35,7 +36,9 @@ class DailyQuestsTest : public MetaTest {
   }
   ~DailyQuestsTest() override { DailyQuestManager::I = nullptr; }
 
-  int Progress(const DailyQuestManager& m, std::string_view key) { return m.GetActiveQuestData(key)->progress; }
+  int Progress(const DailyQuestManager& m, std::string_view key) {
+    return m.GetActiveQuestData(key)->progress;
+  }
 };
 
 TEST(QuestCycleTest, ACycleIsTheCalendarDayInUtcPlus9) {
@@ -48,16 +51,16 @@ TEST(QuestCycleTest, ACycleIsTheCalendarDayInUtcPlus9) {
 }
 
 TEST_F(DailyQuestsTest, RepeatedIdsGetNumberedKeysAndAThirdDuplicateIsIgnored) {
-  DailyQuestManager& m = MakeManager({Quest("win", DailyQuestType::ClearWaveCount, 1),
-                                      Quest(" win ", DailyQuestType::ClearWaveCount, 1),
-                                      Quest(" ", DailyQuestType::ClearWaveCount, 1, QuestResetType::Daily, {}, "win"),
-                                      Quest("win#2", DailyQuestType::ClearWaveCount, 1)});
+  DailyQuestManager& m = MakeManager(
+      {Quest("win", DailyQuestType::ClearWaveCount, 1), Quest(" win ", DailyQuestType::ClearWaveCount, 1),
+       Quest(" ", DailyQuestType::ClearWaveCount, 1, QuestResetType::Daily, {}, "win"),
+       Quest("win#2", DailyQuestType::ClearWaveCount, 1)});
   EXPECT_EQ(m.QuestKeys(), (std::vector<std::string>{"win", "win#2", "win#3"}));
 }
 
 TEST_F(DailyQuestsTest, ProgressStopsAtTheTargetAndAClaimedQuestTakesNoMore) {
-  DailyQuestManager& m = MakeManager({Quest("spend", DailyQuestType::SpendGold, 100),
-                                      Quest("login", DailyQuestType::Attendance, 1)});
+  DailyQuestManager& m = MakeManager(
+      {Quest("spend", DailyQuestType::SpendGold, 100), Quest("login", DailyQuestType::Attendance, 1)});
   EXPECT_EQ(Progress(m, "login"), 1);  // the launch itself
   int told = 0;
   m.OnQuestDataUpdated.Connect([&] { ++told; });
@@ -74,8 +77,9 @@ TEST_F(DailyQuestsTest, ProgressStopsAtTheTargetAndAClaimedQuestTakesNoMore) {
 }
 
 TEST_F(DailyQuestsTest, AClaimPaysOnceAndOnlyWithALoadedSave) {
-  DailyQuestManager& m = MakeManager({Quest("kill", DailyQuestType::KillEnemyCount, 2, QuestResetType::Daily,
-                                            {{QuestRewardType::Gold, 500, ""}, {QuestRewardType::UnitShard, 10, "dragon"}})});
+  DailyQuestManager& m =
+      MakeManager({Quest("kill", DailyQuestType::KillEnemyCount, 2, QuestResetType::Daily,
+                         {{QuestRewardType::Gold, 500, ""}, {QuestRewardType::UnitShard, 10, "dragon"}})});
   m.AddProgress(DailyQuestType::KillEnemyCount, 2);
   EXPECT_FALSE(m.Claim("kill"));  // no save yet
   MakeLoadedStore(ReturningPlayer());

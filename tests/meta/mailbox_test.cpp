@@ -31,7 +31,8 @@ class MailboxTest : public MetaTest {
   }
   std::vector<std::string> Listed(const MailboxPanelUI& box) {
     std::vector<std::string> ids;
-    for (const RewardMailViewModel& row : box.rows()) ids.push_back(row.mailId + (row.claimed ? " claimed" : ""));
+    for (const RewardMailViewModel& row : box.rows())
+      ids.push_back(row.mailId + (row.claimed ? " claimed" : ""));
     return ids;
   }
 
@@ -40,13 +41,15 @@ class MailboxTest : public MetaTest {
 
 TEST_F(MailboxTest, TheStoredListIsWrittenAsItsRecordAndARepostReplacesAtTheEnd) {
   MailboxPanelUI::AddPersistentMail(GoldMail("a", 100));
-  MailboxPanelUI::AddPersistentMail({"b", "젬", true, 3, {{QuestRewardType::Gem, 5, ""}, {QuestRewardType::UnitShard, 2, "oak"}}});
+  MailboxPanelUI::AddPersistentMail(
+      {"b", "젬", true, 3, {{QuestRewardType::Gem, 5, ""}, {QuestRewardType::UnitShard, 2, "oak"}}});
   MailboxPanelUI::AddPersistentMail(GoldMail("a", 200));
-  EXPECT_EQ(storage.saved().at("reward_mail_runtime_json"),
-            StorageValue(std::string(
-                R"({"list":[{"mailId":"b","title":"젬","enabledMail":true,"expiresInDays":3,"rewards":[{"rewardType":1,"amount":5,"unitId":""},)"
-                R"({"rewardType":2,"amount":2,"unitId":"oak"}]},{"mailId":"a","title":"보상","enabledMail":true,"expiresInDays":10,)"
-                R"("rewards":[{"rewardType":0,"amount":200,"unitId":""}]}]})")));
+  EXPECT_EQ(
+      storage.saved().at("reward_mail_runtime_json"),
+      StorageValue(std::string(
+          R"({"list":[{"mailId":"b","title":"젬","enabledMail":true,"expiresInDays":3,"rewards":[{"rewardType":1,"amount":5,"unitId":""},)"
+          R"({"rewardType":2,"amount":2,"unitId":"oak"}]},{"mailId":"a","title":"보상","enabledMail":true,"expiresInDays":10,)"
+          R"("rewards":[{"rewardType":0,"amount":200,"unitId":""}]}]})")));
 
   RewardMailData unnamed = GoldMail("", 1);
   MailboxPanelUI::AddPersistentMail(unnamed);
@@ -67,8 +70,10 @@ TEST_F(MailboxTest, ClaimAllPaysEveryClaimableMailOnOnePanelInRowOrder) {
   MakeLoadedStore(ReturningPlayer());
   MailboxPanelUI& box = MakeMailbox();
   box.rewardMails = {GoldMail("scene", 10)};
-  MailboxPanelUI::AddPersistentMail({"gem", "젬", true, 10, {{QuestRewardType::Gem, 5, ""}, {QuestRewardType::Gold, 0, ""}}});
-  MailboxPanelUI::AddPersistentMail({"blank_shard", "조각", true, 10, {{QuestRewardType::UnitShard, 3, " "}}});
+  MailboxPanelUI::AddPersistentMail(
+      {"gem", "젬", true, 10, {{QuestRewardType::Gem, 5, ""}, {QuestRewardType::Gold, 0, ""}}});
+  MailboxPanelUI::AddPersistentMail(
+      {"blank_shard", "조각", true, 10, {{QuestRewardType::UnitShard, 3, " "}}});
   MailboxPanelUI::AddPersistentMail({"shard", "조각", true, 10, {{QuestRewardType::UnitShard, 4, "oak"}}});
   box.RefreshUI();
   EXPECT_EQ(box.rows()[2].canClaim, false);  // a shard without a unit grants nothing
@@ -79,10 +84,12 @@ TEST_F(MailboxTest, ClaimAllPaysEveryClaimableMailOnOnePanelInRowOrder) {
   EXPECT_EQ(SaveManager::I->GetGem(), 5);
   EXPECT_EQ(SaveManager::I->GetOwnedUnitStates().back(), (OwnedUnitState{"oak", 1, 4}));
   std::vector<std::string> labels;
-  for (StageSelectRewardItemUI* cell : result.cards()) labels.push_back(cell->labelText->text() + cell->amountText->text());
+  for (StageSelectRewardItemUI* cell : result.cards())
+    labels.push_back(cell->labelText->text() + cell->amountText->text());
   EXPECT_EQ(labels, (std::vector<std::string>{"Gold10", "Gem5", "oak4"}));
   EXPECT_TRUE(result.cards()[2]->newTagObject->activeSelf());
-  EXPECT_EQ(Listed(box), (std::vector<std::string>{"scene claimed", "gem claimed", "blank_shard", "shard claimed"}));
+  EXPECT_EQ(Listed(box),
+            (std::vector<std::string>{"scene claimed", "gem claimed", "blank_shard", "shard claimed"}));
   EXPECT_FALSE(box.activeWhenAnyMailClaimable[0]->activeSelf());
   EXPECT_EQ(storage.saved().at("reward_mail_claimed_gem"), StorageValue(1));
 

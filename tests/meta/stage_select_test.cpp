@@ -16,8 +16,8 @@ TEST(StageRulesTest, ProgressIdsNameTheirChapterAndStage) {
     int sourceOrder;
     ChapterAndStage expected;
   };
-  const Case cases[] = {{"1", 0, {1, 1}},   {"10", 4, {1, 10}}, {"11", 0, {2, 11}}, {" 2-3 ", 0, {2, 3}},
-                        {"abc", 12, {2, 13}}, {"", 3, {1, 4}},   {"x-4", 0, {1, 4}}};
+  const Case cases[] = {{"1", 0, {1, 1}},     {"10", 4, {1, 10}}, {"11", 0, {2, 11}}, {" 2-3 ", 0, {2, 3}},
+                        {"abc", 12, {2, 13}}, {"", 3, {1, 4}},    {"x-4", 0, {1, 4}}};
   for (const Case& c : cases) EXPECT_EQ(ParseProgressId(c.id, c.sourceOrder), c.expected) << c.id;
   EXPECT_EQ(DisplayStageNumbers({1, 1, 2, 0, 2}), (std::vector<int>{1, 2, 1, 3, 2}));
   EXPECT_EQ(StageRewardClaimId(" 4 ", 1), "stage_reward:4:1");
@@ -47,7 +47,8 @@ class StageSelectTest : public MetaTest {
       picker->rewardResultCanvas = Ref<RewardResultCanvasUI>(&result);
       picker->startButton = Ref<Button>(&UiNode("Start", &root).AddComponent<Button>());
       picker->startButtonLockHintText = Ref<Label>(&UiNode("Hint", &root).AddComponent<Label>());
-      picker->unitDatabase = std::make_shared<UnitDatabase>(UnitDatabase{{UnitDef{.id = "oak", .su = UnitRare::rare}}});
+      picker->unitDatabase =
+          std::make_shared<UnitDatabase>(UnitDatabase{{UnitDef{.id = "oak", .su = UnitRare::rare}}});
     });
     Step();
     return *picker;

@@ -17,10 +17,14 @@ namespace {
 
 const char* RarityName(UnitRare rare) {
   switch (rare) {
-    case UnitRare::normal: return "normal";
-    case UnitRare::rare: return "rare";
-    case UnitRare::hero: return "hero";
-    case UnitRare::legend: return "legend";
+    case UnitRare::normal:
+      return "normal";
+    case UnitRare::rare:
+      return "rare";
+    case UnitRare::hero:
+      return "hero";
+    case UnitRare::legend:
+      return "legend";
   }
   return "";
 }
@@ -39,8 +43,9 @@ std::string RandomUnitOf(const UnitDatabase* catalog, UnitRare rare) {
 void BeginnerPackageMailTester::SendBeginnerPackageMail() {
   unitDatabase = ResolveUnitCatalog(unitDatabase);
   std::vector<QuestReward> rewards;
-  const std::pair<UnitRare, int> randomShards[] = {
-      {UnitRare::normal, normalShardAmount}, {UnitRare::rare, rareShardAmount}, {UnitRare::hero, heroShardAmount}};
+  const std::pair<UnitRare, int> randomShards[] = {{UnitRare::normal, normalShardAmount},
+                                                   {UnitRare::rare, rareShardAmount},
+                                                   {UnitRare::hero, heroShardAmount}};
   for (const auto& [rare, amount] : randomShards) {
     if (amount <= 0) continue;
     const std::string unitId = RandomUnitOf(unitDatabase.get(), rare);
@@ -62,9 +67,11 @@ void BeginnerPackageMailTester::SendBeginnerPackageMail() {
   const int days = std::max(0, expiresInDays);
   if (sendRewardsAsSeparateMails) {
     for (size_t i = 0; i < rewards.size(); ++i)
-      MailStore::AddPersistentMail({Format("test_beginner_package_{0}_{1}", ticks, i), mailTitle, true, days, {rewards[i]}});
+      MailStore::AddPersistentMail(
+          {Format("test_beginner_package_{0}_{1}", ticks, i), mailTitle, true, days, {rewards[i]}});
   } else {
-    MailStore::AddPersistentMail({"test_beginner_package_" + std::to_string(ticks), mailTitle, true, days, rewards});
+    MailStore::AddPersistentMail(
+        {"test_beginner_package_" + std::to_string(ticks), mailTitle, true, days, rewards});
   }
   if (FloatingTextUI* toast = FloatingTextUI::I.get();
       showFloatingMessage && !sentMessage.empty() && toast && toast->isActiveAndEnabled())

@@ -229,8 +229,10 @@ void MailboxPanelUI::ClaimAllMails() {
 RewardResultCanvasUI* MailboxPanelUI::ResultCanvas() {
   if (rewardResultCanvas) return rewardResultCanvas.get();
   if (SceneObject* holder = rewardResultCanvasObject.get())
-    rewardResultCanvas = Ref<RewardResultCanvasUI>(holder->GetComponentInChildren<RewardResultCanvasUI>(true));
-  if (!rewardResultCanvas) rewardResultCanvas = Ref<RewardResultCanvasUI>(World::Current().FindObjectOfType<RewardResultCanvasUI>());
+    rewardResultCanvas =
+        Ref<RewardResultCanvasUI>(holder->GetComponentInChildren<RewardResultCanvasUI>(true));
+  if (!rewardResultCanvas)
+    rewardResultCanvas = Ref<RewardResultCanvasUI>(World::Current().FindObjectOfType<RewardResultCanvasUI>());
   return rewardResultCanvas.get();
 }
 

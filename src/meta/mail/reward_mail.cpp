@@ -102,14 +102,16 @@ void MarkClaimed(std::string_view claimedKey) {
   DeviceStorage* storage = Platform().storage;
   if (!storage || claimedKey.empty()) return;
   storage->SetInt(claimedKey, 1);
-  storage->SetString(GetClaimedTimeKeyFromClaimedKey(claimedKey), std::to_string(GameWallClock().UtcNowTicks()));
+  storage->SetString(GetClaimedTimeKeyFromClaimedKey(claimedKey),
+                     std::to_string(GameWallClock().UtcNowTicks()));
   storage->Save();
 }
 
 bool IsClaimExpired(std::string_view claimedKey, int64_t nowTicks) {
   DeviceStorage* storage = Platform().storage;
   if (!storage || !IsClaimed(claimedKey)) return false;
-  std::optional<int64_t> claimedAt = ParseInt64(storage->GetString(GetClaimedTimeKeyFromClaimedKey(claimedKey)));
+  std::optional<int64_t> claimedAt =
+      ParseInt64(storage->GetString(GetClaimedTimeKeyFromClaimedKey(claimedKey)));
   if (!claimedAt || *claimedAt < 0 || *claimedAt > DateTime::kMaxTicks) return false;
   const double hours = static_cast<double>(nowTicks - *claimedAt) / TimeSpan::kTicksPerHour;
   return hours >= ClaimedMailVisibleHours;

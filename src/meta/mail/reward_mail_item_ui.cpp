@@ -14,10 +14,14 @@ namespace keg {
 
 const Sprite* RewardMailItemUI::ShardSpriteOf(UnitRare rare) const {
   switch (rare) {
-    case UnitRare::normal: return normalShardSprite;
-    case UnitRare::rare: return rareShardSprite;
-    case UnitRare::hero: return heroShardSprite;
-    case UnitRare::legend: return legendShardSprite;
+    case UnitRare::normal:
+      return normalShardSprite;
+    case UnitRare::rare:
+      return rareShardSprite;
+    case UnitRare::hero:
+      return heroShardSprite;
+    case UnitRare::legend:
+      return legendShardSprite;
   }
   return nullptr;
 }

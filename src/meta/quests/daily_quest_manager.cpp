@@ -78,8 +78,8 @@ void DailyQuestManager::Verbose(const std::string& line) const {
 std::vector<QuestDefinitionRef> DailyQuestManager::GetQuestDefinitions() const {
   std::vector<QuestDefinitionRef> gathered = allQuestDefinitions;
   if (autoLoadQuestDefinitions) {
-    std::vector<QuestDefinitionRef> loaded =
-        LoadQuestDefinitions(resourcesQuestDefinitionPath.empty() ? kDefaultQuestFile : resourcesQuestDefinitionPath);
+    std::vector<QuestDefinitionRef> loaded = LoadQuestDefinitions(
+        resourcesQuestDefinitionPath.empty() ? kDefaultQuestFile : resourcesQuestDefinitionPath);
     gathered.insert(gathered.end(), loaded.begin(), loaded.end());
   }
   std::vector<QuestDefinitionRef> unique;
@@ -103,7 +103,8 @@ void DailyQuestManager::BuildDefinitionMap() {
       continue;
     }
     _defMap.emplace_back(key, def);
-    if (count > 1 && verboseLog) LogWarning("[DailyQuest] Duplicate questId '" + base + "' registered as '" + key + "'.");
+    if (count > 1 && verboseLog)
+      LogWarning("[DailyQuest] Duplicate questId '" + base + "' registered as '" + key + "'.");
   }
 }
 
@@ -172,7 +173,8 @@ void DailyQuestManager::PickNewDailyQuests(const std::string& cycleKey) {
     _saveData.activeQuests.push_back(entry);
   }
   SaveLocal();
-  Verbose(Format("[DailyQuest] Picked new daily quests for cycle={0}, count={1}", cycleKey, _saveData.activeQuests.size()));
+  Verbose(Format("[DailyQuest] Picked new daily quests for cycle={0}, count={1}", cycleKey,
+                 _saveData.activeQuests.size()));
 }
 
 void DailyQuestManager::EnsureActiveQuestsExist() {
@@ -224,7 +226,9 @@ void DailyQuestManager::GrantRewards(const std::vector<QuestReward>& rewards) {
       case QuestRewardType::Gem:
         if (reward.amount != 0 && save->IsLoaded()) save->AddGemInstant(reward.amount);
         break;
-      case QuestRewardType::UnitShard: save->AddShards(reward.unitId, reward.amount); break;
+      case QuestRewardType::UnitShard:
+        save->AddShards(reward.unitId, reward.amount);
+        break;
     }
   }
 }
@@ -254,11 +258,13 @@ std::vector<DailyQuestViewModel> DailyQuestManager::GetTodayQuestViewModels() co
     const DailyQuestDefinitionSO* def = DefinitionOf(entry.questId);
     if (!def) continue;
     rows.push_back({entry.questId, def->questName, entry.progress, def->targetValue, entry.claimed,
-                    !entry.claimed && entry.progress >= def->targetValue, def->priority, def->resetType, &def->rewards});
+                    !entry.claimed && entry.progress >= def->targetValue, def->priority, def->resetType,
+                    &def->rewards});
   }
   // Stable: a claim rebinds the rows and then touches the tapped one, which must stay in place.
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const DailyQuestViewModel& a, const DailyQuestViewModel& b) { return a.priority > b.priority; });
+  std::stable_sort(rows.begin(), rows.end(), [](const DailyQuestViewModel& a, const DailyQuestViewModel& b) {
+    return a.priority > b.priority;
+  });
   return rows;
 }
 
@@ -305,8 +311,8 @@ void DailyQuestManager::LogCurrentQuests() const {
   LogInfo(Format("[DailyQuest] Current cycleKey={0}, count={1}", _saveData.cycleKey, rows.size()));
   for (const DailyQuestViewModel& row : rows)
     LogInfo(Format("[DailyQuest] {0} | {1} | {2} : {3}/{4} | claimed={5} | canClaim={6}", row.questId,
-                   row.resetType == QuestResetType::Daily ? "Daily" : "Cumulative", row.questName, row.progress,
-                   row.target, TrueFalse(row.claimed), TrueFalse(row.canClaim)));
+                   row.resetType == QuestResetType::Daily ? "Daily" : "Cumulative", row.questName,
+                   row.progress, row.target, TrueFalse(row.claimed), TrueFalse(row.canClaim)));
 }
 
 }  // namespace keg

@@ -11,8 +11,16 @@
 
 namespace keg {
 
-enum class DailyQuestType { Attendance = 0, PlayBattleCount = 1, WatchAdCount = 2, ClearWaveCount = 3, KillEnemyCount = 4, SpendGold = 5 };
-BOOST_DESCRIBE_ENUM(DailyQuestType, Attendance, PlayBattleCount, WatchAdCount, ClearWaveCount, KillEnemyCount, SpendGold)
+enum class DailyQuestType {
+  Attendance = 0,
+  PlayBattleCount = 1,
+  WatchAdCount = 2,
+  ClearWaveCount = 3,
+  KillEnemyCount = 4,
+  SpendGold = 5
+};
+BOOST_DESCRIBE_ENUM(DailyQuestType, Attendance, PlayBattleCount, WatchAdCount, ClearWaveCount, KillEnemyCount,
+                    SpendGold)
 
 // Daily quests start again each cycle; cumulative ones carry progress and claim over.
 enum class QuestResetType { Daily = 0, Cumulative = 1 };
@@ -31,7 +39,8 @@ struct DailyQuestDefinitionSO {
   std::vector<QuestReward> rewards;
 };
 BOOST_DESCRIBE_STRUCT(DailyQuestDefinitionSO, (),
-                      (name, questId, questName, questType, resetType, targetValue, enabledQuest, priority, rewards))
+                      (name, questId, questName, questType, resetType, targetValue, enabledQuest, priority,
+                       rewards))
 
 struct DailyQuestDefinitionFile {
   std::vector<DailyQuestDefinitionSO> quests;

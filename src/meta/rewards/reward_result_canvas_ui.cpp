@@ -29,10 +29,14 @@ const char* TrueFalse(bool value) {
 
 std::string FallbackLabel(RewardResultData::RewardType type) {
   switch (type) {
-    case RewardResultData::RewardType::UnitShard: return "Shard";
-    case RewardResultData::RewardType::Gold: return "Gold";
-    case RewardResultData::RewardType::Gem: return "Gem";
-    default: return "Reward";
+    case RewardResultData::RewardType::UnitShard:
+      return "Shard";
+    case RewardResultData::RewardType::Gold:
+      return "Gold";
+    case RewardResultData::RewardType::Gem:
+      return "Gem";
+    default:
+      return "Reward";
   }
 }
 
@@ -81,7 +85,8 @@ void RewardResultCanvasUI::ShowUnitShard(const std::string& unitId, int shards, 
 
 void RewardResultCanvasUI::ShowUnitShards(const std::vector<std::tuple<std::string, int, bool>>& results) {
   std::vector<RewardResultData> rewards;
-  for (const auto& [unitId, shards, isNew] : results) rewards.push_back(RewardResultData::UnitShard(unitId, shards, isNew));
+  for (const auto& [unitId, shards, isNew] : results)
+    rewards.push_back(RewardResultData::UnitShard(unitId, shards, isNew));
   ShowRewardResults(rewards);
 }
 
@@ -181,7 +186,8 @@ void RewardResultCanvasUI::StartReveal(std::vector<StageSelectRewardItemUI*> ite
     SceneObject& card = item->object();
     GroupOf(card).alpha = 0;
     card.SetLocalScale(itemStartScale);
-    if (auto* rt = card.GetComponent<RectTransform>()) _revealBasePositions[card.id()] = rt->anchoredPosition();
+    if (auto* rt = card.GetComponent<RectTransform>())
+      _revealBasePositions[card.id()] = rt->anchoredPosition();
   }
   RebuildListLayout();
   _itemRevealCo = StartRoutine(CoReveal());
@@ -206,21 +212,24 @@ Routine RewardResultCanvasUI::CoRevealOne(Ref<RectTransform> card) {
   Ref<CanvasGroup> alpha(group);
   card->SetAnchoredPosition(kicked);
 
-  co_await Tween(std::max(itemFadeIn, kMinPhaseSeconds), Clock::Real, [this, card, alpha, home, kicked](float p) {
-    if (!card || !alpha) return;
-    const float e = EaseOutQuart(p);
-    alpha->alpha = e;
-    card->object().SetLocalScale(itemStartScale + (itemOvershootScale - itemStartScale) * e);
-    card->SetAnchoredPosition(kicked + (home - kicked) * e);
-  });
+  co_await Tween(std::max(itemFadeIn, kMinPhaseSeconds), Clock::Real,
+                 [this, card, alpha, home, kicked](float p) {
+                   if (!card || !alpha) return;
+                   const float e = EaseOutQuart(p);
+                   alpha->alpha = e;
+                   card->object().SetLocalScale(itemStartScale + (itemOvershootScale - itemStartScale) * e);
+                   card->SetAnchoredPosition(kicked + (home - kicked) * e);
+                 });
   co_await Tween(std::max(itemSettle, kMinPhaseSeconds), Clock::Real, [this, card, alpha, home](float p) {
     if (!card || !alpha) return;
-    const float scale = p < kRecoilShare
-                            ? itemOvershootScale + (p / kRecoilShare) * (itemRecoilScale - itemOvershootScale)
-                            : itemRecoilScale + ((p - kRecoilShare) / (1 - kRecoilShare)) * (1 - itemRecoilScale);
+    const float scale =
+        p < kRecoilShare
+            ? itemOvershootScale + (p / kRecoilShare) * (itemRecoilScale - itemOvershootScale)
+            : itemRecoilScale + ((p - kRecoilShare) / (1 - kRecoilShare)) * (1 - itemRecoilScale);
     alpha->alpha = 1;
     card->object().SetLocalScale(scale);
-    const float shake = std::sin(2 * kShakeTurns * std::numbers::pi_v<float> * p) * itemShakeStrength * (1 - p);
+    const float shake =
+        std::sin(2 * kShakeTurns * std::numbers::pi_v<float> * p) * itemShakeStrength * (1 - p);
     card->SetAnchoredPosition(home + Vec2(shake, 0));
   });
   if (!card) co_return;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
-#include "engine/core/text.h"
 
 namespace keg {
 namespace {
@@ -25,16 +25,21 @@ Vec3 Lerp(Vec3 a, Vec3 b, float f) {
 
 RewardGlowType GlowOfRarity(UnitRare rare) {
   switch (rare) {
-    case UnitRare::normal: return RewardGlowType::NormalUnit;
-    case UnitRare::rare: return RewardGlowType::RareUnit;
-    case UnitRare::hero: return RewardGlowType::HeroUnit;
-    case UnitRare::legend: return RewardGlowType::LegendUnit;
+    case UnitRare::normal:
+      return RewardGlowType::NormalUnit;
+    case UnitRare::rare:
+      return RewardGlowType::RareUnit;
+    case UnitRare::hero:
+      return RewardGlowType::HeroUnit;
+    case UnitRare::legend:
+      return RewardGlowType::LegendUnit;
   }
   return RewardGlowType::None;
 }
 
 void StageSelectRewardItemUI::Awake() {
-  if (Image* glow = glowImage.get()) _glowRect = Ref<RectTransform>(glow->object().GetComponent<RectTransform>());
+  if (Image* glow = glowImage.get())
+    _glowRect = Ref<RectTransform>(glow->object().GetComponent<RectTransform>());
   if (SceneObject* extra = unitOnlyGlowObject.get()) {
     _unitOnlyGlowRect = Ref<RectTransform>(extra->GetComponent<RectTransform>());
     _unitOnlyGlowImage = Ref<Image>(extra->GetComponent<Image>());
@@ -89,13 +94,20 @@ void StageSelectRewardItemUI::SetNewTag(bool active) {
 
 const Sprite* StageSelectRewardItemUI::GetGlowSprite(RewardGlowType glowType) const {
   switch (glowType) {
-    case RewardGlowType::Gold: return goldGlowSprite;
-    case RewardGlowType::Gem: return gemGlowSprite;
-    case RewardGlowType::NormalUnit: return normalUnitGlowSprite;
-    case RewardGlowType::RareUnit: return rareUnitGlowSprite;
-    case RewardGlowType::HeroUnit: return heroUnitGlowSprite;
-    case RewardGlowType::LegendUnit: return legendUnitGlowSprite;
-    case RewardGlowType::None: break;
+    case RewardGlowType::Gold:
+      return goldGlowSprite;
+    case RewardGlowType::Gem:
+      return gemGlowSprite;
+    case RewardGlowType::NormalUnit:
+      return normalUnitGlowSprite;
+    case RewardGlowType::RareUnit:
+      return rareUnitGlowSprite;
+    case RewardGlowType::HeroUnit:
+      return heroUnitGlowSprite;
+    case RewardGlowType::LegendUnit:
+      return legendUnitGlowSprite;
+    case RewardGlowType::None:
+      break;
   }
   return nullptr;
 }
@@ -106,11 +118,16 @@ bool StageSelectRewardItemUI::UsesUnitOnlyGlow(RewardGlowType glowType) {
 
 float StageSelectRewardItemUI::GetGlowPulseScaleAmount(RewardGlowType glowType) const {
   switch (glowType) {
-    case RewardGlowType::NormalUnit: return normalUnitGlowPulseScaleAmount;
-    case RewardGlowType::RareUnit: return rareUnitGlowPulseScaleAmount;
-    case RewardGlowType::HeroUnit: return heroUnitGlowPulseScaleAmount;
-    case RewardGlowType::LegendUnit: return legendUnitGlowPulseScaleAmount;
-    default: return glowPulseScaleAmount;
+    case RewardGlowType::NormalUnit:
+      return normalUnitGlowPulseScaleAmount;
+    case RewardGlowType::RareUnit:
+      return rareUnitGlowPulseScaleAmount;
+    case RewardGlowType::HeroUnit:
+      return heroUnitGlowPulseScaleAmount;
+    case RewardGlowType::LegendUnit:
+      return legendUnitGlowPulseScaleAmount;
+    default:
+      return glowPulseScaleAmount;
   }
 }
 
@@ -137,9 +154,11 @@ void StageSelectRewardItemUI::Update() {
   if (!animateGlow || (!_glowActive && !_unitOnlyGlowActive)) return;
   const FrameClock& clock = Time();
   const float amount = std::max(0.0f, GetGlowPulseScaleAmount(_currentGlowType));
-  const float wave = std::sin(2 * std::numbers::pi_v<float> * glowPulseSpeed * static_cast<float>(clock.unscaledTime));
+  const float wave =
+      std::sin(2 * std::numbers::pi_v<float> * glowPulseSpeed * static_cast<float>(clock.unscaledTime));
   const float pulse = 1 + amount * (wave + 1) / 2;
-  const float f = std::clamp(clock.unscaledDeltaTime * std::max(glowScaleLerpSpeed, kMinLerpSpeed), 0.0f, 1.0f);
+  const float f =
+      std::clamp(clock.unscaledDeltaTime * std::max(glowScaleLerpSpeed, kMinLerpSpeed), 0.0f, 1.0f);
   if (RectTransform* rt = _glowRect.get(); rt && _glowActive)
     rt->object().SetLocalScale(Lerp(rt->object().localScale(), _baseGlowScale * pulse, f));
   if (RectTransform* rt = _unitOnlyGlowRect.get(); rt && _unitOnlyGlowActive)

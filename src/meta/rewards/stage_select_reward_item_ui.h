@@ -23,7 +23,15 @@ class RectTransform;
 class SceneObject;
 struct Sprite;
 
-enum class RewardGlowType { None = 0, Gold = 1, Gem = 2, NormalUnit = 3, RareUnit = 4, HeroUnit = 5, LegendUnit = 6 };
+enum class RewardGlowType {
+  None = 0,
+  Gold = 1,
+  Gem = 2,
+  NormalUnit = 3,
+  RareUnit = 4,
+  HeroUnit = 5,
+  LegendUnit = 6
+};
 
 // The glow of a unit's rarity.
 RewardGlowType GlowOfRarity(UnitRare rare);

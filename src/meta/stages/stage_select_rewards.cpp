@@ -22,7 +22,8 @@ std::string StageSelectUI::GetStageRewardClaimId(std::string_view progressId, in
 }
 
 bool StageSelectUI::IsRewardClaimed(const RuntimeStageData* stage, int rewardIndex) const {
-  return stage && SaveManager::I && SaveManager::I->HasClaimedStageReward(GetStageRewardClaimId(stage->progressId, rewardIndex));
+  return stage && SaveManager::I &&
+         SaveManager::I->HasClaimedStageReward(GetStageRewardClaimId(stage->progressId, rewardIndex));
 }
 
 bool StageSelectUI::CanClaimReward(const RuntimeStageData* stage, int rewardIndex) const {
@@ -55,8 +56,8 @@ void StageSelectUI::RefreshRewards(const RuntimeStageData* current) {
     if (!cell) continue;
     Ref<StageSelectUI> self(this);
     const std::string progressId = current->progressId;
-    cell->Bind(GetRewardSprite(reward), GetRewardAmountText(reward), GetRewardLabel(reward), claimable, claimed,
-               [self, progressId, index] {
+    cell->Bind(GetRewardSprite(reward), GetRewardAmountText(reward), GetRewardLabel(reward), claimable,
+               claimed, [self, progressId, index] {
                  if (self) self->OnClickStageReward(progressId, index);
                });
     _spawnedRewardItems.emplace_back(cell);
@@ -65,9 +66,12 @@ void StageSelectUI::RefreshRewards(const RuntimeStageData* current) {
 
 const Sprite* StageSelectUI::GetRewardSprite(const RewardConfig& reward) const {
   switch (reward.rewardType) {
-    case StageRewardType::Gold: return goldRewardSprite;
-    case StageRewardType::Gem: return gemRewardSprite;
-    case StageRewardType::UnitShard: return GetShardRewardSprite(reward.shardRare);
+    case StageRewardType::Gold:
+      return goldRewardSprite;
+    case StageRewardType::Gem:
+      return gemRewardSprite;
+    case StageRewardType::UnitShard:
+      return GetShardRewardSprite(reward.shardRare);
   }
   return nullptr;
 }
@@ -78,9 +82,12 @@ std::string StageSelectUI::GetRewardAmountText(const RewardConfig& reward) {
 
 std::string StageSelectUI::GetRewardLabel(const RewardConfig& reward) {
   switch (reward.rewardType) {
-    case StageRewardType::Gold: return "Gold";
-    case StageRewardType::Gem: return "Gem";
-    case StageRewardType::UnitShard: return GetShardRewardLabel(reward.shardRare);
+    case StageRewardType::Gold:
+      return "Gold";
+    case StageRewardType::Gem:
+      return "Gem";
+    case StageRewardType::UnitShard:
+      return GetShardRewardLabel(reward.shardRare);
   }
   return "";
 }
@@ -102,10 +109,14 @@ const Sprite* StageSelectUI::FindUnitIconByRare(UnitRare rare) const {
 
 std::string StageSelectUI::GetShardRewardLabel(UnitRare rare) {
   switch (rare) {
-    case UnitRare::rare: return "Rare Shard";
-    case UnitRare::hero: return "Hero Shard";
-    case UnitRare::legend: return "Legend Shard";
-    default: return "Normal Shard";
+    case UnitRare::rare:
+      return "Rare Shard";
+    case UnitRare::hero:
+      return "Hero Shard";
+    case UnitRare::legend:
+      return "Legend Shard";
+    default:
+      return "Normal Shard";
   }
 }
 
@@ -155,7 +166,8 @@ void StageSelectUI::OnClickStageReward(const std::string& progressId, int /*rewa
     const int index = static_cast<int>(i);
     RewardResultData card;
     if (!CanClaimReward(&claimed, index) || !GrantStageReward(claimed.rewards[i], card)) continue;
-    if (SaveManager* save = SaveManager::I.get()) save->MarkStageRewardClaimed(GetStageRewardClaimId(claimed.progressId, index));
+    if (SaveManager* save = SaveManager::I.get())
+      save->MarkStageRewardClaimed(GetStageRewardClaimId(claimed.progressId, index));
     cards.push_back(card);
   }
   if (cards.empty()) return;
@@ -164,7 +176,8 @@ void StageSelectUI::OnClickStageReward(const std::string& progressId, int /*rewa
 }
 
 RewardResultCanvasUI* StageSelectUI::EnsureRewardResultCanvas() {
-  if (!rewardResultCanvas) rewardResultCanvas = Ref<RewardResultCanvasUI>(World::Current().FindObjectOfType<RewardResultCanvasUI>());
+  if (!rewardResultCanvas)
+    rewardResultCanvas = Ref<RewardResultCanvasUI>(World::Current().FindObjectOfType<RewardResultCanvasUI>());
   return rewardResultCanvas.get();
 }
 

@@ -48,7 +48,8 @@ void StageSelectUI::ShowLoading(bool on) {
 
 void StageSelectUI::SetRandomTip() {
   if (loadingTips.empty() || !tipText) return;
-  tipText->SetText(loadingTips[static_cast<size_t>(GameRandom().Below(static_cast<int>(loadingTips.size())))]);
+  tipText->SetText(
+      loadingTips[static_cast<size_t>(GameRandom().Below(static_cast<int>(loadingTips.size())))]);
 }
 
 Task<> StageSelectUI::StartGameAsync() {
@@ -73,7 +74,8 @@ Task<> StageSelectUI::StartGameAsync() {
     storage->Save();
   }
   ApplyCurrentStageToTargets();
-  if (DailyQuestManager* quests = DailyQuestManager::I.get()) quests->AddProgress(DailyQuestType::PlayBattleCount, 1);
+  if (DailyQuestManager* quests = DailyQuestManager::I.get())
+    quests->AddProgress(DailyQuestType::PlayBattleCount, 1);
 
   if (!co_await InitializeRunServices()) {
     if (!self) co_return;

@@ -189,8 +189,9 @@ void StageSelectUI::RebuildRuntimeStages() {
     stage.rewards = slot.rewards;
     _runtimeStages.push_back(std::move(stage));
   }
-  std::stable_sort(_runtimeStages.begin(), _runtimeStages.end(),
-                   [](const RuntimeStageData& a, const RuntimeStageData& b) { return a.sourceOrder < b.sourceOrder; });
+  std::stable_sort(
+      _runtimeStages.begin(), _runtimeStages.end(),
+      [](const RuntimeStageData& a, const RuntimeStageData& b) { return a.sourceOrder < b.sourceOrder; });
   std::vector<int> chapters;
   for (const RuntimeStageData& stage : _runtimeStages) chapters.push_back(stage.chapterNumber);
   const std::vector<int> numbers = DisplayStageNumbers(chapters);
@@ -217,7 +218,8 @@ int StageSelectUI::FindRuntimeStageIndex(std::string_view stageKey) const {
   for (size_t i = 0; i < _runtimeStages.size(); ++i) {
     const RuntimeStageData& stage = _runtimeStages[i];
     if (SameStageId(stage.key, stageKey)) return static_cast<int>(i);
-    if (stage.definition && !IsBlank(stage.definition->stageId) && SameStageId(stage.definition->stageId, stageKey))
+    if (stage.definition && !IsBlank(stage.definition->stageId) &&
+        SameStageId(stage.definition->stageId, stageKey))
       return static_cast<int>(i);
   }
   return -1;
@@ -362,9 +364,11 @@ void StageSelectUI::RefreshUI() {
 
 void StageSelectUI::RefreshMainInfo(const RuntimeStageData& current) {
   const StageDefinition& def = *current.definition;
-  if (Image* image = centerStageImage.get()) image->SetSprite(def.stageSprite.empty() ? nullptr : FindSprite(def.stageSprite));
+  if (Image* image = centerStageImage.get())
+    image->SetSprite(def.stageSprite.empty() ? nullptr : FindSprite(def.stageSprite));
   if (Image* image = chapterBackgroundImage.get()) {
-    const std::string& name = !def.chapterBackgroundSprite.empty() ? def.chapterBackgroundSprite : def.leftBackSprite;
+    const std::string& name =
+        !def.chapterBackgroundSprite.empty() ? def.chapterBackgroundSprite : def.leftBackSprite;
     if (!name.empty()) image->SetSprite(FindSprite(name));
   }
   if (Graphic* tag = chapterTagGraphic.get()) tag->color = def.chapterTagColor;
@@ -380,7 +384,8 @@ void StageSelectUI::RefreshMainInfo(const RuntimeStageData& current) {
   }
   if (Label* text = stageNameText.get(); text && text != stageNumberText.get())
     text->SetText(!IsBlank(def.stageName) ? Trimmed(def.stageName) : Trimmed(def.stageId));
-  if (Label* text = stageNumberText.get()) text->SetText(StageNumberLabel(current.progressId, current.stageNumber));
+  if (Label* text = stageNumberText.get())
+    text->SetText(StageNumberLabel(current.progressId, current.stageNumber));
   if (Label* text = difficultyText.get())
     text->SetText(IsBlank(def.difficultyText) ? std::string() : "난이도: " + Trimmed(def.difficultyText));
   if (Label* text = maxWaveText.get(); text && text != stageNumberText.get()) {
@@ -396,8 +401,10 @@ void StageSelectUI::RefreshArrows() {
   const bool canRight = count > 0 && i < count - 1;
   if (Button* button = leftArrowButton.get()) button->SetInteractable(i > 0);
   if (Button* button = rightArrowButton.get()) button->SetInteractable(canRight);
-  if (Image* icon = leftArrowIcon.get()) icon->SetSprite(i >= 1 ? leftArrowEnabledSprite : leftArrowDisabledSprite);
-  if (Image* icon = rightArrowIcon.get()) icon->SetSprite(canRight ? rightArrowEnabledSprite : rightArrowDisabledSprite);
+  if (Image* icon = leftArrowIcon.get())
+    icon->SetSprite(i >= 1 ? leftArrowEnabledSprite : leftArrowDisabledSprite);
+  if (Image* icon = rightArrowIcon.get())
+    icon->SetSprite(canRight ? rightArrowEnabledSprite : rightArrowDisabledSprite);
 }
 
 void StageSelectUI::RefreshStartButtonLock() {

@@ -38,9 +38,11 @@ void ModeTabUI::OnEnable() {
 }
 
 void ModeTabUI::OnDisable() {
-  if (Button* button = normalTabButton.get()) button->onClick.RemoveListener(*this, &ModeTabUI::OnClickNormal);
+  if (Button* button = normalTabButton.get())
+    button->onClick.RemoveListener(*this, &ModeTabUI::OnClickNormal);
   if (Button* button = hardTabButton.get()) button->onClick.RemoveListener(*this, &ModeTabUI::OnClickHard);
-  if (SaveManager* save = SaveManager::I.get()) save->OnBestWaveChanged.Disconnect(*this, &ModeTabUI::OnBestWaveChanged);
+  if (SaveManager* save = SaveManager::I.get())
+    save->OnBestWaveChanged.Disconnect(*this, &ModeTabUI::OnBestWaveChanged);
 }
 
 void ModeTabUI::RefreshUnlockState() {
@@ -78,7 +80,8 @@ void StartButtonHandler::ShowLoading(bool on) {
 
 void StartButtonHandler::SetRandomTip() {
   if (loadingTips.empty() || !tipText) return;
-  tipText->SetText(loadingTips[static_cast<size_t>(GameRandom().Below(static_cast<int>(loadingTips.size())))]);
+  tipText->SetText(
+      loadingTips[static_cast<size_t>(GameRandom().Below(static_cast<int>(loadingTips.size())))]);
 }
 
 void StartButtonHandler::OnClickStart() {
@@ -105,7 +108,8 @@ Task<> StartButtonHandler::StartAsync() {
   if (!self) co_return;
 
   const double startTime = Time().unscaledTime;
-  if (DailyQuestManager* quests = DailyQuestManager::I.get()) quests->AddProgress(DailyQuestType::PlayBattleCount, 1);
+  if (DailyQuestManager* quests = DailyQuestManager::I.get())
+    quests->AddProgress(DailyQuestType::PlayBattleCount, 1);
   if (!co_await InitializeRunServices()) {
     if (!self) co_return;
     ShowLoading(false);
@@ -141,7 +145,8 @@ void HomeBestWaveUI::OnEnable() {
 }
 
 void HomeBestWaveUI::OnDisable() {
-  if (SaveManager* save = SaveManager::I.get()) save->OnClearedStagesChanged.Disconnect(*this, &HomeBestWaveUI::RefreshUI);
+  if (SaveManager* save = SaveManager::I.get())
+    save->OnClearedStagesChanged.Disconnect(*this, &HomeBestWaveUI::RefreshUI);
 }
 
 void HomeBestWaveUI::RefreshUI() {

@@ -19,10 +19,12 @@
 
 namespace keg {
 
-void OwnedUnitSelectItemUI::Bind(const UnitDef* def, int level, std::function<void(const UnitDef*)> callback) {
+void OwnedUnitSelectItemUI::Bind(const UnitDef* def, int level,
+                                 std::function<void(const UnitDef*)> callback) {
   _unitDef = def;
   onClick = std::move(callback);
-  if (Image* image = iconImage.get()) image->SetSprite(def && !def->icon.empty() ? FindSprite(def->icon) : nullptr);
+  if (Image* image = iconImage.get())
+    image->SetSprite(def && !def->icon.empty() ? FindSprite(def->icon) : nullptr);
   if (Image* image = typeIconImage.get()) {
     const Sprite* sprite = def ? GetTypeIconSprite(def->type) : nullptr;
     image->SetSprite(sprite);
@@ -92,9 +94,9 @@ void UnitSelectPanelUI::ClearSpawnedItems() {
 void UnitSelectPanelUI::RebuildOwnedUnitList() {
   ClearSpawnedItems();
   SaveManager* save = SaveManager::I.get();
-  const char* failure = !contentRoot ? "[UnitSelectPanelUI] contentRoot is null."
-                        : !itemPrefab ? "[UnitSelectPanelUI] itemPrefab is null."
-                        : !save       ? "[UnitSelectPanelUI] SaveManager.I is null."
+  const char* failure = !contentRoot    ? "[UnitSelectPanelUI] contentRoot is null."
+                        : !itemPrefab   ? "[UnitSelectPanelUI] itemPrefab is null."
+                        : !save         ? "[UnitSelectPanelUI] SaveManager.I is null."
                         : !unitDatabase ? "[UnitSelectPanelUI] unitDatabase is null."
                                         : nullptr;
   if (failure) {
@@ -147,7 +149,8 @@ void UnitSelectPanelUI::OnClickOwnedUnit(const UnitDef* def) {
 void UnitSelectPanelUI::RefreshUI() {
   EraseDead(_spawnedItems);
   for (const Ref<OwnedUnitSelectItemUI>& item : _spawnedItems) {
-    const bool selected = std::find(_selectedUnits.begin(), _selectedUnits.end(), item->unitDef()) != _selectedUnits.end();
+    const bool selected =
+        std::find(_selectedUnits.begin(), _selectedUnits.end(), item->unitDef()) != _selectedUnits.end();
     item->SetSelected(selected);
   }
   for (size_t i = 0; i < selectedSlotImages.size(); ++i) {

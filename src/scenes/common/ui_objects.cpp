@@ -87,7 +87,8 @@ FloatingTextUI& BuildToast() {
     // The band and its text are one object, so that they come and go together.
     Widget message = Node(holder, "Message");
     message.Size(kToastSize).Anchor({0.5f, 1}, {0.5f, 1});
-    Image& band = SlicedImage(message.object(), theme::kPillArt, theme::kPillBorder, theme::kNavy.WithAlpha(0.9f));
+    Image& band =
+        SlicedImage(message.object(), theme::kPillArt, theme::kPillBorder, theme::kNavy.WithAlpha(0.9f));
     band.raycastTarget = false;
     Label& text = message.object().AddComponent<Label>();
     text.raycastTarget = false;
