@@ -31,8 +31,19 @@ void SaveManager::Awake() {
   I = Ref<SaveManager>(this);
   if (!object().parent()) World::Current().DontDestroyOnLoad(object());
   if (!backend) backend = std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
+  PublishProbes();
   _writer.Attach(backend, [this] { return RecordText(); });
   _waking = CoWake();
+}
+
+void SaveManager::PublishProbes() {
+  auto number = [this](int (SaveManager::*get)() const) {
+    return [this, get] { return _data ? ProbeValue(int64_t((this->*get)())) : ProbeValue(); };
+  };
+  _probes.push_back(AddProbe("gold", number(&SaveManager::GetGold)));
+  _probes.push_back(AddProbe("gem", number(&SaveManager::GetGem)));
+  _probes.push_back(AddProbe("bestWave", number(&SaveManager::GetBestWave)));
+  _probes.push_back(AddProbe("name", [this] { return _data ? ProbeValue(GetPlayerName()) : ProbeValue(); }));
 }
 
 void SaveManager::OnEnable() {

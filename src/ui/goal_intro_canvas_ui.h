@@ -32,8 +32,8 @@ class GoalIntroCanvasUI : public Component {
   Ref<RectTransform> popupTarget;
   Ref<CanvasGroup> popupCanvasGroup;
 
-  float fadeInTime = 0.12f;  // at least kMinPhase
-  float settleTime = 0.18f;  // at least impactShakeDuration
+  float fadeInTime = 0.12f;   // at least kMinPhase
+  float settleTime = 0.18f;   // at least impactShakeDuration
   float fadeOutTime = 0.22f;  // at least kMinPhase
   float startScale = 0.62f;
   float overScale = 1.2f;

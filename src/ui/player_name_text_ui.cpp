@@ -3,6 +3,7 @@
 #include "account/save_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/text.h"
+#include "engine/scene/scene_object.h"
 #include "engine/widgets/label.h"
 
 namespace keg {
@@ -25,7 +26,8 @@ void PlayerNameTextUI::OnEnable() {
 
 void PlayerNameTextUI::OnDisable() {
   StopRoutine(_waitRoutine);
-  if (_subscribed && SaveManager::I) SaveManager::I->OnPlayerNameChanged.Disconnect(*this, &PlayerNameTextUI::OnNameChanged);
+  if (_subscribed && SaveManager::I)
+    SaveManager::I->OnPlayerNameChanged.Disconnect(*this, &PlayerNameTextUI::OnNameChanged);
   _subscribed = false;
 }
 

@@ -39,7 +39,8 @@ bool FontLibrary::Has(std::string_view key) const {
 
 std::shared_ptr<FontLoad> FontLibrary::Load(std::string_view key) {
   auto loader = _loaders.find(key);
-  if (loader == _loaders.end()) throw std::invalid_argument("no font is registered as '" + std::string(key) + "'");
+  if (loader == _loaders.end())
+    throw std::invalid_argument("no font is registered as '" + std::string(key) + "'");
   auto load = std::make_shared<FontLoad>();
   load->_key = std::string(key);
   load->_readyFrame = FrameNow() + 1;
