@@ -49,7 +49,8 @@ class BootScreen : public Component {
 
  protected:
   void Start() override { Show(); }
-  void Update() override { Show(); }
+  // After the frame's tasks, so that the line changes in the frame the login ends.
+  void LateUpdate() override { Show(); }
 
  private:
   void Show() {
