@@ -19,14 +19,16 @@ template <class T>
 Task<std::optional<T>> Within(Task<T> call) {
   const double deadline = World::Current().clock().unscaledTime + kAnswerLimitSeconds;
   if (!call.done())
-    co_await Until([call, deadline] { return call.done() || World::Current().clock().unscaledTime >= deadline; });
+    co_await Until(
+        [call, deadline] { return call.done() || World::Current().clock().unscaledTime >= deadline; });
   if (!call.done()) co_return std::nullopt;
   co_return call.result();
 }
 
 Task<std::string> SignInAndStore(Backend& backend, std::optional<std::string> record) {
   std::string id = ZuvoLoginManager::GetOrCreatePersistentGuid(ZuvoLoginManager::kDefaultCustomIdKey, false);
-  std::optional<BackendResult<LoginInfo>> login = co_await Within(backend.LoginWithCustomId(std::move(id), true));
+  std::optional<BackendResult<LoginInfo>> login =
+      co_await Within(backend.LoginWithCustomId(std::move(id), true));
   if (!login) co_return "the sign-in got no answer";
   if (!*login) co_return "the sign-in failed: " + login->error().GenerateErrorReport();
   if (!record) co_return "";

@@ -61,9 +61,13 @@ void BuildTopBar(Widget screen, AccountLobbyView& view) {
 }
 
 // A round button with its caption under it, down the screen's right side.
-ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, float fromTop) {
+ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption,
+                         float fromTop) {
   ThemedButton& button = IconButton(screen, name, icon, Tone::Blue, kSideButton);
-  Widget(button.object()).Anchor({1, 1}, {1, 1}).rect().SetAnchoredPosition({-40 - kSideButton / 2, -fromTop});
+  Widget(button.object())
+      .Anchor({1, 1}, {1, 1})
+      .rect()
+      .SetAnchoredPosition({-40 - kSideButton / 2, -fromTop});
   Label& text = Centred(Text(button.object(), "Caption", caption, theme::kSmall));
   Widget(text.object()).Size({kSideButton + 40, 44}).At(kSideButton / 2, kSideButton + 26);
   return button;

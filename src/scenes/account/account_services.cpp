@@ -20,7 +20,8 @@ void BuildAccountServices() {
 }
 
 AccountWithdrawalManager& BuildWithdrawButton(SceneObject& parent) {
-  ThemedButton& button = ActionButton(parent, "WithdrawButton", "탈퇴(데이터 삭제)", theme::Tone::Red, kWithdrawSize);
+  ThemedButton& button =
+      ActionButton(parent, "WithdrawButton", "탈퇴(데이터 삭제)", theme::Tone::Red, kWithdrawSize);
   auto& manager = button.object().AddComponent<AccountWithdrawalManager>();
   button.onClick.AddAuthored(manager, &AccountWithdrawalManager::RequestWithdraw);
   return manager;

@@ -26,7 +26,11 @@ constexpr float kListBottom = 60;
 Label& Cell(Widget row, const char* name, float from, float width, TextLook look, HAlign align) {
   Label& cell = Centred(Text(row, name, "", theme::kBody, look));
   cell.layout.hAlign = align;
-  Widget(cell.object()).Anchor({0, 0}, {0, 1}).Pivot({0, 0.5f}).rect().SetOffsets({from, 8}, {from + width, -8});
+  Widget(cell.object())
+      .Anchor({0, 0}, {0, 1})
+      .Pivot({0, 0.5f})
+      .rect()
+      .SetOffsets({from, 8}, {from + width, -8});
   return cell;
 }
 

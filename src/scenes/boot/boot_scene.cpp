@@ -98,7 +98,7 @@ SceneObject& BuildFailPanel(Widget screen, ZuvoLoginManager& login) {
   window.Size(kPanelSize);
   TitleRibbon(window, "로그인 실패");
   Label& message = Centred(Text(window, "Message", "서버에 연결하지 못했습니다.\n잠시 후 다시 시도해 주세요.",
-                        theme::kBody, TextLook::OnPanel));
+                                theme::kBody, TextLook::OnPanel));
   Widget(message.object()).Fill().rect().SetOffsets({60, 200}, {-60, -kRibbonHeight});
 
   Widget buttons = Row(window, "Buttons", 40);
@@ -116,13 +116,20 @@ void BuildSignInScreen(ZuvoLoginManager& login) {
   auto& view = screen.object().AddComponent<BootScreen>();
   view.login = &login;
 
-  Label& title = Centred(Text(screen, "GameTitle", "맥주통을 지켜라!", theme::kHeadline * 1.35f, TextLook::Gold));
-  Widget(title.object()).Size(kTitleSize).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition(
-      {0, -kTitleFromTop});
+  Label& title =
+      Centred(Text(screen, "GameTitle", "맥주통을 지켜라!", theme::kHeadline * 1.35f, TextLook::Gold));
+  Widget(title.object())
+      .Size(kTitleSize)
+      .Anchor({0.5f, 1}, {0.5f, 1})
+      .rect()
+      .SetAnchoredPosition({0, -kTitleFromTop});
 
   Label& status = Centred(Text(screen, "Status", kSigningIn, theme::kButtonText));
-  Widget(status.object()).Size({900, 80}).Anchor({0.5f, 0}, {0.5f, 0}).rect().SetAnchoredPosition(
-      {0, kStatusFromBottom});
+  Widget(status.object())
+      .Size({900, 80})
+      .Anchor({0.5f, 0}, {0.5f, 0})
+      .rect()
+      .SetAnchoredPosition({0, kStatusFromBottom});
   view.status = &status;
 
   ThemedButton& retry = ActionButton(screen, "RetryLogin", kRetry, Tone::Gold, kRetrySize);
