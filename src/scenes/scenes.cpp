@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "scenes/account/account_lobby.h"
 #include "scenes/boot/boot_scene.h"
+#include "scenes/run/game_scene.h"
 #include "scenes/workshop/workshop.h"
 
 namespace keg {
@@ -20,6 +21,8 @@ void RegisterScenes(World& world) {
   // The boot scene signs in and routes on: it opens first.
   world.RegisterScene(kBootSceneName, [] { BuildBoot(UnitAnimator()); });
   world.RegisterScene("Workshop", [] { BuildWorkshop(UnitAnimator()); });
+  world.RegisterScene("Game", [] { BuildGameScene("Game"); });
+  world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
   // Until the game's own lobby is registered, the account's pieces stand in for it.
   if (!world.HasScene("Start")) world.RegisterScene("Start", [] { BuildAccountLobby(UnitAnimator()); });
 }
