@@ -2,9 +2,9 @@
 
 #include "engine/render/animation/animation_set.h"
 #include "engine/scene/world.h"
-#include "scenes/account/account_lobby.h"
 #include "scenes/boot/boot_scene.h"
 #include "scenes/run/game_scene.h"
+#include "scenes/start/start_scene.h"
 #include "scenes/workshop/workshop.h"
 
 namespace keg {
@@ -23,8 +23,7 @@ void RegisterScenes(World& world) {
   world.RegisterScene("Workshop", [] { BuildWorkshop(UnitAnimator()); });
   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
   world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
-  // Until the game's own lobby is registered, the account's pieces stand in for it.
-  if (!world.HasScene("Start")) world.RegisterScene("Start", [] { BuildAccountLobby(UnitAnimator()); });
+  world.RegisterScene("Start", [] { BuildStartScene(); });
 }
 
 }  // namespace keg
