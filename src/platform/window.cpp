@@ -203,6 +203,9 @@ void Window::Translate(const void* raw) {
     case SDL_QUIT:
       out.type = InputEventType::Quit;
       break;
+    case SDL_APP_LOWMEMORY:
+      out.type = InputEventType::LowMemory;
+      break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
       out.type = InputEventType::Focus;

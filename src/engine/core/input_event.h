@@ -21,6 +21,7 @@ enum class InputEventType : uint8_t {
   Resize,  // size is the new drawable size
   Focus,   // focused tells which way
   Quit,
+  LowMemory,  // the system asks the app to free what it can
 };
 
 // Printable keys carry their lower-case ASCII code; the rest are named here.

@@ -106,6 +106,9 @@ void EventSystem::Handle(const InputEvent& event) {
     case InputEventType::Quit:
       _world.Quit();
       break;
+    case InputEventType::LowMemory:
+      _world.lowMemory.Emit();
+      break;
     case InputEventType::KeyUp:
       break;
   }

@@ -214,5 +214,19 @@ TEST_F(PointerRoutingTest, InspectionListsTheTappableAndWhatATapWouldHit) {
   EXPECT_EQ(TopObjectAt(world, {10, 10}), nullptr);
 }
 
+TEST_F(PointerRoutingTest, WindowEventsThatAreNotPointersReachTheWorld) {
+  int warnings = 0;
+  world.lowMemory.Connect([&] { ++warnings; });
+  InputEvent blur;
+  blur.type = InputEventType::Focus;
+  events.Feed(blur);
+  InputEvent lowMemory;
+  lowMemory.type = InputEventType::LowMemory;
+  events.Feed(lowMemory);
+  Step();
+  EXPECT_FALSE(world.focused());
+  EXPECT_EQ(warnings, 1);
+}
+
 }  // namespace
 }  // namespace keg::test
