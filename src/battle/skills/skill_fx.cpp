@@ -6,7 +6,6 @@
 #include "engine/core/asset_files.h"
 #include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/template.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/tween.h"
 
@@ -46,19 +45,13 @@ Routine SkillFxFade::CoPlay() {
 }
 
 SceneObject* SpawnSkillFx(std::string_view name, Vec3 position, SceneObject* parent, float scale, float lifeTime) {
-  if (name.empty()) return nullptr;
-  SceneObject* effect = nullptr;
-  if (const Template* prefab = TemplateLibrary::Find(name)) {
-    effect = prefab->Instantiate(parent, position);
-  } else if (SpriteExists(name)) {
-    effect = SceneObject::Create(std::string(name), parent);
-    effect->SetPosition(position);
-    auto& sprite = effect->AddComponent<SpriteRenderer>();
-    sprite.SetSprite(std::string(name));
-    sprite.sortingLayer = SortingLayers::Id(kFxLayer);
-    sprite.sortingOrder = kFxOrder;
-  }
-  if (!effect) return nullptr;
+  if (name.empty() || !SpriteExists(name)) return nullptr;
+  SceneObject* effect = SceneObject::Create(std::string(name), parent);
+  effect->SetPosition(position);
+  auto& sprite = effect->AddComponent<SpriteRenderer>();
+  sprite.SetSprite(name);
+  sprite.sortingLayer = SortingLayers::Id(kFxLayer);
+  sprite.sortingOrder = kFxOrder;
   if (scale != 1) effect->SetLocalScale(effect->localScale() * scale);
   if (lifeTime > 0) {
     auto& fade = effect->AddComponent<SkillFxFade>();

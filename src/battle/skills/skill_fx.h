@@ -1,6 +1,5 @@
-// What a skill shows where it acts: a named effect (a template of that name when one is
-// registered, else a plain sprite of that name) that pops in, fades out and removes itself, and
-// the ring that marks an area skill's reach.
+// What a skill shows where it acts: a sprite of the named picture that pops in, fades out and
+// removes itself, and the ring that marks an area skill's reach.
 //
 //   SpawnSkillFx("fx/frost", enemy.position(), &enemy.object(), 1, 1.5f);
 //   SpawnSkillRing(center, radius, kSplashTint);

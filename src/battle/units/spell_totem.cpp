@@ -9,6 +9,7 @@
 #include "battle/units/unit_registry.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
+#include "engine/core/asset_files.h"
 #include "engine/core/rounding.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
@@ -26,6 +27,27 @@ bool SameLine(const SceneObject& a, const SceneObject& b) {
 }
 
 }  // namespace
+
+const TotemSettings* TotemTable::Find(std::string_view unitId) const {
+  for (const TotemEntry& entry : totems)
+    if (entry.unitId == unitId) return &entry.totem;
+  return nullptr;
+}
+
+ReadResult<TotemTable> TotemTable::Load(std::string_view file) {
+  ReadResult<TotemTable> read = LoadAssetRecord<TotemTable>(file);
+  if (!read) return read;
+  for (size_t i = 0; i < read->totems.size(); ++i) {
+    const TotemEntry& entry = read->totems[i];
+    std::string at = std::string(file) + ": $.totems[" + std::to_string(i) + "]";
+    if (entry.unitId.empty()) {
+      read.error = at + ".unitId: expected a unit id";
+      read.value.reset();
+      return read;
+    }
+  }
+  return read;
+}
 
 std::vector<int> PatternCells(SlotPattern pattern, int r, int c, int reach, bool includeCenter, int rows, int cols) {
   std::vector<int> cells;

@@ -15,6 +15,7 @@
 #include <boost/describe/enum.hpp>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,23 @@ BOOST_DESCRIBE_STRUCT(TotemSettings, (),
                       (type, rangeMode, value, radius, pattern, range, includeCenter, gridColumns, gridRows,
                        hideInCombat, rebuildInterval, slotEffectPrefab, fxSpawnInWorld, fxWorldZ, hideSlotFxInCombat,
                        useLevelTable, levelTable))
+
+// The totems of data/totems.json, by the unit id of the spell card that carries each:
+//   { "totems": [ { "unitId": "SpellAttack", "totem": { "type": "AtkPercent", "pattern": "Cross" } } ] }
+struct TotemEntry {
+  std::string unitId;
+  TotemSettings totem;
+};
+BOOST_DESCRIBE_STRUCT(TotemEntry, (), (unitId, totem))
+
+struct TotemTable {
+  std::vector<TotemEntry> totems;
+
+  // nullptr for an id without a totem.
+  const TotemSettings* Find(std::string_view unitId) const;
+  static ReadResult<TotemTable> Load(std::string_view file = "data/totems.json");
+};
+BOOST_DESCRIBE_STRUCT(TotemTable, (), (totems))
 
 // The cell indices a pattern covers around (row, col), in the order they are listed; cells off the
 // grid are left out, never wrapped. Square with the centre included lists the centre twice.
