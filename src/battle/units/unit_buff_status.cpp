@@ -48,6 +48,10 @@ bool UnitBuffStatus::Marked() const {
 }
 
 void UnitBuffStatus::ApplyFromSpell(const SpellTotem& totem) {
+  // A status made during this frame's updates has its first late step only next frame: what an
+  // earlier frame gathered must not count twice.
+  if (_gatheredFrame != Time().frameCount) ResetSums();
+  _gatheredFrame = Time().frameCount;
   markedUntil = Time().time + kMarkSeconds;
   const float v = totem.GetValueByLevel();
   switch (totem.type) {
@@ -116,6 +120,10 @@ void UnitBuffStatus::LateUpdate() {
                    id, atk, atkSpd, marked ? moveSpeedMult : 1.0f, hpAdd, cachedStats ? "True" : "False"));
   }
 
+  ResetSums();
+}
+
+void UnitBuffStatus::ResetSums() {
   atkMult = 1;
   moveSpeedMult = 1;
   attackSpeedMult = 1;

@@ -51,8 +51,10 @@ class UnitBuffStatus : public Component {
  private:
   void TryCaptureBaseHp();
   bool Marked() const;
+  void ResetSums();
 
   double _nextLogTime = 0;
+  int64_t _gatheredFrame = -1;
 };
 
 }  // namespace keg

@@ -2,6 +2,7 @@
 
 #include "battle/skills/global_skill_list_ui.h"
 #include "engine/scene/template.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
@@ -21,6 +22,7 @@ constexpr Vec2 kPanelSize{640, 300};
 constexpr Vec2 kPanelOffset{0, -80};
 constexpr float kPanelIcon = 120;
 constexpr const char* kEmptyIcon = "ui/skill_empty";
+constexpr Color kBackdropShade = Color::Hex(0x120a06, 0.2f);
 constexpr Color kSlotTint = theme::kNavy.WithAlpha(0.88f);
 
 // One slot: a navy square that frames the icon; taps reach its button.
@@ -48,7 +50,7 @@ GlobalSkillDetailPanelUI& BuildDetailPanel(SceneObject& screen) {
   kit::Widget backdrop = kit::Node(holder, "Backdrop");
   backdrop.Fill();
   auto& shade = backdrop.object().AddComponent<Image>();
-  shade.color = Color::White().WithAlpha(0);
+  shade.color = kBackdropShade;
   auto& close = backdrop.object().AddComponent<Button>();
   close.targetGraphic = &shade;
 
@@ -73,9 +75,10 @@ GlobalSkillDetailPanelUI& BuildDetailPanel(SceneObject& screen) {
   return detail;
 }
 
-}  // namespace
-
-GlobalUnlockedSkillListUI& BuildGlobalSkillList(SceneObject& screen, float top) {
+GlobalUnlockedSkillListUI& BuildRow(SceneObject& screen, float top) {
+  // The pop-up goes first, so that the row stays in front of its backdrop: another slot can be
+  // tapped while it is open.
+  GlobalSkillDetailPanelUI& detail = BuildDetailPanel(screen);
   const float width = kSlotCount * kSlotSize + (kSlotCount - 1) * kSlotSpacing + 2 * kStripPadding;
   kit::Widget strip = kit::Node(screen, "GlobalSkills");
   strip.Size({width, kSlotSize + 2 * kStripPadding}).Anchor({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 0.5f});
@@ -83,14 +86,21 @@ GlobalUnlockedSkillListUI& BuildGlobalSkillList(SceneObject& screen, float top) 
   kit::Widget slots = kit::Row(strip, "Slots", kSlotSpacing);
   slots.Fill(kStripPadding);
 
-  GlobalSkillDetailPanelUI& detail = BuildDetailPanel(screen);
   auto& list = strip.object().AddComponent<GlobalUnlockedSkillListUI>();
   list.iconRoot = &slots.object();
   list.detailPanelUI = &detail;
   list.iconItemPrefab = &SlotTemplate();
   list.fixedSlotCount = kSlotCount;
-  list.RefreshNow();
   return list;
+}
+
+}  // namespace
+
+GlobalUnlockedSkillListUI& BuildGlobalSkillList(SceneObject& screen, float top) {
+  GlobalUnlockedSkillListUI* made = nullptr;
+  // Dormant until wired: the pop-up hooks its backdrop and hides as it wakes, then the row fills.
+  World::Current().BuildDormant([&] { made = &BuildRow(screen, top); });
+  return *made;
 }
 
 }  // namespace keg

@@ -1,10 +1,10 @@
 // The in-run row of the skills won for the whole army, and its detail pop-up:
 //
-//   GlobalSkills          GlobalUnlockedSkillListUI; a dark strip under the top edge
-//     Slots               five slots in a row, each a framed icon that can be tapped
 //   GlobalSkillDetail     GlobalSkillDetailPanelUI; hidden until a slot is tapped
-//     Backdrop            the whole screen, clear; a tap closes the pop-up
+//     Backdrop            the whole screen, lightly dimmed; a tap closes the pop-up
 //     Panel               a cream card placed below the tapped slot: icon, title, description
+//   GlobalSkills          GlobalUnlockedSkillListUI; a strip under the top edge, over the backdrop
+//     Slots               five slots in a row, each a framed icon that can be tapped
 #pragma once
 
 namespace keg {
