@@ -40,7 +40,8 @@ float DistanceSqr(Vec3 a, Vec3 b) {
 void ChainLightningSkillHandler::Awake() {
   if (!owner) owner = GetComponent<Unit>();
   if (!chainLightningVfxParent) {
-    if (World* world = World::CurrentOrNull()) chainLightningVfxParent = world->FindObjectWithTag(kVfxRootTag);
+    if (World* world = World::CurrentOrNull())
+      chainLightningVfxParent = world->FindObjectWithTag(kVfxRootTag);
   }
 }
 
@@ -61,11 +62,12 @@ void ChainLightningSkillHandler::TryExecute(const UnitSkillDef* def, Enemy* firs
   const int jumps = std::max(1, data.GetMaxJumps(skillLevel));
   const float radius = std::max(minSearchRadius, data.GetJumpRadius(skillLevel));
   const int base = baseDamage > 0 ? baseDamage : unit->Damage();
-  const int damage =
-      std::max(1, RoundHalfEven(std::max(0.0f, data.GetDamageMultiplier(skillLevel)) * static_cast<float>(base)));
-  LogInfo(Format("[ChainLightningSkillHandler] START / owner={0} / firstTarget={1} / baseDamage={2} / "
-                 "chainDamage={3} / radius={4} / maxChains={5}",
-                 unit->object().name(), firstTarget->object().name(), baseDamage, damage, radius, jumps));
+  const int damage = std::max(
+      1, RoundHalfEven(std::max(0.0f, data.GetDamageMultiplier(skillLevel)) * static_cast<float>(base)));
+  LogInfo(
+      Format("[ChainLightningSkillHandler] START / owner={0} / firstTarget={1} / baseDamage={2} / "
+             "chainDamage={3} / radius={4} / maxChains={5}",
+             unit->object().name(), firstTarget->object().name(), baseDamage, damage, radius, jumps));
 
   std::set<Ref<Enemy>> excluded{Ref<Enemy>(firstTarget)};
   Ref<Enemy> current = firstTarget;
@@ -94,8 +96,8 @@ Enemy* ChainLightningSkillHandler::FindNearestChainTarget(Enemy* from, float rad
   const Vec3 at = from->object().position();
   Enemy* best = nullptr;
   float bestSqr = 0;
-  for (Collider* collider : PhysicsWorld::OverlapCircle({at.x, at.y}, radius, unit->cfg().aoe.aoeEnemyLayer, true,
-                                                        kSearchBufferSize)) {
+  for (Collider* collider : PhysicsWorld::OverlapCircle({at.x, at.y}, radius, unit->cfg().aoe.aoeEnemyLayer,
+                                                        true, kSearchBufferSize)) {
     Enemy* enemy = collider->object().GetComponentInParent<Enemy>();
     if (!Active(enemy) || excluded.contains(Ref<Enemy>(enemy))) continue;
     float d = DistanceSqr(enemy->object().position(), at);
@@ -107,7 +109,8 @@ Enemy* ChainLightningSkillHandler::FindNearestChainTarget(Enemy* from, float rad
   return best;
 }
 
-void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to, const ChainLightningOnHitData& data) {
+void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to,
+                                                        const ChainLightningOnHitData& data) {
   if (!from || !to) return;
   SceneObject* line = SceneObject::Create("ChainLightningVFX", chainLightningVfxParent.get());
   line->SetLocalPosition(Vec3(0, 0, 0));
@@ -127,8 +130,8 @@ void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to, 
               chainLightningStartWidth, chainLightningEndWidth, jitter);
 }
 
-void ChainLightningSkillHandler::DealSkillDamageWithPopup(Enemy* target, int damage, float popupDelay, bool isCrit,
-                                                          HitGrade grade) {
+void ChainLightningSkillHandler::DealSkillDamageWithPopup(Enemy* target, int damage, float popupDelay,
+                                                          bool isCrit, HitGrade grade) {
   if (!target || damage <= 0) return;
   Ref<Enemy> hit = target;
   target->SuppressImmediatePopupOnce();
@@ -142,8 +145,9 @@ void ChainLightningLineEffect::Awake() {
   lr->textureMode = LineTextureMode::Stretch;
 }
 
-void ChainLightningLineEffect::Play(int segments, ColorKey startKey, ColorKey midKey, ColorKey endKey, Vec3 start,
-                                    Vec3 end, float duration, float widthStart, float widthEnd, float jitter) {
+void ChainLightningLineEffect::Play(int segments, ColorKey startKey, ColorKey midKey, ColorKey endKey,
+                                    Vec3 start, Vec3 end, float duration, float widthStart, float widthEnd,
+                                    float jitter) {
   if (_co) StopRoutine(_co);
   _co.Reset();
   LineRenderer* line = lr.get();

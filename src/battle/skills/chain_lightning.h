@@ -40,7 +40,8 @@ class ChainLightningSkillHandler : public Component {
   int chainLightningOrderInLayer = 10;
 
   void Bind(Unit& unit);
-  void TryExecute(const UnitSkillDef* def, Enemy* firstTarget, int baseDamage, HitGrade grade, int skillLevel);
+  void TryExecute(const UnitSkillDef* def, Enemy* firstTarget, int baseDamage, HitGrade grade,
+                  int skillLevel);
   // The enemy nearest to `from` within radius that is not excluded; the first found on a tie.
   Enemy* FindNearestChainTarget(Enemy* from, float radius, const std::set<Ref<Enemy>>& excluded) const;
   void SpawnChainLightningVfx(Enemy* from, Enemy* to, const ChainLightningOnHitData& data);
@@ -55,8 +56,8 @@ class ChainLightningLineEffect : public Component {
  public:
   Ref<LineRenderer> lr;
 
-  void Play(int segments, ColorKey startKey, ColorKey midKey, ColorKey endKey, Vec3 start, Vec3 end, float duration,
-            float widthStart, float widthEnd, float jitter);
+  void Play(int segments, ColorKey startKey, ColorKey midKey, ColorKey endKey, Vec3 start, Vec3 end,
+            float duration, float widthStart, float widthEnd, float jitter);
   bool playing() const { return static_cast<bool>(_co); }
 
  protected:

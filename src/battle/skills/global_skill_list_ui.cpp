@@ -21,7 +21,8 @@ SceneObject& GlobalSkillDetailPanelUI::Root() const {
 }
 
 void GlobalSkillDetailPanelUI::Awake() {
-  if (Button* backdrop = backgroundCloseButton.get()) backdrop->onClick.AddListener(*this, &GlobalSkillDetailPanelUI::Hide);
+  if (Button* backdrop = backgroundCloseButton.get())
+    backdrop->onClick.AddListener(*this, &GlobalSkillDetailPanelUI::Hide);
   Hide();
 }
 
@@ -81,7 +82,8 @@ void GlobalUnlockedSkillIconItemUI::Bind(const UnitSkillDef* skill, GlobalSkillD
     else
       icon->SetSprite(defaultIconSprite);
   }
-  if (Label* name = nameText.get()) name->SetText(skill && !skill->skillTitle.empty() ? skill->skillTitle : defaultNameText);
+  if (Label* name = nameText.get())
+    name->SetText(skill && !skill->skillTitle.empty() ? skill->skillTitle : defaultNameText);
   Button* b = button.get();
   if (!b) return;
   b->onClick.RemoveAllListeners();

@@ -83,7 +83,8 @@ bool RuntimeSkillState::RemoveExternalSource(std::string_view key) {
 
 bool RuntimeSkillState::RemoveExternalSourcesByPrefix(std::string_view prefix) {
   if (!isExternal || IsBlank(prefix) || externalSourceKeys.empty()) return false;
-  std::erase_if(externalSourceKeys, [&](const std::string& key) { return !IsBlank(key) && key.starts_with(prefix); });
+  std::erase_if(externalSourceKeys,
+                [&](const std::string& key) { return !IsBlank(key) && key.starts_with(prefix); });
   return externalSourceKeys.empty();
 }
 

@@ -44,7 +44,8 @@ Routine SkillFxFade::CoPlay() {
   Destroy(object());
 }
 
-SceneObject* SpawnSkillFx(std::string_view name, Vec3 position, SceneObject* parent, float scale, float lifeTime) {
+SceneObject* SpawnSkillFx(std::string_view name, Vec3 position, SceneObject* parent, float scale,
+                          float lifeTime) {
   if (name.empty() || !SpriteExists(name)) return nullptr;
   SceneObject* effect = SceneObject::Create(std::string(name), parent);
   effect->SetPosition(position);

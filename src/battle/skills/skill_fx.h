@@ -30,7 +30,8 @@ class SkillFxFade : public Component {
 
 // nullptr when nothing is named or nothing of that name exists. A parent carries the effect with
 // it; without one it stands free at the position. A lifetime of 0 or less keeps it.
-SceneObject* SpawnSkillFx(std::string_view name, Vec3 position, SceneObject* parent, float scale, float lifeTime);
+SceneObject* SpawnSkillFx(std::string_view name, Vec3 position, SceneObject* parent, float scale,
+                          float lifeTime);
 // A ring of the given world radius, tinted, on the effect layer.
 SceneObject* SpawnSkillRing(Vec3 center, float radius, Color tint, float lifeTime = 0.35f);
 

@@ -134,8 +134,10 @@ void UnitSkillTrigger::ExecuteEffect(const UnitSkillDef& def, Enemy& target, int
     case T::BonusDamageOnHit: {
       const BonusDamageOnHitData& d = def.bonusDamageOnHit;
       int flat = d.GetFlatDamage(level);
-      int amount = flat > 0 ? flat
-                            : std::max(1, Round(NonNegative(d.GetMultiplier(level)) * static_cast<float>(unit->Damage())));
+      int amount =
+          flat > 0
+              ? flat
+              : std::max(1, Round(NonNegative(d.GetMultiplier(level)) * static_cast<float>(unit->Damage())));
       DealSkillDamageWithPopup(target, amount, d.popupDelay, false);
       break;
     }
@@ -151,7 +153,8 @@ void UnitSkillTrigger::ExecuteEffect(const UnitSkillDef& def, Enemy& target, int
     case T::HealSelfOnHit: {
       const HealSelfOnHitData& d = def.healSelfOnHit;
       int flat = d.GetFlatHeal(level);
-      ApplySelfHeal(flat > 0 ? flat : Round(NonNegative(d.GetMultiplier(level)) * static_cast<float>(damage)));
+      ApplySelfHeal(flat > 0 ? flat
+                             : Round(NonNegative(d.GetMultiplier(level)) * static_cast<float>(damage)));
       break;
     }
     case T::StunOnHit: {
@@ -167,8 +170,8 @@ void UnitSkillTrigger::ExecuteEffect(const UnitSkillDef& def, Enemy& target, int
       float duration = d.GetDuration(level);
       if (duration <= 0 || !Draw(d.GetChance(level))) break;
       target.ApplySlow(d.GetSlowPercent(level), duration);
-      SpawnSkillFx(d.applyEffectPrefab, at + d.effectOffset, d.attachEffectToEnemy ? &target.object() : nullptr, 1,
-                   d.effectAutoDestroy);
+      SpawnSkillFx(d.applyEffectPrefab, at + d.effectOffset,
+                   d.attachEffectToEnemy ? &target.object() : nullptr, 1, d.effectAutoDestroy);
       break;
     }
     case T::ExecuteOnHit: {
@@ -221,8 +224,8 @@ void UnitSkillTrigger::ExecuteEffect(const UnitSkillDef& def, Enemy& target, int
       int amount = std::max(1, Round(NonNegative(d.GetMultiplier(level)) * static_cast<float>(base)));
       float radius = NonNegative(d.GetRadius(level));
       float scale = std::abs(d.effectScale - 1) > kEffectScaleEpsilon ? d.effectScale : 1;
-      SpawnSkillFx(d.explodeEffectPrefab, at + d.effectOffset, d.attachEffectToKilledEnemy ? &target.object() : nullptr,
-                   scale, d.effectAutoDestroy);
+      SpawnSkillFx(d.explodeEffectPrefab, at + d.effectOffset,
+                   d.attachEffectToKilledEnemy ? &target.object() : nullptr, scale, d.effectAutoDestroy);
       SpawnSkillRing(at, radius, kBlastRingTint);
       for (const Ref<Enemy>& other : AreaSearch(at, radius))
         if (other) DealSkillDamageWithPopup(*other, amount, d.popupDelay, false);
@@ -251,7 +254,8 @@ void UnitSkillTrigger::ExecuteEffect(const UnitSkillDef& def, Enemy& target, int
         if (heal <= 0) continue;
         const UnitSkillTrigger* trigger = ally->SkillTrigger();
         float mult = trigger ? trigger->GetHealAmountMultiplier() : 1;
-        if (stats->hp > 0) SpawnSkillFx(kHealGlowFx, ally->object().position(), &ally->object(), 0.8f, kHitFxLife);
+        if (stats->hp > 0)
+          SpawnSkillFx(kHealGlowFx, ally->object().position(), &ally->object(), 0.8f, kHitFxLife);
         stats->Heal(std::max(1, Round(mult * static_cast<float>(heal))));
       }
       break;
@@ -289,7 +293,8 @@ void UnitSkillTrigger::AddPoint(int amount) {
 std::vector<Ref<Enemy>> UnitSkillTrigger::AreaSearch(Vec3 at, float radius) const {
   // No de-duplication: an enemy with two colliders in the circle is found twice.
   std::vector<Ref<Enemy>> found;
-  for (Collider* collider : PhysicsWorld::OverlapCircle({at.x, at.y}, radius, aoeEnemyLayer, true, kAreaSearchBufferSize)) {
+  for (Collider* collider :
+       PhysicsWorld::OverlapCircle({at.x, at.y}, radius, aoeEnemyLayer, true, kAreaSearchBufferSize)) {
     Enemy* enemy = collider->object().GetComponentInParent<Enemy>();
     if (Active(enemy)) found.emplace_back(enemy);
   }
@@ -298,7 +303,8 @@ std::vector<Ref<Enemy>> UnitSkillTrigger::AreaSearch(Vec3 at, float radius) cons
 
 void UnitSkillTrigger::ApplyEmergencyHealBelowHp(const UnitSkillDef& def, int level, int maxHp) {
   const EmergencyHealBelowHpData& d = def.emergencyHealBelowHp;
-  ApplySelfHeal(d.GetFlatHeal(level) + Round(d.GetMaxHpHealPercent(level) * static_cast<float>(std::max(1, maxHp))));
+  ApplySelfHeal(d.GetFlatHeal(level) +
+                Round(d.GetMaxHpHealPercent(level) * static_cast<float>(std::max(1, maxHp))));
 }
 
 void UnitSkillTrigger::FireEmergencyHeal(RuntimeSkillState& state, float rearmLevel) {
@@ -518,8 +524,8 @@ Vec3 UnitSkillTrigger::GetSkillCloneSpawnPosition(int index, Vec2 range) const {
   const float hi = std::max(lo, std::max(range.x, range.y));
   const float d = GameRandom().Range(lo, hi);
   const float jitter = GameRandom().Range(-kCloneVerticalJitter, kCloneVerticalJitter);
-  const float offset = unit->GetVisualHalfWidthWorld() +
-                       (1 + kClonePairSpread * static_cast<float>(index / 2)) * d;
+  const float offset =
+      unit->GetVisualHalfWidthWorld() + (1 + kClonePairSpread * static_cast<float>(index / 2)) * d;
   const Vec3 from = unit->object().position();
   const float side = index % 2 == 0 ? -1.0f : 1.0f;
   return {from.x + side * offset, from.y + jitter, from.z};

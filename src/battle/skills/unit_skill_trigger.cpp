@@ -206,8 +206,8 @@ void UnitSkillTrigger::GetRewardSelectableSkills(std::vector<const UnitSkillDef*
 }
 
 int UnitSkillTrigger::GetUnlockedSkillCount() const {
-  return static_cast<int>(
-      std::count_if(runtimeSkills.begin(), runtimeSkills.end(), [](const RuntimeSkillState& s) { return s.IsUnlocked(); }));
+  return static_cast<int>(std::count_if(runtimeSkills.begin(), runtimeSkills.end(),
+                                        [](const RuntimeSkillState& s) { return s.IsUnlocked(); }));
 }
 
 void UnitSkillTrigger::ClearSynergySkills() {
@@ -215,8 +215,8 @@ void UnitSkillTrigger::ClearSynergySkills() {
   for (int i = SkillCount() - 1; i >= 0; --i) {
     const RuntimeSkillState& state = runtimeSkills[i];
     if (!state.isSynergySkill) continue;
-    LogInfo("[SynergySkill] Remove / unit=" + object().name() + ", skill=" + (state.def ? state.def->skillId : "") +
-            ", source=" + state.sourceSynergyId);
+    LogInfo("[SynergySkill] Remove / unit=" + object().name() +
+            ", skill=" + (state.def ? state.def->skillId : "") + ", source=" + state.sourceSynergyId);
     runtimeSkills.erase(runtimeSkills.begin() + i);
     removed = true;
   }
@@ -248,8 +248,8 @@ void UnitSkillTrigger::AddSynergySkill(const UnitSkillDef* def, int level, std::
     stored = def->useSkillLevel ? std::min(level, std::max(1, def->maxSkillLevel)) : 1;
     added.skillLevel = stored;
     runtimeSkills.push_back(std::move(added));
-    LogInfo(Format("[SynergySkill] Add / unit={0}, skill={1}, level={2}, source={3}", object().name(), def->skillId,
-                   stored, source));
+    LogInfo(Format("[SynergySkill] Add / unit={0}, skill={1}, level={2}, source={3}", object().name(),
+                   def->skillId, stored, source));
   }
   RebuildAllTeamAuraBuffs();
 }
@@ -265,7 +265,8 @@ void UnitSkillTrigger::AddExternalSkill(const UnitSkillDef* def, std::string_vie
     state = &runtimeSkills.back();
   }
   Unit* unit = owner.get();
-  if (def->FollowsUnitLevel() && unit && unit->stats) state->skillLevel = FollowedLevel(*def, unit->stats->level);
+  if (def->FollowsUnitLevel() && unit && unit->stats)
+    state->skillLevel = FollowedLevel(*def, unit->stats->level);
   RebuildAllTeamAuraBuffs();
 }
 
@@ -320,7 +321,8 @@ void UnitSkillTrigger::RebuildAllTeamAuraBuffs() {
   if (!world) return;
   std::vector<Unit*> units = world->FindObjectsOfType<Unit>();
   // A unit on its way out (a clone removed at the end of combat) no longer counts or receives.
-  std::erase_if(units, [](const Unit* u) { return u->object().IsDestroyRequested() || u->IsDestroyRequested(); });
+  std::erase_if(units,
+                [](const Unit* u) { return u->object().IsDestroyRequested() || u->IsDestroyRequested(); });
   if (units.empty()) return;
 
   float attack = 0;
@@ -425,16 +427,16 @@ std::string UnitSkillTrigger::LiveDescription(const UnitSkillDef& def, int level
       float now = NonNegative(d.baseEffectPercent +
                               (d.addEffectPercentPerWave + d.addEffectPercentPerSkillLevel * kf) *
                                   static_cast<float>(counted));
-      args = {Percent(d.baseEffectPercent), Percent(d.addEffectPercentPerWave), CapText(d.maxWaveCount, kUnlimited),
-              format_detail::MakeArg(waves), Percent(now)};
+      args = {Percent(d.baseEffectPercent), Percent(d.addEffectPercentPerWave),
+              CapText(d.maxWaveCount, kUnlimited), format_detail::MakeArg(waves), Percent(now)};
       break;
     }
     case SkillEffectType::PlacedUnitCountAttackPower: {
       const PlacedUnitCountAttackPowerData& d = def.placedUnitCountAttackPower;
       float perUnit = NonNegative(d.baseEffectPercentPerUnit + d.effectPercentPerUnitPerLevel * kf) * 100.0f;
       int counted = CountedUnits(d.includeSelf, d.maxCount);
-      args = {format_detail::MakeArg(perUnit), CapText(d.maxCount, kUnlimited), format_detail::MakeArg(counted),
-              format_detail::MakeArg(perUnit * static_cast<float>(counted))};
+      args = {format_detail::MakeArg(perUnit), CapText(d.maxCount, kUnlimited),
+              format_detail::MakeArg(counted), format_detail::MakeArg(perUnit * static_cast<float>(counted))};
       break;
     }
     case SkillEffectType::PointBasedAttackPower: {

@@ -98,7 +98,9 @@ class UnitSkillTrigger : public Component {
 
   // Texts, with live numbers where the effect has them.
   int GetDisplaySkillLevel(const UnitSkillDef* def) const;
-  int GetDisplaySkillLevelForRegisteredSkill(const UnitSkillDef* def) const { return GetDisplaySkillLevel(def); }
+  int GetDisplaySkillLevelForRegisteredSkill(const UnitSkillDef* def) const {
+    return GetDisplaySkillLevel(def);
+  }
   std::string GetRewardTitle(const UnitSkillDef* def) const;
   std::string GetRewardIcon(const UnitSkillDef* def) const;
   std::string GetRewardDescription(const UnitSkillDef* def);

@@ -49,7 +49,8 @@ ReadResult<TotemTable> TotemTable::Load(std::string_view file) {
   return read;
 }
 
-std::vector<int> PatternCells(SlotPattern pattern, int r, int c, int reach, bool includeCenter, int rows, int cols) {
+std::vector<int> PatternCells(SlotPattern pattern, int r, int c, int reach, bool includeCenter, int rows,
+                              int cols) {
   std::vector<int> cells;
   auto add = [&](int row, int col) {
     if (row >= 0 && row < rows && col >= 0 && col < cols) cells.push_back(row * cols + col);
@@ -118,12 +119,14 @@ void SpellTotem::Update() {
 
   // The visual root is a separate object: hiding the totem's own would stop this very step.
   if (hideInCombat) {
-    if (SceneObject* visual = visualRoot.get(); visual && visual != &object() && visual->activeSelf() == combat)
+    if (SceneObject* visual = visualRoot.get();
+        visual && visual != &object() && visual->activeSelf() == combat)
       visual->SetActive(!combat);
   }
   if (hideSlotFxInCombat) {
     for (auto& [slot, fx] : slotFxMap)
-      if (SceneObject* effect = fx.get(); effect && effect->activeSelf() == combat) effect->SetActive(!combat);
+      if (SceneObject* effect = fx.get(); effect && effect->activeSelf() == combat)
+        effect->SetActive(!combat);
   }
 
   if (!shop && !combat) return;
@@ -219,9 +222,11 @@ void SpellTotem::SyncSlotEffects() {
   UnitPlacer* board = UnitPlacer::I.get();
   for (const Ref<BuildSlotUI>& ref : affectedSlots) {
     BuildSlotUI* slot = ref.get();
-    auto it = std::find_if(slotFxMap.begin(), slotFxMap.end(), [slot](const auto& e) { return e.first.get() == slot; });
+    auto it = std::find_if(slotFxMap.begin(), slotFxMap.end(),
+                           [slot](const auto& e) { return e.first.get() == slot; });
     if (it == slotFxMap.end()) {
-      SceneObject* fx = fxSpawnInWorld ? prefab->Instantiate(fxWorldRoot.get()) : prefab->Instantiate(&slot->object());
+      SceneObject* fx =
+          fxSpawnInWorld ? prefab->Instantiate(fxWorldRoot.get()) : prefab->Instantiate(&slot->object());
       if (!fxSpawnInWorld) {
         fx->SetLocalPosition(Vec3(0, 0, 0));
         fx->SetLocalRotation(0);

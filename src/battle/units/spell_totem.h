@@ -29,7 +29,13 @@ class BuildSlotUI;
 class SceneObject;
 class Unit;
 
-enum class SpellType { AtkPercent = 0, MoveSpeedPercent = 1, MaxHpFlat = 2, AttackSpeedPercent = 3, HealPerSecond = 4 };
+enum class SpellType {
+  AtkPercent = 0,
+  MoveSpeedPercent = 1,
+  MaxHpFlat = 2,
+  AttackSpeedPercent = 3,
+  HealPerSecond = 4
+};
 BOOST_DESCRIBE_ENUM(SpellType, AtkPercent, MoveSpeedPercent, MaxHpFlat, AttackSpeedPercent, HealPerSecond)
 KEG_JSON_ENUM_AS_NAME(SpellType)
 
@@ -63,8 +69,8 @@ struct TotemSettings {
 };
 BOOST_DESCRIBE_STRUCT(TotemSettings, (),
                       (type, rangeMode, value, radius, pattern, range, includeCenter, gridColumns, gridRows,
-                       hideInCombat, rebuildInterval, slotEffectPrefab, fxSpawnInWorld, fxWorldZ, hideSlotFxInCombat,
-                       useLevelTable, levelTable))
+                       hideInCombat, rebuildInterval, slotEffectPrefab, fxSpawnInWorld, fxWorldZ,
+                       hideSlotFxInCombat, useLevelTable, levelTable))
 
 // The totems of data/totems.json, by the unit id of the spell card that carries each:
 //   { "totems": [ { "unitId": "SpellAttack", "totem": { "type": "AtkPercent", "pattern": "Cross" } } ] }

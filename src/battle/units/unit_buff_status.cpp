@@ -91,7 +91,9 @@ void UnitBuffStatus::LateUpdate() {
   if (marked) {
     atk = atkMult;
     atkSpd = attackSpeedMult;
-    hpAdd = baseHpCaptured && maxHpRatio != 0 ? RoundHalfEven(maxHpRatio * static_cast<float>(baseMaxHpSnapshot)) : 0;
+    hpAdd = baseHpCaptured && maxHpRatio != 0
+                ? RoundHalfEven(maxHpRatio * static_cast<float>(baseMaxHpSnapshot))
+                : 0;
     hps = healPerSec;
   }
 
@@ -116,8 +118,9 @@ void UnitBuffStatus::LateUpdate() {
     _nextLogTime = Time().unscaledTime + std::max(kMinLogInterval, debugLogInterval);
     const Unit* named = unit ? unit : object().GetComponentInChildren<Unit>(true);
     std::string id = named ? std::string(Trim(named->unitId)) : "NULL";
-    LogInfo(Format("[UnitBuffStatus] unitId='{0}' applyAtk={1:F3} applyAtkSpd={2:F3} moveSpd={3:F3} hpAdd={4} stats={5}",
-                   id, atk, atkSpd, marked ? moveSpeedMult : 1.0f, hpAdd, cachedStats ? "True" : "False"));
+    LogInfo(Format(
+        "[UnitBuffStatus] unitId='{0}' applyAtk={1:F3} applyAtkSpd={2:F3} moveSpd={3:F3} hpAdd={4} stats={5}",
+        id, atk, atkSpd, marked ? moveSpeedMult : 1.0f, hpAdd, cachedStats ? "True" : "False"));
   }
 
   ResetSums();

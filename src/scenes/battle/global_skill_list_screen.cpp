@@ -56,10 +56,12 @@ GlobalSkillDetailPanelUI& BuildDetailPanel(SceneObject& screen) {
 
   kit::Widget panel = kit::Panel(holder, "Panel");
   panel.Size(kPanelSize).Anchor({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1});
-  kit::Widget icon = kit::Icon(panel, "Icon", "", {kPanelIcon, kPanelIcon});
+  kit::Widget icon = kit::Icon(panel, "Icon", kEmptyIcon, {kPanelIcon, kPanelIcon});
   icon.At(36 + kPanelIcon / 2, 36 + kPanelIcon / 2);
   auto& title = kit::Text(panel, "Title", "", theme::kBody, kit::TextLook::OnPanel);
-  kit::Widget(title.object()).Size({kPanelSize.x - kPanelIcon - 96, 64}).At(kPanelIcon + 60 + (kPanelSize.x - kPanelIcon - 96) / 2, 70);
+  kit::Widget(title.object())
+      .Size({kPanelSize.x - kPanelIcon - 96, 64})
+      .At(kPanelIcon + 60 + (kPanelSize.x - kPanelIcon - 96) / 2, 70);
   auto& description = kit::Text(panel, "Description", "", theme::kSmall, kit::TextLook::OnPanel);
   kit::Widget(description.object())
       .Size({kPanelSize.x - 72, kPanelSize.y - kPanelIcon - 72})

@@ -183,10 +183,10 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
       return nullptr;
     }
     const TotemSettings* totem = made->_totems->Find(def.id);
-    made->Add(std::make_unique<Template>(def.prefab,
-                                         [&def, s = *settings, r = *rig, unitAnimator, totem](SceneObject& root) {
-                                           BuildUnit(root, def, s, r, unitAnimator, totem);
-                                         }));
+    made->Add(std::make_unique<Template>(
+        def.prefab, [&def, s = *settings, r = *rig, unitAnimator, totem](SceneObject& root) {
+          BuildUnit(root, def, s, r, unitAnimator, totem);
+        }));
   }
 
   for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));

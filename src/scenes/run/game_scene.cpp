@@ -27,6 +27,7 @@
 #include "platform/platform_services.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
+#include "scenes/battle/global_skill_list_screen.h"
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/card.h"
@@ -241,6 +242,7 @@ void BuildGameScene(std::string_view stageList) {
   UnitPlacer& board = BuildBoard(screen, *units);
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   SlotMachineUI& ui = BuildShopStrip(screen);
+  BuildGlobalSkillList(screen);
 
   SlotMachineFlow& flow = flowObject->AddComponent<SlotMachineFlow>();
   // Without a stage chosen in the lobby, the run plays the list's first.

@@ -62,7 +62,7 @@ TEST_F(ChainLightningTest, HandlerBoundsAndLinesThatFadeAway) {
   Unit& shaman = SkilledUnit("viking", {});
   auto& handler = *shaman.GetComponent<ChainLightningSkillHandler>();
   handler.chainLightningSegments = 1;
-  storm->chainLightningOnHit.baseMaxJumps = 0;       // still one jump
+  storm->chainLightningOnHit.baseMaxJumps = 0;        // still one jump
   storm->chainLightningOnHit.baseJumpRadius = 0.01f;  // below the least radius
   handler.minSearchRadius = 1.2f;
   storm->chainLightningOnHit.popupDelay = 0;

@@ -33,9 +33,10 @@ TEST_F(SkillEffectTest, OnHitDamageEffects) {
     const UnitSkillDef* def;
     int hit;
     int extra;
-  } cases[] = {{&flat, 40, 5}, {&share, 40, 12}, {&execute, 40, 1000}, {&spared, 40, 0}, {&crit, 40, 40},
-               {&crit, 0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(ExtraDamage(*c.def, c.hit), c.extra) << c.def->skillId << " hit " << c.hit;
+  } cases[] = {{&flat, 40, 5},   {&share, 40, 12}, {&execute, 40, 1000},
+               {&spared, 40, 0}, {&crit, 40, 40},  {&crit, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtraDamage(*c.def, c.hit), c.extra) << c.def->skillId << " hit " << c.hit;
 }
 
 TEST_F(SkillEffectTest, SplashSparesItsTargetAndCountsEveryColliderItFinds) {

@@ -46,14 +46,16 @@ class SpellTotemTest : public UnitFieldTest {
     return *board->GetComponent<UnitPlacer>();
   }
 
-  Unit& Place(UnitPlacer& board, int index, const std::string& id, const std::function<void(Unit&)>& configure = {}) {
+  Unit& Place(UnitPlacer& board, int index, const std::string& id,
+              const std::function<void(Unit&)>& configure = {}) {
     Vec3 at = board.slots[index]->object().position();
     Unit& unit = MakeUnit(id, Unit::AttackMode::Melee, {at.x, at.y}, configure);
     board.slots[index]->SetOccupied(&unit.object());
     return unit;
   }
 
-  Unit& PlaceTotem(UnitPlacer& board, int index, SpellType type, const std::function<void(SpellTotem&)>& tune = {}) {
+  Unit& PlaceTotem(UnitPlacer& board, int index, SpellType type,
+                   const std::function<void(SpellTotem&)>& tune = {}) {
     return Place(board, index, "viking", [&](Unit& unit) {
       unit.settings.card.cardType = UnitCardType::Spell;
       unit.settings.flat.card.cardType = UnitCardType::Spell;
@@ -101,7 +103,8 @@ TEST_F(SpellTotemTest, CoveredCellsGlowAndNeighboursKeepTheBuffThroughATeamRebui
   UnitPlacer& board = MakeBoard();
   Unit& left = Place(board, 4, "viking");
   Unit& far = Place(board, 11, "viking");
-  Unit& totem = PlaceTotem(board, 5, SpellType::AtkPercent, [](SpellTotem& t) { t.slotEffectPrefab = "fx/test_cell"; });
+  Unit& totem =
+      PlaceTotem(board, 5, SpellType::AtkPercent, [](SpellTotem& t) { t.slotEffectPrefab = "fx/test_cell"; });
   StepFor(0.1f);
   EXPECT_NEAR(left.stats->externalAtkMult, 1.2f, 1e-5f);
   EXPECT_FLOAT_EQ(far.stats->externalAtkMult, 1);
