@@ -10,6 +10,7 @@
 #include "battle/enemies/enemy_drop_in.h"
 #include "battle/enemies/enemy_ids.h"
 #include "battle/enemies/goal_line.h"
+#include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
@@ -240,6 +241,7 @@ void BuildGameScene(std::string_view stageList) {
 
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildBoard(screen, *units);
+  BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   SlotMachineUI& ui = BuildShopStrip(screen);
   BuildGlobalSkillList(screen);
