@@ -5,10 +5,12 @@
 #include "battle/feedback/hp_bar.h"
 #include "battle/feedback/looping_motions.h"
 #include "battle/feedback/unit_visual_controller.h"
+#include "battle/skills/chain_lightning.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/attack_hitbox.h"
 #include "battle/units/heal_projectile.h"
 #include "battle/units/homing_projectile.h"
+#include "battle/units/spell_totem.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_animation_events.h"
 #include "battle/units/unit_attack.h"
@@ -40,6 +42,19 @@ constexpr float kTombstoneHalfHeight = 90 / kPixelsPerUnit;
 constexpr float kLevelScale[] = {1.0f, 1.06f, 1.12f};
 constexpr const char* kBadgePart = "lv2";
 constexpr const char* kTopBadgePart = "lv3";
+// The cells a totem covers glow in the colour of what it gives.
+struct TotemCellLook {
+  const char* name;
+  Color tint;
+};
+constexpr TotemCellLook kTotemCells[] = {
+    {"fx/totem_cell_attack", {1, 0.45f, 0.3f, 0.8f}},
+    {"fx/totem_cell_heal", {0.45f, 1, 0.5f, 0.8f}},
+    {"fx/totem_cell_health", {1, 0.85f, 0.35f, 0.8f}},
+    {"fx/totem_cell_speed", {0.5f, 0.8f, 1, 0.8f}},
+};
+// Lightning draws above every actor.
+constexpr const char* kLightningLayer = "FX";
 
 std::shared_ptr<const UnitVisualData> LevelLooks(const std::string& folder, bool hasBadge) {
   auto data = std::make_shared<UnitVisualData>();
@@ -79,8 +94,15 @@ void BuildHpBar(SceneObject& root) {
   bar.frameSR = &frameSprite;
 }
 
+void BuildTotem(SceneObject& root, const TotemSettings& settings) {
+  auto& totem = root.AddComponent<SpellTotem>();
+  static_cast<TotemSettings&>(totem) = settings;
+  // A separate object, so that hiding it in combat leaves the totem working.
+  totem.visualRoot = root.FindChild("Visual");
+}
+
 void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settings, const Rig& rig,
-               const std::shared_ptr<const AnimatorController>& animator) {
+               const std::shared_ptr<const AnimatorController>& animator, const TotemSettings* totem) {
   root.SetLayer(kUnitLayer);
   // The stats come first, so that they have woken when the unit asks them for its HP.
   root.AddComponent<UnitStats>();
@@ -90,6 +112,8 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   unit.settings = settings;
   root.AddComponent<UnitAttack>();
   root.AddComponent<UnitSkillTrigger>();
+  // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
+  root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
   auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
   collider.SetOffset(kBodyCentre);
   root.AddComponent<Rigidbody>().isKinematic = true;
@@ -119,6 +143,7 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   if (unit.settings.render.visualRoot.empty()) unit.settings.render.visualRoot = "Visual";
   if (unit.settings.anim.sprite.empty()) unit.settings.anim.sprite = "Visual/Body/Figure/body";
   if (unit.settings.flat.anim.sprite.empty()) unit.settings.flat.anim.sprite = "Visual/Body/Figure/body";
+  if (totem) BuildTotem(root, *totem);
 }
 
 std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
@@ -139,6 +164,12 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
     std::string& error) {
   std::unique_ptr<BattleTemplates> made(new BattleTemplates());
   made->_units = units;
+  ReadResult<TotemTable> totems = TotemTable::Load();
+  if (!totems) {
+    error = totems.error;
+    return nullptr;
+  }
+  made->_totems = std::make_shared<TotemTable>(std::move(*totems));
   for (const UnitDef& def : units->units) {
     if (def.prefab.empty()) continue;
     ReadResult<Rig> rig = LoadRig(UnitRigFile(def.prefab));
@@ -151,10 +182,11 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
       error = settings.error;
       return nullptr;
     }
-    made->Add(std::make_unique<Template>(def.prefab,
-                                         [&def, s = *settings, r = *rig, unitAnimator](SceneObject& root) {
-                                           BuildUnit(root, def, s, r, unitAnimator);
-                                         }));
+    const TotemSettings* totem = made->_totems->Find(def.id);
+    made->Add(std::make_unique<Template>(
+        def.prefab, [&def, s = *settings, r = *rig, unitAnimator, totem](SceneObject& root) {
+          BuildUnit(root, def, s, r, unitAnimator, totem);
+        }));
   }
 
   for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));
@@ -180,6 +212,18 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
   }));
   made->Add(std::make_unique<Template>(
       "fx/ring", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().SetSprite("fx/ring"); }));
+  for (const TotemCellLook& look : kTotemCells) {
+    made->Add(std::make_unique<Template>(look.name, [look](SceneObject& root) {
+      auto& sprite = root.AddComponent<SpriteRenderer>();
+      sprite.SetSprite("fx/totem_cell");
+      sprite.color = look.tint;
+      auto& pulse = root.AddComponent<GlowPulse>();
+      pulse.scaleAmount = 0.04f;
+      pulse.scaleSpeed = 3;
+      pulse.minAlpha = 0.45f;
+      pulse.alphaSpeed = 3;
+    }));
+  }
   made->Add(std::make_unique<Template>("world/tombstone", [](SceneObject& root) {
     auto& sprite = root.AddComponent<SpriteRenderer>();
     sprite.SetSprite("world/tombstone");

@@ -10,6 +10,7 @@
 #include "battle/enemies/enemy_drop_in.h"
 #include "battle/enemies/enemy_ids.h"
 #include "battle/enemies/goal_line.h"
+#include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
@@ -27,6 +28,7 @@
 #include "platform/platform_services.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
+#include "scenes/battle/global_skill_list_screen.h"
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/card.h"
@@ -239,8 +241,10 @@ void BuildGameScene(std::string_view stageList) {
 
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildBoard(screen, *units);
+  BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   SlotMachineUI& ui = BuildShopStrip(screen);
+  BuildGlobalSkillList(screen);
 
   SlotMachineFlow& flow = flowObject->AddComponent<SlotMachineFlow>();
   // Without a stage chosen in the lobby, the run plays the list's first.
