@@ -21,6 +21,7 @@
 #include "engine/render/text/text_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
 #include "scenes/battle/hp_bar_art.h"
@@ -91,7 +92,10 @@ class EnemyFigure : public Component {
 };
 
 void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,
-                const std::shared_ptr<const AnimatorController>& animator, const Template* missile) {
+                const std::shared_ptr<const AnimatorController>& animator, const Template* missile,
+                Canvas* burstCanvas) {
+  // The next wave's preview lines count enemies by their object's name.
+  root.SetName(record.enemyTitle);
   root.SetLayer(kEnemyLayer);
   root.SetTag(kEnemyTag);
   auto& collider = root.AddComponent<CircleCollider>(record.bodyRadius);
@@ -122,6 +126,7 @@ void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,
   enemy.damagePopupPrefab = TemplateLibrary::Find("fx/damage_popup");
   enemy.pointBurstPrefab = TemplateLibrary::Find("fx/point_burst");
   enemy.projectilePrefab = missile;
+  enemy.fxCanvas = burstCanvas;
   root.AddComponent<EnemyDropIn>();
 
   auto& look = figure->AddComponent<EnemyFigure>();
@@ -218,8 +223,8 @@ std::unique_ptr<EnemyTemplates> EnemyTemplates::Build(std::shared_ptr<const Enem
     const Template* missile =
         record.projectile.empty() ? nullptr : TemplateLibrary::Find("missiles/" + record.projectile);
     made->Add(std::make_unique<Template>(EnemyTemplateName(record.id),
-                                         [&record, r = *rig, enemyAnimator, missile](SceneObject& root) {
-                                           BuildEnemy(root, record, r, enemyAnimator, missile);
+                                         [&record, r = *rig, enemyAnimator, missile, self = made.get()](SceneObject& root) {
+                                           BuildEnemy(root, record, r, enemyAnimator, missile, self->burstCanvas());
                                          }));
   }
   return made;

@@ -22,8 +22,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/object.h"
+
 namespace keg {
 
+class Canvas;
 class Template;
 struct AnimatorController;
 struct EnemyCatalog;
@@ -47,6 +50,10 @@ class EnemyTemplates {
   const Template* Enemy(std::string_view id) const;
   const std::vector<std::unique_ptr<Template>>& templates() const { return _templates; }
 
+  // The canvas the enemies' bursts fly on; without one an enemy takes the scene's first.
+  void SetBurstCanvas(Canvas* canvas) { _burstCanvas = canvas; }
+  Canvas* burstCanvas() const { return _burstCanvas.get(); }
+
   static std::string EnemyTemplateName(std::string_view id) { return "enemies/" + std::string(id); }
 
  private:
@@ -54,6 +61,7 @@ class EnemyTemplates {
   const Template& Add(std::unique_ptr<Template> t);
 
   std::shared_ptr<const EnemyCatalog> _enemies;
+  Ref<Canvas> _burstCanvas;
   std::vector<std::unique_ptr<Template>> _templates;
 };
 
