@@ -31,7 +31,7 @@ void LoginFlagManager::Load() {
     _data = {};
     if (!text.empty()) {
       ReadResult<FlagData> read = FromJson<FlagData>(text, JsonMode::Lenient, flagKey);
-      if (read) _data = *read.value;
+      if (read) _data = *read;
     }
     _loaded = true;
     if (debugLog)

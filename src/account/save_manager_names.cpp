@@ -62,6 +62,7 @@ void SaveManager::UploadDisplayName(const std::string& name) const {
 }
 
 void SaveManager::ApplyPlayerNameAndSave(const std::string& name) {
+  if (!_data) return;
   _data->playerName = name;
   _playerNameSetupRequired = false;
   _data->playerNameSetupCompleted = true;

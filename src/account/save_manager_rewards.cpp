@@ -12,6 +12,8 @@ int SaveManager::GetPendingRewardsCount() const {
 }
 
 int SaveManager::GrantPendingList(std::vector<PendingRewardResult>* results) {
+  // Without a record the rewards stay queued for the next try.
+  if (!_data) return 0;
   int granted = 0;
   std::string unitId, tag;
   int shards = 0;

@@ -1,5 +1,6 @@
 #include "battle/battle_data.h"
 
+#include <fmt/core.h>
 
 namespace keg {
 namespace {
@@ -19,8 +20,8 @@ std::string CheckStageUnitIds(const StageCatalog& stages, const UnitDatabase& un
       named.emplace_back(reward.unitId, "waveClearGuaranteedRewards.unitId");
     for (const auto& [id, field] : named) {
       if (units.GetById(id)) continue;
-      return "data/stages.json: $.flowBalanceProfiles." + stage->flowBalance.name + "." + field +
-             ": no unit \"" + id + "\" in data/units.json";
+      return fmt::format("data/stages.json: $.flowBalanceProfiles.{}.{}: no unit \"{}\" in data/units.json",
+                         stage->flowBalance.name, field, id);
     }
   }
   return {};

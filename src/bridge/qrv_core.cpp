@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kObjectName = "QRVCore";
 
 // A failure of a message's own processing; the entry point logs it.
-[[noreturn]] void Fail(std::string message) {
-  throw std::runtime_error(std::move(message));
+[[noreturn]] void Fail(const std::string& message) {
+  throw std::runtime_error(message);
 }
 
 // Runs one host message; whatever fails in it is logged as an error, and none reaches the host.

@@ -2,6 +2,7 @@
 
 #include "engine/render/animation/animation_set.h"
 #include "engine/scene/world.h"
+#include "scenes/run/game_scene.h"
 #include "scenes/workshop/workshop.h"
 
 namespace keg {
@@ -12,6 +13,8 @@ void RegisterScenes(World& world) {
     const AnimationSet* animations = AnimationSet::Current();
     BuildWorkshop(animations ? animations->Controller("unit") : nullptr);
   });
+  world.RegisterScene("Game", [] { BuildGameScene("Game"); });
+  world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
 }
 
 }  // namespace keg

@@ -237,7 +237,10 @@ void HomingProjectile::DamageOne(Enemy& enemy, int amount, bool reportFullAmount
   UnitSkillTrigger* trigger = source->SkillTrigger();
   if (!trigger) return;
   trigger->OnHitEnemy(enemy, reportFullAmount ? amount : dealt);
-  if (hpBefore > 0 && enemy.hp <= 0 && (trigger = source->SkillTrigger())) trigger->OnKillEnemy(enemy);
+  if (hpBefore <= 0 || enemy.hp > 0) return;
+  // The hit's own skills may have swapped the trigger out.
+  trigger = source->SkillTrigger();
+  if (trigger) trigger->OnKillEnemy(enemy);
 }
 
 void HomingProjectile::ApplyRandomSprite() {

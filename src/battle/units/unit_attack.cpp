@@ -337,7 +337,10 @@ void UnitAttack::DamageAndReport(Enemy& target, int finalDamage, bool isCrit, in
   UnitSkillTrigger* trigger = unit->SkillTrigger();
   if (!trigger || !hit) return;
   trigger->OnHitEnemy(target, dealt);
-  if (hpBefore > 0 && target.hp <= 0 && (trigger = unit->SkillTrigger())) trigger->OnKillEnemy(target);
+  if (hpBefore <= 0 || target.hp > 0) return;
+  // The hit's own skills may have swapped the trigger out.
+  trigger = unit->SkillTrigger();
+  if (trigger) trigger->OnKillEnemy(target);
 }
 
 void UnitAttack::CircleArea(Enemy& primary, float radius) {

@@ -25,8 +25,9 @@ std::optional<std::string>& Root() {
 }  // namespace
 
 const std::string& AssetRoot() {
-  if (!Root()) Root() = DefaultRoot();
-  return *Root();
+  std::optional<std::string>& root = Root();
+  if (!root) root = DefaultRoot();
+  return *root;
 }
 
 void SetAssetRoot(std::string root) {

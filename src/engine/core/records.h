@@ -99,10 +99,11 @@ struct ReadResult {
   std::vector<std::string> warnings;  // lenient mode: what kept its default, and where
 
   explicit operator bool() const { return value.has_value(); }
-  T& operator*() { return *value; }
-  const T& operator*() const { return *value; }
-  T* operator->() { return &*value; }
-  const T* operator->() const { return &*value; }
+  // As with std::optional, the caller tests first.
+  T& operator*() { return *value; }                // NOLINT(bugprone-unchecked-optional-access)
+  const T& operator*() const { return *value; }    // NOLINT(bugprone-unchecked-optional-access)
+  T* operator->() { return &*value; }              // NOLINT(bugprone-unchecked-optional-access)
+  const T* operator->() const { return &*value; }  // NOLINT(bugprone-unchecked-optional-access)
 };
 
 // Writes any supported value; a record becomes an object.

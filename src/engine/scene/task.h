@@ -108,7 +108,8 @@ class [[nodiscard]] Task {
   decltype(auto) result() const {
     if (!done()) throw std::logic_error("result of an unfinished Task");
     if (_state->error) std::rethrow_exception(_state->error);
-    if constexpr (!std::is_void_v<T>) return *_state->value;
+    // Done without an error means the value was set.
+    if constexpr (!std::is_void_v<T>) return *_state->value;  // NOLINT(bugprone-unchecked-optional-access)
   }
 
   bool await_ready() const noexcept { return done(); }

@@ -1,0 +1,125 @@
+// The run's presentation: the shop roots, the objects shown per phase, and the panels that slide
+// away when a wave starts. Slides run on real time, so they play while the game is paused.
+#include <algorithm>
+
+#include "battle/waves/wave_spawner.h"
+#include "engine/core/format.h"
+#include "engine/scene/scene_object.h"
+#include "engine/widgets/rect_transform.h"
+#include "engine/widgets/tween.h"
+#include "run/shop/slot_machine_ui.h"
+#include "run/slot_machine_flow.h"
+
+namespace keg {
+namespace {
+
+constexpr float kDefaultSlideWait = 0.18f;
+constexpr float kMinSlideSeconds = 0.01f;
+constexpr const char* kBossApproaching = "BOSS APPROACHING!";
+
+void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
+  if (SceneObject* o = object.get(); o && o->activeSelf() != active) o->SetActive(active);
+}
+
+void Initialize(SlotMachineFlowSettings::CombatPanelSlideEntry& entry) {
+  RectTransform* rect = entry.targetRect.get();
+  if (!rect) return;
+  if (!entry.targetRoot) entry.targetRoot = Ref<SceneObject>(&rect->object());
+  if (entry.initialized) return;
+  entry.shownPos = rect->anchoredPosition();
+  entry.initialized = true;
+}
+
+Routine SlideOut(SlotMachineFlowSettings::CombatPanelSlideEntry* entry) {
+  Ref<RectTransform> rect = entry->targetRect;
+  if (!rect) co_return;
+  SetActiveIfSet(entry->targetRoot, true);
+  const Vec2 from = rect->anchoredPosition();
+  const Vec2 to{entry->shownPos.x, entry->hiddenY};
+  co_await Tween(std::max(entry->duration, kMinSlideSeconds),
+                 entry->useUnscaledTime ? Clock::Real : Clock::Game, [rect, from, to](float t) {
+                   if (rect) rect->SetAnchoredPosition(from + (to - from) * EaseOutCubic(t));
+                 });
+  if (entry->disableWhenHidden) SetActiveIfSet(entry->targetRoot, false);
+}
+
+}  // namespace
+
+void SlotMachineFlow::SetRootsActive(bool on) {
+  SetActiveIfSet(worldUI.slotRootToToggle, on);
+  SetActiveIfSet(worldUI.extraRootToToggle, on);
+}
+
+void SlotMachineFlow::UpdateUI_TogglesOnPhaseChange() {
+  const bool combat = phase == GamePhase::Combat;
+  SetActiveIfSet(worldUI.house, combat);
+  SetActiveIfSet(worldUI.hpBarUI, combat);
+  SetActiveIfSet(worldUI.rerollButton, false);
+  SetActiveIfSet(worldUI.mergeButton, !combat);
+  SetActiveIfSet(worldUI.boardEffectUI, !combat);
+  if (phase == GamePhase::Shop) {
+    SetActiveIfSet(worldUI.spinButtonRoot, true);
+    SetActiveIfSet(worldUI.startWaveButtonRoot, true);
+  }
+}
+
+void SlotMachineFlow::ShowCombatPanelsInstant() {
+  for (CombatPanelSlideEntry& entry : refs.combatPanelSlides) {
+    Initialize(entry);
+    if (entry.co) StopRoutine(entry.co);
+    SetActiveIfSet(entry.targetRoot, true);
+    if (RectTransform* rect = entry.targetRect.get()) rect->SetAnchoredPosition(entry.shownPos);
+  }
+}
+
+void SlotMachineFlow::SlideHideCombatPanels() {
+  for (CombatPanelSlideEntry& entry : refs.combatPanelSlides) {
+    Initialize(entry);
+    if (entry.co) StopRoutine(entry.co);
+    if (entry.targetRect) entry.co = StartRoutine(SlideOut(&entry));
+  }
+}
+
+float SlotMachineFlow::GetCombatPanelSlideWait() const {
+  float wait = 0;
+  for (const CombatPanelSlideEntry& entry : refs.combatPanelSlides)
+    if (entry.targetRect) wait = std::max(wait, std::max(entry.duration, kMinSlideSeconds));
+  return wait > 0 ? wait : kDefaultSlideWait;
+}
+
+void SlotMachineFlow::ApplyShopBossWarningPersistent() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  int next = wave + 1;
+  if (phase == GamePhase::Shop && next <= Config_MaxWave() && spawner->HasSpecialWave(next)) {
+    ui->SetBossWarningPersistent(true, spawner->GetSpecialWaveWarningMessage(next));
+    return;
+  }
+  ui->SetBossWarningPersistent(false, kBossApproaching);
+}
+
+void SlotMachineFlow::ApplyShopNextWaveSpawnPlanPreview() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  int next = wave + 1;
+  if (phase != GamePhase::Shop || next > Config_MaxWave()) {
+    ui->SetNextWaveSpawnPlanText("");
+    return;
+  }
+  // Drawn once per shop visit: the plan shown is the plan the wave then spawns.
+  if (_lastPreviewNextWave != next) {
+    _lastPreviewNextWave = next;
+    WaveSpawner::SpawnPlanPreview plan = spawner->PrepareSpawnPlanForWave(next);
+    if (plan.lines.empty()) {
+      _lastPreviewText = Format("NEXT WAVE {0}\n(Preview unavailable)", next);
+    } else {
+      _lastPreviewText = Format("NEXT WAVE {0}", next);
+      for (const std::string& line : plan.lines) _lastPreviewText += "\n" + line;
+    }
+  }
+  ui->SetNextWaveSpawnPlanText(_lastPreviewText);
+}
+
+}  // namespace keg

@@ -1,0 +1,15 @@
+// The run scene: the field with its backdrop, the keg behind the goal line and the wave spawner's
+// lanes; the 4 x 3 board; the shop strip under it; and the live run controller wired to them.
+//
+//   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
+//
+// `stageList` names the stage table the spawner and the controller resolve their stage from.
+#pragma once
+
+#include <string_view>
+
+namespace keg {
+
+void BuildGameScene(std::string_view stageList);
+
+}  // namespace keg

@@ -1,0 +1,125 @@
+// A run on a board: the live controller over a 12-cell board, with a spawner whose stage the test
+// shapes (start HP and points, waves, boss interval, rewards) and unit templates registered by
+// name, as the catalogue's `prefab` names them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/waves/wave_spawner.h"
+#include "board/board_fixture.h"
+#include "engine/core/random.h"
+#include "engine/core/text.h"
+#include "run/slot_machine_flow.h"
+
+namespace keg::test {
+
+class RunTest : public BoardTest {
+ protected:
+  RunTest() {
+    auto catalogue = std::make_shared<UnitDatabase>(*database);
+    catalogue->units.push_back(Row("NormalViking"));
+    catalogue->units.push_back(Row("champion", UnitDef::Rare::hero));
+    for (UnitDef& unit : catalogue->units) {
+      unit.prefab = "units/" + unit.id;
+      unit.pos = Trim(unit.id) == unit.id ? 10 : 0;
+      unit.buyPrice = 3;
+    }
+    database = catalogue;
+    UnitDatabase::SetLoaded(database);
+    for (const UnitDef& unit : database->units) {
+      if (unit.pos <= 0) continue;
+      _templates.push_back(MakeUnitTemplate(unit.id));
+      TemplateLibrary::Register(*_templates.back());
+    }
+    _boss = std::make_unique<Template>("boss", [](SceneObject&) {});
+
+    auto runtime = std::make_shared<WaveRuntimeProfile>();
+    runtime->baseSpawnCount = 3;
+    runtime->addSpawnPerWave = 0;
+    auto reward = std::make_shared<WaveRewardProfile>();
+    reward->baseEnemyKillPoints = 2;
+    reward->baseClearPoints = 10;
+    reward->addClearPointsPerWave = 0;
+    waves = std::make_shared<WaveStageProfile>();
+    waves->startHP = 20;
+    waves->startPoints = 10;
+    waves->maxWave = 20;
+    waves->bossWave = 0;
+    waves->runtimeProfile = {"runtime", runtime};
+    waves->rewardProfile = {"reward", reward};
+    profile = std::make_shared<FlowBalanceProfile>();
+    profile->gameOver.gameOverOnClearWave = 0;
+    stage = std::make_shared<StageDefinition>();
+  }
+  ~RunTest() override {
+    for (const auto& t : _templates) TemplateLibrary::Unregister(*t);
+  }
+
+  // The stage as the test has shaped it, then the board, the spawner and the controller; the
+  // controller's start runs in the first frame.
+  SlotMachineFlow& StartRun(bool withProfile = true) {
+    stage->waveStage = {"waves", waves};
+    if (withProfile) stage->flowBalance = {"profile", profile};
+    board = &MakeBoard();
+    SceneObject* spawnerObject = SceneObject::Create("WaveSpawner");
+    world.BuildDormant([&] {
+      spawner = &spawnerObject->AddComponent<WaveSpawner>();
+      spawner->autoResolveStageDefinitionOnAwake = false;
+      spawner->stageDefinition = stage;
+      spawner->enemyTemplates = [this](std::string_view id) { return id == "boss" ? _boss.get() : nullptr; };
+    });
+    world.BuildDormant([&] {
+      SceneObject* object = SceneObject::Create("SlotMachineFlow");
+      flow = &object->AddComponent<SlotMachineFlow>();
+      flow->autoResolveStageDefinitionOnAwake = false;
+      flow->stageDefinition = stage;
+      flow->unitDatabase = database;
+      flow->refs.spawner = Ref<WaveSpawner>(spawner);
+      flow->random = &rng;
+      flow->worldUI.pauseOnGameOver = false;
+    });
+    Step();
+    Step();
+    return *flow;
+  }
+
+  // Starts the wave and lets the slide pass: the gate is then closed until both sides report.
+  void StartWave() {
+    flow->StartNextWave();
+    for (int i = 0; i < 15; ++i) Step();
+  }
+
+  void KillWave() {
+    for (int i = 0; i < flow->WaveTotal(); ++i) flow->OnEnemyKilled();
+    Step();
+    Step();
+    Step();
+  }
+
+  int OccupiedCells() { return board->PlacedUnitCount(); }
+
+  Random rng{7};
+  std::shared_ptr<WaveStageProfile> waves;
+  std::shared_ptr<FlowBalanceProfile> profile;
+  std::shared_ptr<StageDefinition> stage;
+  UnitPlacer* board = nullptr;
+  WaveSpawner* spawner = nullptr;
+  SlotMachineFlow* flow = nullptr;
+
+ private:
+  static std::unique_ptr<Template> MakeUnitTemplate(const std::string& id) {
+    return std::make_unique<Template>("units/" + id, [id](SceneObject& root) {
+      root.AddComponent<UnitStats>();
+      Unit& unit = root.AddComponent<Unit>();
+      unit.unitId = id;
+      unit.settings.MigrateLegacy_ToGroups_Once();
+    });
+  }
+
+  std::vector<std::unique_ptr<Template>> _templates;
+  std::unique_ptr<Template> _boss;
+};
+
+}  // namespace keg::test
