@@ -34,7 +34,8 @@ struct EnemyRecord : EnemySettings {
   std::string ArtFolder() const { return "enemies/" + id; }
   std::string PreviewIcon() const { return ArtFolder() + "/icon"; }
 };
-BOOST_DESCRIBE_STRUCT(EnemyRecord, (EnemySettings), (id, size, bodyRadius, hpBarHeight, hpBarWidth, projectile))
+BOOST_DESCRIBE_STRUCT(EnemyRecord, (EnemySettings),
+                      (id, size, bodyRadius, hpBarHeight, hpBarWidth, projectile))
 KEG_JSON_REQUIRED(EnemyRecord, id)
 
 struct EnemyCatalog {

@@ -37,8 +37,9 @@ void WaveEnemyIconPanelUI::RefreshForWave(int wave) {
   }
   std::set<const Sprite*> used;
   for (const WaveEnemyEntry& entry : entries) {
-    const Template* prefab =
-        waveSpawner->enemyTemplates && !entry.prefab.empty() ? waveSpawner->enemyTemplates(entry.prefab) : nullptr;
+    const Template* prefab = waveSpawner->enemyTemplates && !entry.prefab.empty()
+                                 ? waveSpawner->enemyTemplates(entry.prefab)
+                                 : nullptr;
     if (!prefab || !entry.showInPreview) continue;
     const Enemy* enemy = prefab->Prototype<Enemy>();
     if (!enemy || !enemy->previewIcon) continue;

@@ -199,8 +199,8 @@ void BuildPreview(BattleField& field, Widget screen, WaveSpawner& spawner, const
   Widget(lines.object()).Size(kLinesSize).At(kLinesSize.x * 0.5f + 24, kPreviewSize.y * 0.5f);
   preview.nextWave = &lines;
   Widget icons = Row(panel, "Icons", 14, Alignment::MiddleLeft);
-  icons.Size({kPreviewSize.x - kLinesSize.x - 60, kIconSize.y}).At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f,
-                                                                  kPreviewSize.y * 0.5f);
+  icons.Size({kPreviewSize.x - kLinesSize.x - 60, kIconSize.y})
+      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y * 0.5f);
 
   Label& warning = Text(shop, "BossWarning", "", theme::kBody, TextLook::Gold);
   Widget(warning.object()).Size({900, 60}).At(Camera::kLayoutWidth * 0.5f, kBossWarningY);
@@ -263,7 +263,8 @@ BattleField BuildBattleField(const BattleFieldSettings& settings) {
   }
   const BattleData& data = *settings.data;
   field.stages = &data.stages->List(settings.stageList);
-  if (field.stages->empty()) LogWarning("[BattleField] no stage list \"" + std::string(settings.stageList) + "\"");
+  if (field.stages->empty())
+    LogWarning("[BattleField] no stage list \"" + std::string(settings.stageList) + "\"");
 
   // Everything is built dormant and wakes at the end, when the spawner has its stages.
   SceneObject* root = SceneObject::Create("Field");
@@ -272,9 +273,11 @@ BattleField BuildBattleField(const BattleFieldSettings& settings) {
   auto& keep = root->AddComponent<FieldTemplates>();
   const AnimationSet* animations = AnimationSet::Current();
   std::string error;
-  keep.enemies = EnemyTemplates::Build(data.enemies, animations ? animations->Controller("enemy") : nullptr, error);
+  keep.enemies =
+      EnemyTemplates::Build(data.enemies, animations ? animations->Controller("enemy") : nullptr, error);
   if (keep.enemies && data.units)
-    keep.units = BattleTemplates::Build(data.units, animations ? animations->Controller("unit") : nullptr, error);
+    keep.units =
+        BattleTemplates::Build(data.units, animations ? animations->Controller("unit") : nullptr, error);
   if (!keep.enemies || !keep.units) {
     LogError("[BattleField] templates: " + error);
     Destroy(*root);

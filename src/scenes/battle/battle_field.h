@@ -61,7 +61,7 @@ struct BattleField {
   Ref<WaveSpawner> spawner;
   Ref<SceneObject> enemies;  // the spawner's parent of spawned enemies
   Ref<SceneObject> vfxRoot;
-  Ref<SceneObject> tower;    // the keg, tagged "tower"
+  Ref<SceneObject> tower;  // the keg, tagged "tower"
   Ref<HPbar> towerBar;
   Ref<SceneObject> goalLine;
   Ref<Canvas> screen;

@@ -222,10 +222,11 @@ std::unique_ptr<EnemyTemplates> EnemyTemplates::Build(std::shared_ptr<const Enem
     }
     const Template* missile =
         record.projectile.empty() ? nullptr : TemplateLibrary::Find("missiles/" + record.projectile);
-    made->Add(std::make_unique<Template>(EnemyTemplateName(record.id),
-                                         [&record, r = *rig, enemyAnimator, missile, self = made.get()](SceneObject& root) {
-                                           BuildEnemy(root, record, r, enemyAnimator, missile, self->burstCanvas());
-                                         }));
+    made->Add(std::make_unique<Template>(
+        EnemyTemplateName(record.id),
+        [&record, r = *rig, enemyAnimator, missile, self = made.get()](SceneObject& root) {
+          BuildEnemy(root, record, r, enemyAnimator, missile, self->burstCanvas());
+        }));
   }
   return made;
 }

@@ -132,7 +132,8 @@ void BuildGameScene(std::string_view stageList) {
     LogError("[Game] battle data: " + data.error);
     return;
   }
-  BattleField field = BuildBattleField({.data = &*data, .stageList = stageList, .storage = Platform().storage});
+  BattleField field =
+      BuildBattleField({.data = &*data, .stageList = stageList, .storage = Platform().storage});
   if (!field.ok()) return;
   const std::vector<StageDefinitionEntry>& stages = *field.stages;
   SceneObject* units = SceneObject::Create("Unitcontainer");
