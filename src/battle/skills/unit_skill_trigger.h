@@ -6,6 +6,9 @@
 // Every answer here is the neutral one (no skill active): the skill runtime overrides them.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/scene/component.h"
 
 namespace keg {
@@ -13,6 +16,7 @@ namespace keg {
 class Enemy;
 class Unit;
 struct UnitDef;
+struct UnitSkillDef;
 
 class UnitSkillTrigger : public Component {
  public:
@@ -47,6 +51,16 @@ class UnitSkillTrigger : public Component {
   // After each hit, with the HP it removed (an explosion reports its full damage), and after a kill.
   virtual void OnHitEnemy(Enemy& /*target*/, int /*damageDealt*/) {}
   virtual void OnKillEnemy(Enemy& /*target*/) {}
+
+  // From the board's synergies. Synergy skills are all withdrawn and granted again at every board
+  // change; external skills go by their source key ("TypeSynergyRule:3").
+  virtual void AddSynergySkill(const UnitSkillDef& /*skill*/, int /*level*/,
+                               const std::string& /*sourceSynergyId*/) {}
+  virtual void ClearSynergySkills() {}
+  virtual void AddExternalSkill(const UnitSkillDef& /*skill*/, const std::string& /*externalSourceKey*/) {}
+  virtual void RemoveExternalSkillsBySourcePrefix(std::string_view /*prefix*/) {}
+  // The attack fraction this unit's team attack skills give every placed unit.
+  virtual float GetTeamAttackPowerBuffPct() const { return 0; }
 };
 
 }  // namespace keg
