@@ -25,6 +25,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "scenes/battle/hp_bar_art.h"
 #include "scenes/battle/rig_figure.h"
 
 namespace keg {
@@ -76,24 +77,6 @@ bool HasPart(const Rig& rig, std::string_view name) {
   return std::any_of(rig.parts.begin(), rig.parts.end(), [&](const RigPart& p) { return p.name == name; });
 }
 
-void BuildHpBar(SceneObject& root) {
-  SceneObject* barObject = SceneObject::Create("HPbar", &root);
-  barObject->SetLocalPosition(Vec2(0, kHpBarHeight));
-  barObject->AddComponent<SortingGroup>();
-  auto& bar = barObject->AddComponent<HPbar>();
-  SceneObject* frame = SceneObject::Create("frame", barObject);
-  auto& frameSprite = frame->AddComponent<SpriteRenderer>();
-  frameSprite.SetSprite("world/hp_frame");
-  SceneObject* fill = SceneObject::Create("fill", barObject);
-  fill->SetLocalScale(Vec3(kHpFillWidth, 1, 1));
-  auto& fillSprite = fill->AddComponent<SpriteRenderer>();
-  fillSprite.SetSprite("world/hp_fill");
-  fillSprite.sortingOrder = 1;
-  bar.fill = fill;
-  bar.fillSR = &fillSprite;
-  bar.frameSR = &frameSprite;
-}
-
 void BuildTotem(SceneObject& root, const TotemSettings& settings) {
   auto& totem = root.AddComponent<SpellTotem>();
   static_cast<TotemSettings&>(totem) = settings;
@@ -136,8 +119,7 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   looks.targetAnimator = &anim;
   if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
     looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
-  BuildHpBar(root);
-  if (SceneObject* hp = root.FindChild("HPbar")) looks.hpRoot = hp;
+  looks.hpRoot = &BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth).object();
 
   // Authored settings name the visual root; the main sprite is the body.
   if (unit.settings.render.visualRoot.empty()) unit.settings.render.visualRoot = "Visual";
