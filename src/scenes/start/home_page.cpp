@@ -1,7 +1,7 @@
 #include "account/save_manager.h"
 #include "engine/core/format.h"
-#include "meta/stages/start_button_handler.h"
 #include "meta/stages/stage_select_ui.h"
+#include "meta/stages/start_button_handler.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/common/ui_objects.h"
 #include "scenes/kit/button.h"
@@ -128,14 +128,19 @@ ModeTabUI& BuildModeTabs(Widget screen, Button& mainStart) {
 
 HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   Widget screen = Screen("HomeCanvas", kHomeSortOrder);
-  Icon(screen, "Backdrop", "world/bg_forest", {1080, 1920}).Fill();
+  // Stretched rather than fitted, so that a taller screen shows no bare band.
+  Icon(screen, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
   BuildTopBar(screen);
 
   Label& best = Centred(Text(screen, "BestStage", "", theme::kHeadline, TextLook::Gold));
   Widget(best.object()).Size({900, 110}).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -290});
   screen.object().AddComponent<HomeBestWaveUI>().bestWaveText = &best;
   Label& subtitle = Centred(Text(screen, "Subtitle", "맥주통을 지켜라!", theme::kTitle));
-  Widget(subtitle.object()).Size({900, 80}).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -380});
+  Widget(subtitle.object())
+      .Size({900, 80})
+      .Anchor({0.5f, 1}, {0.5f, 1})
+      .rect()
+      .SetAnchoredPosition({0, -380});
 
   ThemedButton& mail = SideButton(screen, "MailButton", "ui/icons/mail", "우편함", true, 300);
   Widget badge = Icon(mail.object(), "Badge", "ui/knob", {kBadge, kBadge});

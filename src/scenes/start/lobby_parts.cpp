@@ -52,7 +52,9 @@ void BuildRewardCell(SceneObject& root) {
   face.Fill(kFaceInset);
   face.Get<Image>().raycastTarget = true;
   Widget icon = Icon(face, "Icon", "ui/icons/coin", {120, 120});
-  icon.Anchor({0.5f - kIconShare / 2, 0.3f}, {0.5f + kIconShare / 2, 0.92f}).rect().SetOffsets({0, 0}, {0, 0});
+  icon.Anchor({0.5f - kIconShare / 2, 0.3f}, {0.5f + kIconShare / 2, 0.92f})
+      .rect()
+      .SetOffsets({0, 0}, {0, 0});
   icon.Get<Image>().preserveAspect = true;
   item.rewardImage = &icon.Get<Image>();
   Label& amount = Centred(Text(face, "Amount", "", theme::kBody, TextLook::Gold));

@@ -50,7 +50,7 @@ MailboxPanelUI& BuildMailbox(kit::Widget popups, RewardResultCanvasUI& result, F
 UnitSelectPanelUI& BuildPrePick(kit::Widget popups);
 
 StageSelectUI& BuildStagePicker(kit::Widget popups, RewardResultCanvasUI& result, FloatingTextUI& toast,
-                                 UnitSelectPanelUI& prePick);
+                                UnitSelectPanelUI& prePick);
 
 // The cover both starts show while a run is being prepared: a tip over the keg's backdrop.
 struct LoadingCover {

@@ -3,12 +3,12 @@
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/mail/reward_mail_item_ui.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
-#include "ui/floating_text_ui.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/list.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
+#include "ui/floating_text_ui.h"
 #include "ui/ui_juice.h"
 
 namespace keg {
@@ -42,7 +42,10 @@ void BuildMailRow(SceneObject& root) {
   item.remainingTimeText = &days;
 
   Widget rewards = Grid(face, "Rewards", kRewardCell, {12, 0}, 4);
-  rewards.Anchor({0, 0}, {0, 0}).Pivot({0, 0}).rect().SetOffsets({32, 22}, {32 + 4 * 144, 22 + kRewardCell.y});
+  rewards.Anchor({0, 0}, {0, 0})
+      .Pivot({0, 0})
+      .rect()
+      .SetOffsets({32, 22}, {32 + 4 * 144, 22 + kRewardCell.y});
   item.rewardItemRoot = &rewards.rect();
   item.rewardItemPrefab = &RewardCellTemplate();
   item.unitDatabase = UnitDatabase::Loaded();
@@ -77,7 +80,8 @@ MailboxPanelUI& BuildMailbox(Widget popups, RewardResultCanvasUI& result, Floati
 
   ScrollList list = VerticalList(modal.body(), "Mails", theme::kSpacing);
   list.view.Fill().rect().SetOffsets({0, kFooter}, {0, 0});
-  Label& empty = Centred(Text(modal.body(), "Empty", "받은 메일이 없습니다.", theme::kBody, TextLook::OnPanel));
+  Label& empty =
+      Centred(Text(modal.body(), "Empty", "받은 메일이 없습니다.", theme::kBody, TextLook::OnPanel));
   Widget(empty.object()).Size({700, 100}).At(kWindow.x / 2 - 2 * theme::kPadding, 400);
   ThemedButton& claimAll = ActionButton(modal.body(), "ClaimAll", "모두 받기", theme::Tone::Gold);
   Widget(claimAll.object()).Pin(Edge::Bottom, 0);

@@ -60,7 +60,8 @@ UnitSelectPanelUI& BuildPrePick(Widget popups) {
   Widget holder = Node(popups, "UnitSelectPanel");
   holder.Fill();
   auto& panel = holder.object().AddComponent<UnitSelectPanelUI>();
-  Modal& modal = LobbyModal(holder, "PrePick", "출전 유닛 선택", kWindow, [&panel] { panel.CloseImmediate(); });
+  Modal& modal =
+      LobbyModal(holder, "PrePick", "출전 유닛 선택", kWindow, [&panel] { panel.CloseImmediate(); });
   Widget body(modal.body());
 
   Widget previews = Node(body, "Previews").Dock(Edge::Top, kPreviewSize);
@@ -80,14 +81,17 @@ UnitSelectPanelUI& BuildPrePick(Widget popups) {
   panel.warningText = &warning;
 
   ScrollList units = GridList(body, "Owned", kPickCell, kPickSpacing, kPickColumns);
-  units.view.Fill().rect().SetOffsets({0, theme::kButtonHeight + theme::kPadding}, {0, -(kPreviewSize + 124)});
+  units.view.Fill().rect().SetOffsets({0, theme::kButtonHeight + theme::kPadding},
+                                      {0, -(kPreviewSize + 124)});
   panel.contentRoot = &units.content.rect();
   panel.itemPrefab = &PickCellTemplate();
   panel.unitDatabase = UnitDatabase::Loaded();
 
   Widget buttons = Row(body, "Buttons", theme::kSpacing * 2).Dock(Edge::Bottom, theme::kButtonHeight);
-  ThemedButton& cancel = ActionButton(buttons, "Cancel", "취소", theme::Tone::Grey, {360, theme::kButtonHeight});
-  ThemedButton& confirm = ActionButton(buttons, "Confirm", "출전", theme::Tone::Green, {360, theme::kButtonHeight});
+  ThemedButton& cancel =
+      ActionButton(buttons, "Cancel", "취소", theme::Tone::Grey, {360, theme::kButtonHeight});
+  ThemedButton& confirm =
+      ActionButton(buttons, "Confirm", "출전", theme::Tone::Green, {360, theme::kButtonHeight});
   panel.cancelButton = &cancel;
   panel.confirmButton = &confirm;
   panel.panelRoot = &modal.object();

@@ -22,7 +22,8 @@ constexpr float kGridHeight = 820;
 RewardResultCanvasUI& BuildResultPanel() {
   Widget canvas = Screen("RewardResultCanvas", kResultSortOrder);
   auto& panel = canvas.object().AddComponent<RewardResultCanvasUI>();
-  Modal& modal = LobbyModal(canvas, "ResultPanel", "획득 보상", kWindow, [&panel] { panel.CloseResultPanel(); });
+  Modal& modal =
+      LobbyModal(canvas, "ResultPanel", "획득 보상", kWindow, [&panel] { panel.CloseResultPanel(); });
   modal.closeOnShade = false;
 
   Widget cards = Grid(modal.body(), "Cards", kCardCell, kCardSpacing, kCardColumns);

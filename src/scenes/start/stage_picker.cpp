@@ -4,14 +4,14 @@
 #include "battle/battle_data.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/widgets/canvas.h"
+#include "meta/rewards/reward_result_canvas_ui.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/unit_select_panel_ui.h"
-#include "meta/rewards/reward_result_canvas_ui.h"
-#include "ui/floating_text_ui.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
+#include "ui/floating_text_ui.h"
 #include "ui/ui_juice.h"
 
 namespace keg {
@@ -49,7 +49,7 @@ ThemedButton& Arrow(Widget view, const char* name, const char* icon, float x) {
 }  // namespace
 
 StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, FloatingTextUI& toast,
-                                 UnitSelectPanelUI& prePick) {
+                                UnitSelectPanelUI& prePick) {
   Widget holder = Node(popups, "StageSelect");
   holder.Fill();
   auto& picker = holder.object().AddComponent<StageSelectUI>();
@@ -81,7 +81,8 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
   ThemedButton& right = Arrow(view, "Right", "ui/icons/arrow_right", width - kArrowSize / 2 - 10);
   picker.leftArrowButton = &left;
   picker.rightArrowButton = &right;
-  picker.leftArrowIcon = left.object().FindDeep("Icon") ? left.object().FindDeep("Icon")->GetComponent<Image>() : nullptr;
+  picker.leftArrowIcon =
+      left.object().FindDeep("Icon") ? left.object().FindDeep("Icon")->GetComponent<Image>() : nullptr;
   picker.rightArrowIcon =
       right.object().FindDeep("Icon") ? right.object().FindDeep("Icon")->GetComponent<Image>() : nullptr;
   picker.leftArrowEnabledSprite = picker.leftArrowDisabledSprite = FindSprite("ui/icons/arrow_left");
@@ -129,7 +130,8 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
   picker.startButtonLockHint = &hint.object();
   picker.startButtonLockHintText = &hint;
 
-  ThemedButton& pick = ActionButton(body, "PrePickOpen", "출전 유닛", theme::Tone::Blue, {260, kStartButton.y});
+  ThemedButton& pick =
+      ActionButton(body, "PrePickOpen", "출전 유닛", theme::Tone::Blue, {260, kStartButton.y});
   Widget(pick.object()).Pin(Edge::Bottom, 0).Nudge({-320, 0});
   pick.onClick.AddAuthored(prePick, &UnitSelectPanelUI::Open);
   picker.unitSelectPanel = &prePick;
@@ -147,10 +149,14 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
 LoadingCover BuildLoadingCover() {
   Widget cover = Screen("LoadingCanvas", kLoadingSortOrder);
   auto& group = cover.object().AddComponent<CanvasGroup>();
-  Icon(cover, "Backdrop", "world/bg_forest", {1080, 1920}).Fill();
+  Icon(cover, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
   Icon(cover, "Keg", "world/keg", {360, 360}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
   Label& title = Centred(Text(cover, "Title", "맥주통을 지켜라!", theme::kHeadline, TextLook::Gold));
-  Widget(title.object()).Size({1000, 120}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).rect().SetAnchoredPosition({0, 340});
+  Widget(title.object())
+      .Size({1000, 120})
+      .Anchor({0.5f, 0.5f}, {0.5f, 0.5f})
+      .rect()
+      .SetAnchoredPosition({0, 340});
   Widget tipPanel = Panel(cover, "TipPanel", PanelLook::Navy);
   tipPanel.Size({940, 200}).Anchor({0.5f, 0}, {0.5f, 0}).rect().SetAnchoredPosition({0, 260});
   Label& tip = Centred(Text(tipPanel, "Tip", "", theme::kBody));

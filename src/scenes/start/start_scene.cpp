@@ -1,5 +1,7 @@
 #include "scenes/start/start_scene.h"
 
+#include <array>
+
 #include "account/save_manager.h"
 #include "battle/waves/wave_spawner.h"
 #include "engine/scene/world.h"
@@ -23,8 +25,8 @@ namespace {
 
 using namespace kit;
 
-// The run's own canvas, which the in-place start shows in place of the home page.
-constexpr const char* kRunCanvasName = "Run";
+// The run's own canvases, which the in-place start shows in place of the home page.
+constexpr std::array<const char*, 2> kRunCanvasNames = {"FieldScreen", "Run"};
 
 void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
@@ -42,8 +44,10 @@ void BuildStartScene() {
   // The game view beside the lobby: its run waits, hidden, for the picker's start.
   BuildGameScene("Game");
   World& world = World::Current();
-  SceneObject* runCanvas = world.FindObjectByName(kRunCanvasName);
-  if (runCanvas) runCanvas->SetActive(false);
+  SceneObject* gameView = SceneObject::Create("GameView");
+  for (const char* name : kRunCanvasNames)
+    if (SceneObject* canvas = world.FindObjectByName(name)) canvas->SetParent(gameView, false);
+  gameView->SetActive(false);
 
   FloatingTextUI& toast = BuildToast();
   BuildConfirmPopup();
@@ -59,7 +63,7 @@ void BuildStartScene() {
   picker.targetSlotMachineFlow = SlotMachineFlow::I;
   picker.loadingCg = &cover.group;
   picker.tipText = &cover.tip;
-  picker.gameCanvas = runCanvas;
+  picker.gameCanvas = gameView;
   picker.popupToClose = &popups.object();
 
   HomePage home = BuildHomePage(picker, cover);
