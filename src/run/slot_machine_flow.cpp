@@ -9,6 +9,7 @@
 #include "battle/enemies/enemy_registry.h"
 #include "battle/feedback/hp_bar.h"
 #include "battle/units/unit.h"
+#include "battle/waves/wave_preview.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
@@ -214,6 +215,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   if (UnitPlacer* board = Board()) board->ResyncOccupiedSlots();
   _boardDirty = _uiDirty = true;
   StartRoutine(CoAutoSpinOnce());
+  if (WaveEnemyIconPanelUI* icons = enemyIconPanelUI.get()) icons->RefreshForWave(wave + 1);
 }
 
 void SlotMachineFlow::StartNextWave() {

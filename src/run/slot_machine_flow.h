@@ -221,7 +221,9 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   int GetNextWaveHpBoughtCount() const { return nextWaveBuff.hpBoughtCount; }
   int GetNextWaveAtkBuyLimit() const;
   int GetNextWaveHpBuyLimit() const;
-  bool HasReachedNextWaveAtkBuyLimit() const { return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit(); }
+  bool HasReachedNextWaveAtkBuyLimit() const {
+    return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit();
+  }
   bool HasReachedNextWaveHpBuyLimit() const { return GetNextWaveHpBoughtCount() >= GetNextWaveHpBuyLimit(); }
   bool TryBuyNextWaveAtkBuff();
   bool TryBuyNextWaveHpBuff();

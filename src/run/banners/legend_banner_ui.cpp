@@ -82,8 +82,9 @@ Routine LegendBannerUI::CoShow() {
     t += Time().unscaledDeltaTime;
     const float p = Clamp01(t / d);
     const float target = p < kRecoilAt ? LerpF(overshootScale, recoilScale, p / kRecoilAt)
-                                        : LerpF(recoilScale, 1, (p - kRecoilAt) / (1 - kRecoilAt));
-    const float shake = (1 - p) * std::sin(2 * kShakeTurns * std::numbers::pi_v<float> * p) * impactShakeStrength;
+                                       : LerpF(recoilScale, 1, (p - kRecoilAt) / (1 - kRecoilAt));
+    const float shake =
+        (1 - p) * std::sin(2 * kShakeTurns * std::numbers::pi_v<float> * p) * impactShakeStrength;
     pose(base + Vec2{shake, 0}, LerpF(from, target, 1 - Cube(1 - p)));
   }
   pose(base, 1);

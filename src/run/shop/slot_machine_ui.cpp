@@ -229,24 +229,28 @@ void SlotMachineUI::RefreshNextWaveBuffUI() {
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
   if (!flow) return;
   const bool shop = flow->Phase() == GamePhase::Shop;
-  ShowBuff({nextWaveAtkBuffCostText, nextWaveAtkBuffLabelText, nextWaveAtkBuffCountText, nextWaveAtkBuffButton,
-            nextWaveAtkBuffActiveIcon, nextWaveAtkBuffCostFormat, nextWaveAtkBuffBoughtLabel, "ATK"},
-           {flow->GetNextWaveAtkBuffCost(), flow->GetNextWaveAtkBuffAmount(), flow->HasBoughtNextWaveAtkBuff(),
-            flow->HasReachedNextWaveAtkBuyLimit(), flow->GetNextWaveAtkBoughtCount(), flow->GetNextWaveAtkBuyLimit()},
-           shop);
-  ShowBuff({nextWaveHpBuffCostText, nextWaveHpBuffLabelText, nextWaveHpBuffCountText, nextWaveHpBuffButton,
-            nextWaveHpBuffActiveIcon, nextWaveHpBuffCostFormat, nextWaveHpBuffBoughtLabel, "HP"},
-           {flow->GetNextWaveHpBuffCost(), flow->GetNextWaveHpBuffAmount(), flow->HasBoughtNextWaveHpBuff(),
-            flow->HasReachedNextWaveHpBuyLimit(), flow->GetNextWaveHpBoughtCount(), flow->GetNextWaveHpBuyLimit()},
-           shop);
+  ShowBuff(
+      {nextWaveAtkBuffCostText, nextWaveAtkBuffLabelText, nextWaveAtkBuffCountText, nextWaveAtkBuffButton,
+       nextWaveAtkBuffActiveIcon, nextWaveAtkBuffCostFormat, nextWaveAtkBuffBoughtLabel, "ATK"},
+      {flow->GetNextWaveAtkBuffCost(), flow->GetNextWaveAtkBuffAmount(), flow->HasBoughtNextWaveAtkBuff(),
+       flow->HasReachedNextWaveAtkBuyLimit(), flow->GetNextWaveAtkBoughtCount(),
+       flow->GetNextWaveAtkBuyLimit()},
+      shop);
+  ShowBuff(
+      {nextWaveHpBuffCostText, nextWaveHpBuffLabelText, nextWaveHpBuffCountText, nextWaveHpBuffButton,
+       nextWaveHpBuffActiveIcon, nextWaveHpBuffCostFormat, nextWaveHpBuffBoughtLabel, "HP"},
+      {flow->GetNextWaveHpBuffCost(), flow->GetNextWaveHpBuffAmount(), flow->HasBoughtNextWaveHpBuff(),
+       flow->HasReachedNextWaveHpBuyLimit(), flow->GetNextWaveHpBoughtCount(), flow->GetNextWaveHpBuyLimit()},
+      shop);
 }
 
 void SlotMachineUI::RefreshDebugState() {
   Label* text = debugStateText.get();
   if (!text) return;
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
-  text->SetText(flow ? Format("Phase={0} | anim={1} | pts={2}", PhaseName(flow->Phase()), false, flow->Points())
-                     : std::string("Flow=null"));
+  text->SetText(
+      flow ? Format("Phase={0} | anim={1} | pts={2}", PhaseName(flow->Phase()), false, flow->Points())
+           : std::string("Flow=null"));
 }
 
 void SlotMachineUI::ApplyPhaseObjects() {
@@ -281,7 +285,7 @@ void SlotMachineUI::RefreshBossWaveVisual() {
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
   std::string message = kBossApproaching;
   if (WaveSpawner* spawner = waveSpawner.get(); on && spawner) {
-    const int wave = !flow ? 1
+    const int wave = !flow                              ? 1
                      : flow->Phase() == GamePhase::Shop ? flow->Wave() + 1
                                                         : std::max(flow->Wave(), 1);
     message = spawner->GetSpecialWaveWarningMessage(wave);
@@ -402,9 +406,9 @@ void SlotMachineUI::DropOffer(int index, DropAltar* altar, BuildSlotUI* slot) {
     if (altar) {
       if (sacrificeOffer) sacrificeOffer(index);
     } else if (slot) {
-      SpinChoiceItemUI* card =
-          index >= 0 && index < static_cast<int>(choiceItems.size()) ? choiceItems[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
+      SpinChoiceItemUI* card = index >= 0 && index < static_cast<int>(choiceItems.size())
+                                   ? choiceItems[static_cast<size_t>(index)].get()
+                                   : nullptr;
       const SpinOffer dropped = card ? card->boundOffer() : nullptr;
       // The placement may replace the whole set (the last offer bought): a card that now shows a
       // fresh offer must stay usable.
@@ -535,7 +539,8 @@ void SlotProbUI::Update() {
   const RarityOdds rare = f->GetRarityProb01();
   const char* names[] = {"Lv1", "Lv2", "Lv3", "시민", "전사", "영웅", "전설"};
   const float values[] = {level[0], level[1], level[2], rare[0], rare[1], rare[2], rare[3]};
-  for (size_t i = 0; i < std::size(labels); ++i) SetText(*labels[i], shop::ChanceLine(names[i], values[i], decimals));
+  for (size_t i = 0; i < std::size(labels); ++i)
+    SetText(*labels[i], shop::ChanceLine(names[i], values[i], decimals));
 }
 
 }  // namespace keg

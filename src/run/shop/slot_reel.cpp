@@ -204,7 +204,7 @@ Routine SlotReel::StopAt(int optionIndex, CardRarity targetRarity) {
   const int n = NearestItem(option, targetRarity);
   const float current = content->anchoredPosition().y;
   const float target = length > 1 ? reel::NearestEquivalentY(reel::WrapY(current, length),
-                                                              static_cast<float>(n) * _itemHeight, length)
+                                                             static_cast<float>(n) * _itemHeight, length)
                                   : static_cast<float>(n) * _itemHeight;
   co_await NextFrame();
   if (!self || !content) co_return;

@@ -64,8 +64,8 @@ class SlotReel : public Component {
 
   void SetRarityPrefabs(const std::vector<RarityPrefab>& prefabs, bool rebuildNow);
   void SetOptions(const std::vector<Option>& options, bool rebuildNow);
-  void SetOptionsFromSprites(const std::vector<const Sprite*>& sprites, const std::vector<std::string>& labels,
-                             bool rebuildNow);
+  void SetOptionsFromSprites(const std::vector<const Sprite*>& sprites,
+                             const std::vector<std::string>& labels, bool rebuildNow);
   void BuildContent();
   void StartSpin();
   // Ends the spin on the item nearest the window for that option (any index: taken modulo the

@@ -24,8 +24,8 @@ namespace {
 
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 constexpr float kIdlePhaseStep = kTwoPi / 3;
-constexpr float kShowDip = 10;          // layout units the card dips at mid-rise
-constexpr float kShowSwell = 0.18f;     // extra scale at mid-rise
+constexpr float kShowDip = 10;       // layout units the card dips at mid-rise
+constexpr float kShowSwell = 0.18f;  // extra scale at mid-rise
 constexpr float kGlowPeakAlpha = 0.45f;
 constexpr float kGlowStartScale = 0.85f;
 constexpr float kOutlinePeakAlpha = 0.7f;
@@ -89,7 +89,9 @@ void SpinChoiceItemUI::Awake() {
     outline->effectDistance = glowStartDistance;
   }
   ApplyRareLights(UnitRare::normal);
-  if (!mergeGlowHighlighter) mergeGlowHighlighter = Ref<MergeGlowHighlighter>(World::Current().FindObjectOfType<MergeGlowHighlighter>());
+  if (!mergeGlowHighlighter)
+    mergeGlowHighlighter =
+        Ref<MergeGlowHighlighter>(World::Current().FindObjectOfType<MergeGlowHighlighter>());
 }
 
 void SpinChoiceItemUI::OnDisable() {
@@ -162,10 +164,11 @@ void SpinChoiceItemUI::SetPicture(const UnitDef& def, bool enableByPresence) {
     if (enableByPresence) image->SetEnabled(!sprite.empty());
   }
   const bool legend = def.su == UnitRare::legend;
-  SceneObject* normalObject = defaultUnitImageObject ? defaultUnitImageObject.get()
-                                                     : (unitImage ? &unitImage->object() : nullptr);
-  SceneObject* legendObject = legendUnitImageObject ? legendUnitImageObject.get()
-                                                    : (legendUnitImage ? &legendUnitImage->object() : nullptr);
+  SceneObject* normalObject =
+      defaultUnitImageObject ? defaultUnitImageObject.get() : (unitImage ? &unitImage->object() : nullptr);
+  SceneObject* legendObject = legendUnitImageObject
+                                  ? legendUnitImageObject.get()
+                                  : (legendUnitImage ? &legendUnitImage->object() : nullptr);
   SetActive(normalObject, !legend);
   SetActive(legendObject, legend);
 }
@@ -260,7 +263,8 @@ void SpinChoiceItemUI::OnBeginDrag(PointerEvent& event) {
   _originalAnchoredPosition = rt->anchoredPosition();
   object().SetParent(&canvas->object(), true);
   object().SetAsLastSibling();
-  if (RectTransform* visual = cardVisualRoot.get()) visual->object().SetLocalScale(_originalCardScale * dragScale);
+  if (RectTransform* visual = cardVisualRoot.get())
+    visual->object().SetLocalScale(_originalCardScale * dragScale);
   if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = false;
   ShowMergeTargets();
   if (_onBeginDragOffer) _onBeginDragOffer(_boundIndex, event);
@@ -445,10 +449,12 @@ Routine SpinChoiceItemUI::CoLightPulse(Ref<SceneObject> light, float seed) {
   const Vec3 base = state->baseScale;
   Ref<CanvasGroup> group = state->canvasGroup;
   while (light && light->activeInHierarchy()) {
-    const float phase = seed + static_cast<float>(Time().unscaledTime) * std::max(rareLightAnimSpeed, kMinLightSpeed);
+    const float phase =
+        seed + static_cast<float>(Time().unscaledTime) * std::max(rareLightAnimSpeed, kMinLightSpeed);
     const float w = Clamp01(0.5f * std::sin(kTwoPi * phase) + 0.5f);
     light->SetLocalScale(base * (rareLightMinScale + (rareLightMaxScale - rareLightMinScale) * w));
-    if (CanvasGroup* g = group.get()) g->alpha = rareLightMinAlpha + (rareLightMaxAlpha - rareLightMinAlpha) * w;
+    if (CanvasGroup* g = group.get())
+      g->alpha = rareLightMinAlpha + (rareLightMaxAlpha - rareLightMinAlpha) * w;
     co_await NextFrame();
   }
   if (light) light->SetLocalScale(base);

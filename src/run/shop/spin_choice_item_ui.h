@@ -118,7 +118,8 @@ class SpinChoiceItemUI : public Component,
   float rareLightMinAlpha = 0.35f, rareLightMaxAlpha = 1;
   float rareLightAnimSpeed = 2.2f;  // cycles a second
 
-  void Bind(SpinOffer offer, int index, DragCallback onBeginDrag, DragCallback onDrag, DragCallback onEndDrag);
+  void Bind(SpinOffer offer, int index, DragCallback onBeginDrag, DragCallback onDrag,
+            DragCallback onEndDrag);
   void BindUnitDefForPanel(const UnitDef* def);
   void RefreshCostAffordability();
   void PlayShowAnimation(float delay);

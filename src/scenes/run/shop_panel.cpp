@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/waves/wave_spawner.h"
 #include "engine/core/log.h"
 #include "engine/scene/template.h"
 #include "engine/widgets/button.h"
@@ -11,7 +12,6 @@
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
-#include "battle/waves/wave_spawner.h"
 #include "run/banners/legend_banner_ui.h"
 #include "run/banners/wave_start_banner_ui.h"
 #include "run/shop/slot_machine_shaker.h"
@@ -132,7 +132,8 @@ struct BuffButton {
 
 BuffButton BuildBuffButton(SceneObject& parent, std::string name, std::string title, Vec2 at) {
   BuffButton buff;
-  ThemedButton& button = ActionButton(parent, std::move(name), std::move(title), theme::Tone::Purple, kBuffSize);
+  ThemedButton& button =
+      ActionButton(parent, std::move(name), std::move(title), theme::Tone::Purple, kBuffSize);
   Widget(button.object()).At(at);
   buff.button = Ref<Button>(&button);
   Label& label = ButtonLabel(button);
@@ -211,7 +212,8 @@ void BuildBanners(ShopPanel& panel) {
   frame.border = {theme::kCardBorder, theme::kCardBorder, theme::kCardBorder, theme::kCardBorder};
   frame.color = Color::White();
   legend.object().AddComponent<CanvasGroup>();
-  Picture(legend, "Rays", "ui/glow", {700, 700}, {390, 280}).color = theme::RarityColor(theme::Rarity::Legend);
+  Picture(legend, "Rays", "ui/glow", {700, 700}, {390, 280}).color =
+      theme::RarityColor(theme::Rarity::Legend);
   Image& picture = Picture(legend, "Unit", "units/dragon/icon", {420, 420}, {390, 270});
   picture.preserveAspect = true;
   Widget title = Panel(legend, "Title", PanelLook::Ribbon).Size({640, 130}).At(390, 560);
@@ -239,7 +241,8 @@ SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 siz
   std::vector<SpinChoiceItemUI::RareLightEntry> lights;
   for (const RarityArt& rarity : kRarities) {
     if (rarity.rare != UnitRare::hero && rarity.rare != UnitRare::legend) continue;
-    Image& rays = Picture(visual, std::string("Light_") + rarity.key, "ui/glow", {w * 1.1f, w * 1.1f}, portraitAt);
+    Image& rays =
+        Picture(visual, std::string("Light_") + rarity.key, "ui/glow", {w * 1.1f, w * 1.1f}, portraitAt);
     rays.color = theme::RarityColor(rarity.look);
     lights.push_back({rarity.rare, {Ref<SceneObject>(&rays.object())}});
   }
@@ -248,7 +251,8 @@ SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 siz
   frame.raycastTarget = false;
   Outline& outline = frameWidget.object().AddComponent<Outline>();
   Image& back = Picture(visual, "Back", "ui/cards/back_common", {w * 0.8f, w * 0.8f}, portraitAt);
-  Image& portrait = Picture(visual, "Portrait", "units/NormalViking/icon", {w * 0.72f, w * 0.72f}, portraitAt);
+  Image& portrait =
+      Picture(visual, "Portrait", "units/NormalViking/icon", {w * 0.72f, w * 0.72f}, portraitAt);
   portrait.preserveAspect = true;
   Image& legendPortrait = Picture(visual, "LegendPortrait", "units/dragon/icon", {w * 0.86f, w * 0.86f},
                                   portraitAt - Vec2{0, 10});
@@ -277,8 +281,8 @@ SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 siz
   item.frameImage = Ref<Image>(&frame);
   item.backgroundImage = Ref<Image>(&back);
   item.soldOutText = Ref<Label>(&sold);
-  for (Graphic* g : std::initializer_list<Graphic*>{&frame, &back, &portrait, &legendPortrait, &rareTag, &roleTag,
-                                                   &typeTag})
+  for (Graphic* g : std::initializer_list<Graphic*>{&frame, &back, &portrait, &legendPortrait, &rareTag,
+                                                    &roleTag, &typeTag})
     item.grayTargets.emplace_back(g);
   item.soldColor = kSoldTint;
   item.showCanvasGroup = Ref<CanvasGroup>(&fade);
@@ -294,7 +298,8 @@ SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 siz
     item.typeTagEntries.push_back({static_cast<UnitType>(t), Art("tags", "type_", types[t])});
   for (const RarityArt& rarity : kRarities) {
     item.rareTagEntries.push_back({rarity.rare, Art("tags", "rare_", rarity.key)});
-    item.rareFrameEntries.push_back({rarity.rare, Art("cards", "frame_", rarity.key), Art("cards", "back_", rarity.key)});
+    item.rareFrameEntries.push_back(
+        {rarity.rare, Art("cards", "frame_", rarity.key), Art("cards", "back_", rarity.key)});
     Color glowColor = theme::RarityColor(rarity.look);
     item.rareGlowEntries.push_back({rarity.rare, glowColor});
   }
@@ -304,14 +309,6 @@ SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 siz
 ShopPanel BuildShopPanel(Widget screen, WaveSpawner* spawner) {
   ShopPanel panel;
   TopHud hud = BuildTopHud(screen);
-
-  Widget shopHud = Node(screen, "ShopHud").Dock(Edge::Top, 420);
-  Widget warning = Panel(shopHud, "BossWarning", PanelLook::Navy).Size({720, 84}).At(540, 196);
-  warning.Get<Image>().raycastTarget = false;
-  Label& warningText = Caption(warning, "Text", SlotMachineUI::kBossApproaching, theme::kBody, {680, 70},
-                               {360, 42}, TextLook::Gold);
-  warningText.color = Color::Hex(0xff7a5c);
-  Label& plan = Caption(shopHud, "NextWave", "", theme::kSmall, {760, 150}, {540, 320});
 
   Widget drawer = Panel(screen, "Shop", PanelLook::Wood).Dock(Edge::Bottom, kDrawerHeight);
   SlotMachineUI& ui = drawer.object().AddComponent<SlotMachineUI>();
@@ -344,7 +341,7 @@ ShopPanel BuildShopPanel(Widget screen, WaveSpawner* spawner) {
   SlotMachineShaker& shaker = spin.object().AddComponent<SlotMachineShaker>();
   panel.shaker = Ref<SlotMachineShaker>(&shaker);
 
-  Label& notEnough = Caption(drawer, "NotEnough", "포인트가 부족합니다!", theme::kBody, {640, 60}, {540, 548},
+  Label& notEnough = Caption(drawer, "NotEnough", "포인트가 부족합니다!", theme::kBody, {640, 60}, {540, -40},
                              TextLook::Gold);
   notEnough.object().SetActive(false);
 
@@ -359,7 +356,6 @@ ShopPanel BuildShopPanel(Widget screen, WaveSpawner* spawner) {
   }
 
   ui.combatOnlyObjects = {hud.enemyPill};
-  ui.shopOnlyObjects = {Ref<SceneObject>(&shopHud.object())};
   ui.spinChoicePanel = Ref<SceneObject>(&offers.object());
   ui.shopButtonsGroup = Ref<CanvasGroup>(&buttonsGroup);
   ui.hpText = hud.hp;
@@ -384,9 +380,6 @@ ShopPanel BuildShopPanel(Widget screen, WaveSpawner* spawner) {
   ui.unitReel = reels[1];
   ui.slotReel = reels[2];
   ui.notEnoughPointText = Ref<Label>(&notEnough);
-  ui.bossWarningRoot = Ref<SceneObject>(&warning.object());
-  ui.bossWarningText = Ref<Label>(&warningText);
-  ui.nextWavePlanText = Ref<Label>(&plan);
   ui.wavePanelImage = hud.ribbon;
   ui.normalWavePanelSprite = theme::kRibbonArt;
   ui.bossWavePanelSprite = "ui/ribbon_boss";

@@ -1,7 +1,7 @@
-// The run's shop: the top counters (tower HP, the wave ribbon, the enemy count), the boss warning
-// and the next wave's plan, and the drawer under the board with the two next-wave buffs, the
-// points, three offer cards, the slot machine (three reels in the spin button) and the start
-// button; beside it the wave and clear banners and the legend banner, on a canvas of their own.
+// The run's shop: the top counters (tower HP, the wave ribbon, the enemy count) and the drawer under the
+// board with the two next-wave buffs, the points, three offer cards, the slot machine (three reels in the
+// spin button) and the start button; beside it the wave and clear banners and the legend banner, on a canvas
+// of their own.
 #pragma once
 
 #include <string>
@@ -27,6 +27,7 @@ struct ShopPanel {
   Ref<LegendBannerUI> legendBanner;
 };
 
+// The boss warning and the next wave's plan are the field's preview: the scene hands them over.
 ShopPanel BuildShopPanel(kit::Widget screen, WaveSpawner* spawner);
 
 // An offer card in the shop's look: rarity frame, backdrop, portrait, tags, name and price.

@@ -11,8 +11,9 @@ TEST(ShopReadouts, TheWaveShownIsTheComingOneInTheShopAndTheLastFoughtAfterTheEn
     int wave;
     int shown;
   };
-  for (const Case& c : {Case{GamePhase::Shop, 2, 3}, Case{GamePhase::GameOver, 5, 4}, Case{GamePhase::Combat, 5, 5},
-                        Case{GamePhase::GameOver, 0, 0}, Case{GamePhase::RevivePending, 7, 7}})
+  for (const Case& c :
+       {Case{GamePhase::Shop, 2, 3}, Case{GamePhase::GameOver, 5, 4}, Case{GamePhase::Combat, 5, 5},
+        Case{GamePhase::GameOver, 0, 0}, Case{GamePhase::RevivePending, 7, 7}})
     EXPECT_EQ(ShownWave(c.phase, c.wave), c.shown) << static_cast<int>(c.phase) << " at wave " << c.wave;
   EXPECT_EQ(WaveReadout(3, 10), "3<color=#DEB377>/10</color>");
   EXPECT_EQ(WaveReadout(1, 0), "1<color=#DEB377>/1</color>");
