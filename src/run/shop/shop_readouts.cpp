@@ -47,7 +47,7 @@ std::string EnemyCountReadout(int planned, int alive) {
 }
 
 std::string BuffLabel(std::string_view prefix, float amount) {
-  return Format("{0} +{1}%", prefix, RoundHalfEven(amount * 100));
+  return Format(std::string(prefix) + " +{0}%", RoundHalfEven(amount * 100));
 }
 
 std::string BuffCountReadout(int boughtCount, int limit) {

@@ -222,19 +222,19 @@ void SpinChoiceItemUI::SetUsedVisual(bool used) {
 }
 
 std::string SpinChoiceItemUI::FindTypeTagSprite(UnitType type) {
-  for (const auto& [cachedType, sprite] : s_typeTagSpriteCache)
+  for (const auto& [cachedType, sprite] : typeTagSpriteCache)
     if (cachedType == type && !sprite.empty()) return sprite;
   for (SpinChoiceItemUI* card : World::Current().FindObjectsOfType<SpinChoiceItemUI>(true)) {
     const TypeTagEntry* entry = FirstMatch(card->typeTagEntries, &TypeTagEntry::type, type);
     if (!entry || entry->sprite.empty()) continue;
-    s_typeTagSpriteCache.emplace_back(type, entry->sprite);
+    typeTagSpriteCache.emplace_back(type, entry->sprite);
     return entry->sprite;
   }
   return {};
 }
 
 void SpinChoiceItemUI::ClearTypeTagSpriteCache() {
-  s_typeTagSpriteCache.clear();
+  typeTagSpriteCache.clear();
 }
 
 void SpinChoiceItemUI::OnPointerDown(PointerEvent& /*event*/) {}

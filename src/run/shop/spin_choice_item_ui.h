@@ -169,7 +169,7 @@ class SpinChoiceItemUI : public Component,
   Routine CoIdle();
   Routine CoLightPulse(Ref<SceneObject> light, float seed);
 
-  static inline std::vector<std::pair<UnitType, std::string>> s_typeTagSpriteCache;
+  static inline std::vector<std::pair<UnitType, std::string>> typeTagSpriteCache;
 
   Ref<RectTransform> _rectTransform;
   Ref<SceneObject> _originalParent;

@@ -83,6 +83,15 @@ TEST_F(ShopPanelTest, ADropMarksOnlyTheCardThatStillShowsTheOfferDropped) {
   EXPECT_FALSE(Card(2).soldOutText->object().activeSelf());
 }
 
+TEST_F(ShopPanelTest, ABuyThatLeavesTooFewPointsTurnsTheOtherPricesRed) {
+  flow->points = Card(0).boundOffer()->buyPrice;
+  ui->DropOffer(0, nullptr, EmptyCell());
+  ASSERT_EQ(flow->points, 0);
+  Step();
+  EXPECT_EQ(Card(1).costText->color, kShort);
+  EXPECT_EQ(Card(2).costText->color, kShort);
+}
+
 TEST_F(ShopPanelTest, ARefusedDropLeavesTheCardReady) {
   flow->points = 0;
   const int before = OccupiedCells();
