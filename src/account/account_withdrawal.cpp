@@ -22,16 +22,6 @@ constexpr std::string_view kLegacySaveFile = "save.json";
 constexpr std::string_view kOlderPrefix = "pp_";  // keys of an older storage layer
 constexpr std::string_view kOlderLoginFlagKey = "LOGIN_FLAG";
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 }  // namespace
 
 void AccountWithdrawalManager::RequestWithdraw() {
@@ -39,8 +29,8 @@ void AccountWithdrawalManager::RequestWithdraw() {
   auto start = [self] {
     if (self) (void)self->WithdrawAsync();
   };
-  if (ConfirmPopup::I) {
-    ConfirmPopup::I->Open(std::string(kTitle), std::string(kMessage), start);
+  if (ConfirmPopup* popup = confirmPopup ? confirmPopup.get() : ConfirmPopup::I.get()) {
+    popup->Open(std::string(kTitle), std::string(kMessage), start);
     return;
   }
   start();
@@ -51,7 +41,7 @@ Task<> AccountWithdrawalManager::WithdrawAsync() {
   try {
     co_await DeleteAllUserDataAsync();
     if (postDeleteDelayMs >= 1) co_await RealSeconds(postDeleteDelayMs / 1000.0f);
-    if (sendAnalytics) SendEvent(successEventName, std::nullopt);
+    if (sendAnalytics) co_await SendEventAsync(successEventName, std::nullopt);
     LogInfo("[Withdraw] Editor fallback -> Restart");
     World& world = World::Current();
     world.LoadScene(restartSceneName.empty() ? world.activeScene().name() : restartSceneName);
@@ -60,7 +50,7 @@ Task<> AccountWithdrawalManager::WithdrawAsync() {
   }
   if (!failure) co_return;
   LogWarning(Format("[Withdraw] failed: {0}", ExceptionText(failure)));
-  if (sendAnalytics) SendEvent(failedEventName, ExceptionText(failure));
+  if (sendAnalytics) co_await SendEventAsync(failedEventName, ExceptionText(failure));
 }
 
 Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
@@ -94,9 +84,11 @@ Task<> AccountWithdrawalManager::DeleteAllUserDataAsync() {
   if (!erased) throw std::runtime_error("the cloud save record could not be erased");
 }
 
-void AccountWithdrawalManager::SendEvent(const std::string& eventName,
-                                         const std::optional<std::string>& reason) const {
+Task<> AccountWithdrawalManager::SendEventAsync(const std::string& eventName,
+                                                const std::optional<std::string>& reason) const {
+  // No analytics service is called here: the outcome is only written to the log.
   LogInfo("[Withdraw] (Editor) " + eventName + " reason=" + reason.value_or(""));
+  return CompletedTask();
 }
 
 }  // namespace keg

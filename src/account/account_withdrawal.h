@@ -16,8 +16,11 @@
 
 namespace keg {
 
+class ConfirmPopup;
+
 class AccountWithdrawalManager : public Component {
  public:
+  Ref<ConfirmPopup> confirmPopup;  // the scene's popup when left empty
   std::string saveKey = "save_v1";
   std::string loginFlagKey = "login_flag_v1";
   bool sendAnalytics = true;
@@ -33,7 +36,7 @@ class AccountWithdrawalManager : public Component {
 
  private:
   Task<> DeleteAllUserDataAsync();
-  void SendEvent(const std::string& eventName, const std::optional<std::string>& reason) const;
+  Task<> SendEventAsync(const std::string& eventName, const std::optional<std::string>& reason) const;
 };
 
 }  // namespace keg

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/backend.h"
 #include "platform/platform_services.h"
@@ -83,12 +84,7 @@ Task<> FetchBoard(bool aroundMe, std::string statistic, int count,
 }  // namespace
 
 void PlayFabBestWaveRankingService::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<PlayFabBestWaveRankingService>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  KeepFirstInstance(I, *this);
 }
 
 void PlayFabBestWaveRankingService::OnDestroy() {

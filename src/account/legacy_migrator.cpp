@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/records.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/backend.h"
 #include "platform/device_storage.h"
@@ -65,12 +66,7 @@ Task<> Upload(Backend* backend, UserData data, MigrationSettings settings, std::
 }  // namespace
 
 void LegacyToPlayFabMigrator::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<LegacyToPlayFabMigrator>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  KeepFirstInstance(I, *this);
 }
 
 void LegacyToPlayFabMigrator::OnDestroy() {
@@ -107,7 +103,7 @@ void LegacyToPlayFabMigrator::TryMigrateLegacyToPlayFab(std::function<void(bool)
   }
   std::optional<std::string> json = GetLegacyJson();
   if (!json) {
-    if (debugLog) LogWarning("[MIGRATE] no legacy save found");
+    LogWarning("[MIGRATE] no legacy save found");
     Report(onDone, false);
     return;
   }

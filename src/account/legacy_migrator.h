@@ -24,7 +24,7 @@ class LegacyToPlayFabMigrator : public Component {
   std::string migrationDoneKey = "migration_done_v1";
   bool deleteLegacyFileAfterMigration = false;
   bool deleteLegacyPrefsAfterMigration = false;
-  bool debugLog = true;
+  bool debugLog = true;  // the informational lines; warnings and errors are always written
 
   // Calls onDone once: true when the migration is done (now or before), false when nothing was
   // migrated. Throws, without calling onDone, when no player is signed in.

@@ -5,6 +5,7 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/records.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
@@ -12,12 +13,7 @@
 namespace keg {
 
 void LoginFlagManager::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<LoginFlagManager>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  KeepFirstInstance(I, *this);
 }
 
 void LoginFlagManager::OnDestroy() {
@@ -39,7 +35,7 @@ void LoginFlagManager::Load() {
   } catch (const std::exception& e) {
     _data = {};
     _loaded = true;
-    if (debugLog) LogWarning(std::string("[LoginFlag] DeviceStore load failed. default=false. ") + e.what());
+    LogWarning(std::string("[LoginFlag] DeviceStore load failed. default=false. ") + e.what());
   }
 }
 
@@ -51,7 +47,7 @@ void LoginFlagManager::Store() {
     if (!storage.Save()) throw std::runtime_error("the device store refused the write");
     if (debugLog) LogInfo("[LoginFlag] Saved to DeviceStore: " + json);
   } catch (const std::exception& e) {
-    if (debugLog) LogWarning(std::string("[LoginFlag] DeviceStore save failed: ") + e.what());
+    LogWarning(std::string("[LoginFlag] DeviceStore save failed: ") + e.what());
   }
 }
 

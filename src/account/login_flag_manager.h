@@ -23,7 +23,7 @@ class LoginFlagManager : public Component {
   static inline Ref<LoginFlagManager> I;
 
   std::string flagKey = "login_flag_v1";
-  bool debugLog = true;
+  bool debugLog = true;  // the informational lines; warnings and errors are always written
 
   bool IsLoaded() const { return _loaded; }
   bool HasLoggedInOnce() const { return _loaded && _data.hasLoggedInOnce; }

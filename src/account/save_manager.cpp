@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/records.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
@@ -24,13 +25,8 @@ constexpr std::string_view kLoadFailingMessage =
 }  // namespace
 
 void SaveManager::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<SaveManager>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
-  if (!backend) backend = std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
+  if (!KeepFirstInstance(I, *this)) return;
+  if (!backend) backend = CreateBackend();
   PublishProbes();
   _writer.Attach(backend, [this] { return RecordText(); });
   _waking = CoWake();
@@ -44,6 +40,10 @@ void SaveManager::PublishProbes() {
   _probes.push_back(AddProbe("gem", number(&SaveManager::GetGem)));
   _probes.push_back(AddProbe("bestWave", number(&SaveManager::GetBestWave)));
   _probes.push_back(AddProbe("name", [this] { return _data ? ProbeValue(GetPlayerName()) : ProbeValue(); }));
+}
+
+std::shared_ptr<ISaveBackend> SaveManager::CreateBackend() const {
+  return std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
 }
 
 void SaveManager::OnEnable() {

@@ -38,6 +38,7 @@
 
 namespace keg {
 
+class ConfirmPopup;
 class Scene;
 enum class LoadMode;
 
@@ -58,8 +59,8 @@ struct ResetUnlock {
   bool Tap(double now);
 
  private:
-  int _progress = 0;
-  double _lastTapTime = -999;
+  int _resetTapProgress = 0;
+  double _lastResetTapTime = -999;
 };
 
 class SaveManager : public Component {
@@ -87,6 +88,8 @@ class SaveManager : public Component {
   RecordDefaults defaults;
   LevelUpTable levels;
   AddCurrencyConfirm addCurrency;
+  // Asks before a currency is added and before the reset; the scene's popup when left empty.
+  Ref<ConfirmPopup> confirmPopup;
   PlayerNameSettings names;
   ResetUnlock reset;
   int debugDateOffsetDays = 0;  // moves the reward passes' today; not saved
@@ -277,6 +280,7 @@ class SaveManager : public Component {
   void OnApplicationQuit() override;
 
  private:
+  std::shared_ptr<ISaveBackend> CreateBackend() const;
   Task<> CoWake();
   void PublishProbes();
   // Reads until a read succeeds, then holds the record and tells every listener.
@@ -297,6 +301,7 @@ class SaveManager : public Component {
   void ApplyAddGold(int amount);
   void ApplyAddGem(int amount);
   bool ShouldConfirmAdd(int amount) const;
+  ConfirmPopup* GetPopup() const;
   void AddCurrencyAsked(int amount, std::string_view word, void (SaveManager::*apply)(int));
   OwnedUnitState* FindState(std::string_view unitId);
   const OwnedUnitState* FindState(std::string_view unitId) const;
@@ -309,7 +314,9 @@ class SaveManager : public Component {
   std::string ReadLegacyDay(std::string& field, std::string_view legacyPrefsKey);
   void SetRecordDay(std::string& field, std::string_view key);
 
-  void ApplyPlayerNameAndSave(const std::string& name);
+  // Stores the name and ends the setup; its callers save.
+  void ApplyPlayerNameAndSave(const std::string& name,
+                              std::string_view logPrefix = "[SaveManager] PlayerName set: ");
   std::string GenerateRandomPlayerName() const;
   void UploadDisplayName(const std::string& name) const;
   bool TryUnlockResetPopup();

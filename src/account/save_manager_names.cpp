@@ -37,11 +37,11 @@ constexpr std::string_view kProgressKeys[] = {
 
 bool ResetUnlock::Tap(double now) {
   const double interval = std::max(resetUnlockTapInterval, kShortestTapInterval);
-  _progress = now - _lastTapTime > interval ? 1 : _progress + 1;
-  _lastTapTime = now;
-  if (_progress < std::max(resetUnlockTapCount, 1)) return false;
-  _progress = 0;
-  _lastTapTime = kNoTapYet;
+  _resetTapProgress = now - _lastResetTapTime > interval ? 1 : _resetTapProgress + 1;
+  _lastResetTapTime = now;
+  if (_resetTapProgress < std::max(resetUnlockTapCount, 1)) return false;
+  _resetTapProgress = 0;
+  _lastResetTapTime = kNoTapYet;
   return true;
 }
 
@@ -62,13 +62,13 @@ void SaveManager::UploadDisplayName(const std::string& name) const {
   if (PlayFabBestWaveRankingService::I) PlayFabBestWaveRankingService::I->UploadDisplayName(name);
 }
 
-void SaveManager::ApplyPlayerNameAndSave(const std::string& name) {
+void SaveManager::ApplyPlayerNameAndSave(const std::string& name, std::string_view logPrefix) {
   if (!_data) return;
   _data->playerName = name;
   _playerNameSetupRequired = false;
   _data->playerNameSetupCompleted = true;
   OnPlayerNameChanged.Emit(name);
-  LogInfo("[SaveManager] PlayerName set: " + name);
+  LogInfo(std::string(logPrefix) + name);
   UploadDisplayName(name);
 }
 
@@ -99,12 +99,7 @@ Task<> SaveManager::CompletePlayerNameSetupWithCurrentName() {
   std::string name = Trim(_data->playerName).empty() ? GenerateRandomPlayerName() : _data->playerName;
   name = NormalizePlayerName(name, names.MaxLength());
   if (name.empty()) name = GenerateRandomPlayerName();
-  _data->playerName = name;
-  _playerNameSetupRequired = false;
-  _data->playerNameSetupCompleted = true;
-  OnPlayerNameChanged.Emit(name);
-  LogInfo("[SaveManager] PlayerName setup completed with current name: " + name);
-  UploadDisplayName(name);
+  ApplyPlayerNameAndSave(name, "[SaveManager] PlayerName setup completed with current name: ");
   co_await SaveNowAsync();
 }
 
@@ -118,8 +113,8 @@ void SaveManager::ResetSaveAndRestart() {
   auto start = [self] {
     if (self) self->_resetting = self->CoResetSaveAndRestart(true);
   };
-  if (ConfirmPopup::I) {
-    ConfirmPopup::I->Open(std::string(kResetTitle), std::string(kResetMessage), start);
+  if (ConfirmPopup* popup = GetPopup()) {
+    popup->Open(std::string(kResetTitle), std::string(kResetMessage), start);
     return;
   }
   start();

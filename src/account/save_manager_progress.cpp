@@ -33,8 +33,6 @@ std::string CallerText(const std::source_location& caller) {
   return Format("  at {0}:{1} ({2})", file, static_cast<int>(caller.line()), caller.function_name());
 }
 
-namespace {}  // namespace
-
 int SaveManager::GetGold() const {
   return _data ? _data->gold : 0;
 }
@@ -47,13 +45,18 @@ bool SaveManager::ShouldConfirmAdd(int amount) const {
   return addCurrency.confirmOnAddCurrency && (amount > 0 || addCurrency.confirmAlsoWhenNonPositive);
 }
 
+ConfirmPopup* SaveManager::GetPopup() const {
+  return confirmPopup ? confirmPopup.get() : ConfirmPopup::I.get();
+}
+
 void SaveManager::AddCurrencyAsked(int amount, std::string_view word, void (SaveManager::*apply)(int)) {
   if (!_data) return;
-  if (ShouldConfirmAdd(amount) && ConfirmPopup::I) {
+  ConfirmPopup* popup = GetPopup();
+  if (ShouldConfirmAdd(amount) && popup) {
     Ref<SaveManager> self(this);
     std::string message = Format(addCurrency.addCurrencyMessageFormat, word, amount);
     // The popup may answer after this store is gone.
-    ConfirmPopup::I->Open(addCurrency.addCurrencyTitle, std::move(message), [self, apply, amount] {
+    popup->Open(addCurrency.addCurrencyTitle, std::move(message), [self, apply, amount] {
       if (self) (self.get()->*apply)(amount);
     });
     return;

@@ -18,7 +18,7 @@ struct SaveWriter::State {
   uint64_t nextTicket = 0;
   uint64_t serving = 0;
   int sent = 0;
-  Task<> loop;
+  Task<> savingTask;  // the running save loop
 };
 
 namespace {
@@ -57,19 +57,32 @@ Task<WriteOutcome> WriteInTurn(StatePtr s, bool erase) {
   co_return landed ? WriteOutcome::Landed : WriteOutcome::Failed;
 }
 
-Task<> SaveLoop(StatePtr s) {
+Task<> PauseBeforeRetry(StatePtr s) {
+  s->retryWaiting = true;
+  co_await RealSeconds(SaveWriter::kRetrySeconds);
+  s->retryWaiting = false;
+}
+
+// Writes while a write is wanted. A failed write leaves the record only in memory: it stays
+// wanted and is tried again after a pause, rather than waiting for a change that may never come
+// before the player quits.
+Task<> SaveLoopAsync(StatePtr s, bool pauseFirst) {
+  if (pauseFirst) co_await PauseBeforeRetry(s);
   while (s->queued) {
     s->queued = false;
     WriteOutcome outcome = co_await WriteInTurn(s, false);
     if (outcome != WriteOutcome::Failed) continue;
-    // The record is still only in memory: keep it wanted, and try again after a pause rather
-    // than waiting for a change that may never come before the player quits.
     s->queued = true;
-    s->retryWaiting = true;
-    co_await RealSeconds(SaveWriter::kRetrySeconds);
-    s->retryWaiting = false;
+    co_await PauseBeforeRetry(s);
   }
   s->loopRunning = false;
+}
+
+void StartLoop(const StatePtr& s, bool pauseFirst) {
+  s->queued = true;
+  if (s->loopRunning) return;
+  s->loopRunning = true;
+  s->savingTask = SaveLoopAsync(s, pauseFirst);
 }
 
 }  // namespace
@@ -94,15 +107,16 @@ const std::shared_ptr<ISaveBackend>& SaveWriter::backend() const {
 }
 
 void SaveWriter::Queue() {
-  _state->queued = true;
-  if (_state->loopRunning) return;
-  _state->loopRunning = true;
-  _state->loop = SaveLoop(_state);
+  StartLoop(_state, false);
 }
 
 Task<bool> SaveWriter::WriteNow() {
   return [](StatePtr s) -> Task<bool> {
-    co_return co_await WriteInTurn(s, false) == WriteOutcome::Landed;
+    WriteOutcome outcome = co_await WriteInTurn(s, false);
+    // A direct write (a new name, a new player's first record) that fails is retried like a
+    // queued one.
+    if (outcome == WriteOutcome::Failed) StartLoop(s, true);
+    co_return outcome == WriteOutcome::Landed;
   }(_state);
 }
 

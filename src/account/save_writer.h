@@ -41,7 +41,8 @@ class SaveWriter {
 
   // Asks for a write; a loop that is already running carries it.
   void Queue();
-  // One write of the record of the moment its turn comes. True when it landed.
+  // One write of the record of the moment its turn comes. True when it landed; one that fails
+  // stays wanted and is tried again after the pause, as a queued write is.
   Task<bool> WriteNow();
   // Writes the erased-record marker in its turn. True when it landed.
   Task<bool> WriteErased();

@@ -9,6 +9,7 @@
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "platform/backend.h"
@@ -29,25 +30,10 @@ double CheckDeadline(int timeoutMs) {
   return RealNow() + std::max(kShortestCheckSeconds, timeoutMs / 1000.0);
 }
 
-std::string ExceptionText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 }  // namespace
 
 void ZuvoLoginManager::Awake() {
-  if (I && I.get() != this) {
-    Destroy(object());
-    return;
-  }
-  I = Ref<ZuvoLoginManager>(this);
-  if (!object().parent()) World::Current().DontDestroyOnLoad(object());
+  KeepFirstInstance(I, *this);
 }
 
 void ZuvoLoginManager::OnEnable() {
@@ -100,7 +86,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
     if (!login.done()) co_await Until([login, deadline] { return login.done() || RealNow() >= deadline; });
     const bool ok = login.done() && login.result();
     if (!ok) {
-      if (debugLog) LogWarning("[Login] login failed or timed out");
+      LogWarning("[Login] login failed or timed out");
       SetLoginFailPanel(true);
     } else if (debugLog) {
       LogInfo("[Login] loginOk = true");
@@ -120,7 +106,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
     failure = std::current_exception();
   }
   if (failure) {
-    if (debugLog) LogWarning(Format("[Login] Exception: {0}", ExceptionText(failure)));
+    LogWarning(Format("[Login] Exception: {0}", ExceptionText(failure)));
     SetLoginFailPanel(true);
   }
   _isLoggingIn = false;
@@ -130,7 +116,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
 Task<bool> ZuvoLoginManager::PlayFabLoginAsync() {
   std::string id = GetOrCreatePersistentGuid(playFabIdSaveKey, debugLog);
   if (Trim(id).empty()) {
-    if (debugLog) LogError("[PlayFab] Custom ID is null or empty");
+    LogError("[PlayFab] Custom ID is null or empty");
     co_return false;
   }
   Backend* backend = Platform().backend;
@@ -140,10 +126,8 @@ Task<bool> ZuvoLoginManager::PlayFabLoginAsync() {
   if (debugLog) LogInfo("[PlayFab] LoginWithCustomID");
   BackendResult<LoginInfo> answer = co_await call;
   if (!answer) {
-    if (debugLog) {
-      LogError("[PlayFab] Login failed");
-      LogError(answer.error().GenerateErrorReport());
-    }
+    LogError("[PlayFab] Login failed");
+    LogError(answer.error().GenerateErrorReport());
     co_return false;
   }
   if (debugLog) {

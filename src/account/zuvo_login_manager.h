@@ -38,7 +38,7 @@ class ZuvoLoginManager : public Component {
   std::string tutorialScene = "Tutorial";
   std::string startScene = "Start";
   bool routeSceneOnLogin = true;
-  bool debugLog = true;
+  bool debugLog = true;  // the informational lines; warnings and errors are always written
   int loginTotalTimeoutMs = 9000;
   int flagLoadTimeoutMs = 3000;
   int tutorialCheckTimeoutMs = 3000;

@@ -134,6 +134,14 @@ TEST_F(LoginTest, AnErrorAnswerShowsThePanelAtOnceAndRoutesNowhere) {
   EXPECT_EQ(log.Count(LogLevel::Error, "[PlayFab] Login failed"), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "[Login] login failed or timed out"), 1);
   EXPECT_FALSE(login->isLoggingIn());
+
+  // Without the informational lines the failure is still written.
+  login->debugLog = false;
+  CapturedLog quiet;
+  LogIn();
+  EXPECT_EQ(quiet.Count(LogLevel::Info, "[Login]"), 0);
+  EXPECT_EQ(quiet.Count(LogLevel::Error, "[PlayFab] Login failed"), 1);
+  EXPECT_EQ(quiet.Count(LogLevel::Warning, "[Login] login failed or timed out"), 1);
 }
 
 TEST_F(LoginTest, AStoredIdOfAnyFormIsUsedUnchanged) {

@@ -104,7 +104,7 @@ TEST_F(RankingTest, TheListAroundThePlayerKeepsItsPlaceOnTheBoard) {
 
 TEST_F(RankingTest, WithoutARecordNothingIsUploadedButTheListStillLoads) {
   SeedBoard({{"Cara", 30}});
-  std::shared_ptr<ISaveBackend> silent;  // a store whose read never ends holds no record
+  // A store whose read never ends holds no record.
   struct NeverLoads final : ISaveBackend {
     Task<SaveLoad> LoadAsync() override { return TaskSource<SaveLoad>().task(); }
     Task<bool> SaveAsync(std::optional<std::string>) override { return CompletedTask(true); }

@@ -205,6 +205,22 @@ TEST_F(SaveStoreTest, AFailedWriteStaysQueuedAndIsTriedAgainAfterAPauseAndOnQuit
   EXPECT_EQ(Parse(cloud->stored).gem, 30);
 }
 
+TEST_F(SaveStoreTest, ANameWhoseOwnWriteFailsIsWrittenAgainAfterThePause) {
+  SaveManager& store = MakeLoadedStore(ReturningPlayer());
+  cloud->failWrites = true;
+  std::string error;
+  ASSERT_TRUE(store.TrySetPlayerName("Bjorn", error)) << error;
+  Settle();
+  EXPECT_EQ(cloud->writes.size(), 1u);
+  EXPECT_TRUE(store.saveQueued());
+
+  cloud->failWrites = false;
+  StepSeconds(SaveWriter::kRetrySeconds + 0.1f);
+  EXPECT_EQ(cloud->writes.size(), 2u);
+  EXPECT_EQ(Parse(cloud->stored).playerName, "Bjorn");
+  EXPECT_FALSE(store.saveQueued());
+}
+
 TEST_F(SaveStoreTest, LoadingStartBeforeTheRecordBroadcastsOnceLoadedAndPresentsPendingRewards) {
   PendingRewards::Add("oak", 5, "tutorial_completion_unit_reward_v1");
   std::vector<RewardResultData> shown;
@@ -286,6 +302,9 @@ TEST_F(SaveStoreTest, AFileBackendKeepsTheOldTextWhenItCannotWriteAndFailsAnUnre
   EXPECT_FALSE(file.SaveAsync(std::string("{\"gold\": 2}")).result());
   EXPECT_EQ(log.Count(LogLevel::Warning, "[SaveManager] File save failed: "), 1);
   EXPECT_EQ(file.LoadAsync().result().text, "{\"gold\": 1}");
+  std::filesystem::remove(path + ".tmp");
+  EXPECT_TRUE(file.SaveAsync(std::string("{\"gold\": 3}")).result());  // renamed over the old file
+  EXPECT_EQ(file.LoadAsync().result().text, "{\"gold\": 3}");
 
   // A path that is there but is no readable file is a failure, never "no record".
   FileSaveBackend folderAsFile(folder.path().string());

@@ -79,4 +79,14 @@ void RemoveLogObserver(int id) {
   std::erase_if(Observers(), [id](const Observer& o) { return o.id == id; });
 }
 
+std::string ExceptionText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
 }  // namespace keg

@@ -2,7 +2,9 @@
 // A sink can be swapped in, so that tests and playtest can read what was logged.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace keg {
@@ -37,5 +39,9 @@ class ScopedLogSink {
 // Observers see every line after the sink; used for log-event telemetry.
 int AddLogObserver(LogSink observer);
 void RemoveLogObserver(int id);
+
+// What a caught exception says, for a log line; "unknown exception" for one that is not a
+// std::exception.
+std::string ExceptionText(const std::exception_ptr& error);
 
 }  // namespace keg
