@@ -43,7 +43,8 @@ const char* RarityName(UnitRare rarity) {
 
 void AnyRecipeReadyIndicator::Awake() {
   if (!unitPlacer) unitPlacer = UnitPlacer::I;
-  if (!targetImage && targetObject) targetImage = Ref<Image>(targetObject->GetComponentInChildren<Image>(true));
+  if (!targetImage && targetObject)
+    targetImage = Ref<Image>(targetObject->GetComponentInChildren<Image>(true));
 }
 
 void AnyRecipeReadyIndicator::OnEnable() {
@@ -80,14 +81,16 @@ void AnyRecipeReadyIndicator::ForceRefresh() {
       UnitFusionEngine::Candidates(UnitFusionEngine::ScanBoard(unitPlacer.get(), ownership));
   if (recipeDB && !board.empty()) {
     for (const UnitFusionRecipeDB::Recipe& recipe : recipeDB->recipes) {
-      if (!recipe.IsValid() || !ownership.IsRecipeUnlocked(&recipe) || !AssignIngredients(recipe, board)) continue;
+      if (!recipe.IsValid() || !ownership.IsRecipeUnlocked(&recipe) || !AssignIngredients(recipe, board))
+        continue;
       _ready = true;
       const UnitRare rarity = ResultRarity(recipe.resultUnitId);
       if (static_cast<int>(rarity) > static_cast<int>(_best)) _best = rarity;
       if (_best == UnitRare::legend) break;
     }
   }
-  if (SceneObject* badge = targetObject.get(); badge && badge->activeSelf() != _ready) badge->SetActive(_ready);
+  if (SceneObject* badge = targetObject.get(); badge && badge->activeSelf() != _ready)
+    badge->SetActive(_ready);
   if (Image* image = targetImage.get()) {
     const std::string& sprite = SpriteFor(_ready, _best);
     if (!_spriteShown || sprite != _shownSprite) {

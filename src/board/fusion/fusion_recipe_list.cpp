@@ -75,11 +75,13 @@ void FusionRecipeListItemUI::RefreshRecall() {
 void FusionRecipeListItemUI::OnClick() {
   if (isLocked) return;
   if (detailUI) detailUI->ShowRecipe(recipeId);
-  if (auto* list = object().GetComponentInParent<FusionRecipeScrollBuilder>(true)) list->NotifyItemClicked(this);
+  if (auto* list = object().GetComponentInParent<FusionRecipeScrollBuilder>(true))
+    list->NotifyItemClicked(this);
 }
 
 UnitFusionEngine* FusionRecipeScrollBuilder::Engine() {
-  if (!fusionEngine) fusionEngine = Ref<UnitFusionEngine>(World::Current().FindObjectOfType<UnitFusionEngine>(true));
+  if (!fusionEngine)
+    fusionEngine = Ref<UnitFusionEngine>(World::Current().FindObjectOfType<UnitFusionEngine>(true));
   return fusionEngine.get();
 }
 
@@ -121,7 +123,8 @@ void FusionRecipeScrollBuilder::Rebuild() {
     if (!firstUnlocked && !locked) firstUnlocked = item;
   }
   if (!autoSelectFirst || !detailUI) return;
-  FusionRecipeListItemUI* chosen = firstUnlocked ? firstUnlocked : (autoSelectFirstUnlockedOnly ? nullptr : first);
+  FusionRecipeListItemUI* chosen =
+      firstUnlocked ? firstUnlocked : (autoSelectFirstUnlockedOnly ? nullptr : first);
   if (!chosen) return;
   detailUI->ShowRecipe(chosen->recipeId);
   SetSelectedItem(chosen);

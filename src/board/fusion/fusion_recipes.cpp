@@ -23,7 +23,8 @@ std::string CheckUnitIds(const UnitFusionRecipeDB& db, const UnitDatabase& units
     if (recipe.needs.empty()) return at + ".needs: a recipe needs at least one ingredient";
     for (size_t n = 0; n < recipe.needs.size(); ++n)
       if (!units.GetById(recipe.needs[n].unitId))
-        return Format("{0}.needs[{1}].unitId: no unit \"{2}\" in data/units.json", at, n, recipe.needs[n].unitId);
+        return Format("{0}.needs[{1}].unitId: no unit \"{2}\" in data/units.json", at, n,
+                      recipe.needs[n].unitId);
   }
   return {};
 }
@@ -68,7 +69,8 @@ std::optional<std::vector<size_t>> AssignIngredients(const UnitFusionRecipeDB::R
   return order;
 }
 
-bool HasIngredient(const UnitFusionRecipeDB::Ingredient& ingredient, const std::vector<FusionCandidate>& board) {
+bool HasIngredient(const UnitFusionRecipeDB::Ingredient& ingredient,
+                   const std::vector<FusionCandidate>& board) {
   const auto matching = std::count_if(board.begin(), board.end(), [&](const FusionCandidate& c) {
     return c.present && ingredient.Match(c.unitId, c.level);
   });

@@ -51,8 +51,8 @@ struct UnitFusionRecipeDB {
   const Recipe* GetById(std::string_view recipeId) const;
 
   // Strict, and every unit id it names must be in the catalogue.
-  static ReadResult<std::shared_ptr<const UnitFusionRecipeDB>> Load(const UnitDatabase& units,
-                                                                    std::string_view file = "data/recipes.json");
+  static ReadResult<std::shared_ptr<const UnitFusionRecipeDB>> Load(
+      const UnitDatabase& units, std::string_view file = "data/recipes.json");
 };
 BOOST_DESCRIBE_STRUCT(UnitFusionRecipeDB::Ingredient, (), (unitId, count, requiredLevel))
 BOOST_DESCRIBE_STRUCT(UnitFusionRecipeDB::Recipe, (),
@@ -72,6 +72,7 @@ std::optional<std::vector<size_t>> AssignIngredients(const UnitFusionRecipeDB::R
                                                      const std::vector<FusionCandidate>& board);
 
 // How many candidates match one ingredient on its own; the raw count (0 or less is always met).
-bool HasIngredient(const UnitFusionRecipeDB::Ingredient& ingredient, const std::vector<FusionCandidate>& board);
+bool HasIngredient(const UnitFusionRecipeDB::Ingredient& ingredient,
+                   const std::vector<FusionCandidate>& board);
 
 }  // namespace keg

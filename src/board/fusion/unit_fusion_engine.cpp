@@ -88,7 +88,8 @@ std::vector<UnitFusionEngine::BoardItem> UnitFusionEngine::ScanBoard(const UnitP
 std::vector<FusionCandidate> UnitFusionEngine::Candidates(const std::vector<BoardItem>& items) {
   std::vector<FusionCandidate> candidates;
   candidates.reserve(items.size());
-  for (const BoardItem& item : items) candidates.push_back({static_cast<bool>(item.slot), item.unitId, item.level});
+  for (const BoardItem& item : items)
+    candidates.push_back({static_cast<bool>(item.slot), item.unitId, item.level});
   return candidates;
 }
 
@@ -114,7 +115,8 @@ bool UnitFusionEngine::ValidateBasics() const {
 }
 
 bool UnitFusionEngine::TutorialBlocks() const {
-  return BoardChangeSteps::tutorialBlocks && BoardChangeSteps::tutorialBlocks(BoardChangeSteps::Action::Fusion, true);
+  return BoardChangeSteps::tutorialBlocks &&
+         BoardChangeSteps::tutorialBlocks(BoardChangeSteps::Action::Fusion, true);
 }
 
 const UnitFusionRecipeDB::Recipe* UnitFusionEngine::GetRecipeById(std::string_view recipeId) const {
@@ -181,8 +183,10 @@ bool UnitFusionEngine::TryApplyRecipe(const UnitFusionRecipeDB::Recipe& recipe) 
   }
 
   if (legendBannerSpriteFor && showLegendBanner) {
-    if (std::optional<std::string> sprite = legendBannerSpriteFor(recipe.resultUnitId); sprite && !sprite->empty()) {
-      StartRoutine(PlaceAfterLegendBanner(*sprite, slotIndex, recipe.resultUnitId, prefab, recipe.resultLevel));
+    if (std::optional<std::string> sprite = legendBannerSpriteFor(recipe.resultUnitId);
+        sprite && !sprite->empty()) {
+      StartRoutine(
+          PlaceAfterLegendBanner(*sprite, slotIndex, recipe.resultUnitId, prefab, recipe.resultLevel));
       return true;
     }
   }
@@ -196,8 +200,10 @@ bool UnitFusionEngine::TryApplyRecipe(const UnitFusionRecipeDB::Recipe& recipe) 
   return true;
 }
 
-bool UnitFusionEngine::PlaceResult(int slotIndex, const std::string& unitId, const Template* prefab, int level) {
-  return UnitPlacer::I && UnitPlacer::I->TryPlaceDirectToSlot(slotIndex, unitId, prefab, level, LiveRunBonuses());
+bool UnitFusionEngine::PlaceResult(int slotIndex, const std::string& unitId, const Template* prefab,
+                                   int level) {
+  return UnitPlacer::I &&
+         UnitPlacer::I->TryPlaceDirectToSlot(slotIndex, unitId, prefab, level, LiveRunBonuses());
 }
 
 void UnitFusionEngine::PlayFusionSpawnEffect(const std::string& unitId, int slotIndex, int level) {
@@ -226,7 +232,8 @@ Routine UnitFusionEngine::PlaceAfterLegendBanner(std::string sprite, int slotInd
   // the result goes to the first free cell then, as soon as there is one.
   while (!placed && !RunEnded()) {
     LogWarning("[Fusion] Place failed after legend banner.");
-    co_await Until([] { return RunEnded() || (UnitPlacer::I && FirstFreeUnblockedSlot(*UnitPlacer::I) >= 0); });
+    co_await Until(
+        [] { return RunEnded() || (UnitPlacer::I && FirstFreeUnblockedSlot(*UnitPlacer::I) >= 0); });
     if (RunEnded() || !UnitPlacer::I) break;
     slotIndex = FirstFreeUnblockedSlot(*UnitPlacer::I);
     placed = PlaceResult(slotIndex, unitId, prefab, level);
@@ -354,7 +361,8 @@ void UnitFusionEngine::RefreshAllRecipeCards() {
   for (FusionRecipeCardUI* card : AllInScene<FusionRecipeCardUI>()) card->Refresh();
   for (FusionOwnedCheckUI* check : AllInScene<FusionOwnedCheckUI>()) check->Refresh();
   for (FusionRecipeListItemUI* item : AllInScene<FusionRecipeListItemUI>()) item->RefreshRecall();
-  for (FusionRecipeScrollBuilder* list : AllInScene<FusionRecipeScrollBuilder>()) list->RefreshAllItemStates();
+  for (FusionRecipeScrollBuilder* list : AllInScene<FusionRecipeScrollBuilder>())
+    list->RefreshAllItemStates();
 }
 
 }  // namespace keg

@@ -112,8 +112,8 @@ class UnitFusionEngine : public Component {
   bool PlaceResult(int slotIndex, const std::string& unitId, const Template* prefab, int level);
   void PlayFusionSpawnEffect(const std::string& unitId, int slotIndex, int level);
   bool TutorialBlocks() const;
-  Routine PlaceAfterLegendBanner(std::string sprite, int slotIndex, std::string unitId, const Template* prefab,
-                                 int level);
+  Routine PlaceAfterLegendBanner(std::string sprite, int slotIndex, std::string unitId,
+                                 const Template* prefab, int level);
 };
 
 }  // namespace keg

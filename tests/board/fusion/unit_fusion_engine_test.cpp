@@ -20,7 +20,8 @@ Recipe MakeRecipe(std::string id, std::vector<Ingredient> needs, std::string res
 }
 
 TEST(FusionRecipes, MatchFirstFitWithoutBacktracking) {
-  const std::vector<FusionCandidate> twoVikings = {{true, "viking", 1}, {true, "archer", 1}, {true, "viking", 1}};
+  const std::vector<FusionCandidate> twoVikings = {
+      {true, "viking", 1}, {true, "archer", 1}, {true, "viking", 1}};
   EXPECT_EQ(AssignIngredients(MakeRecipe("r", {{"viking", 2, 0}}, "hero"), twoVikings),
             (std::vector<size_t>{0, 2}));
   EXPECT_EQ(AssignIngredients(MakeRecipe("r", {{"archer", 1, 0}, {"viking", 1, 0}}, "hero"), twoVikings),
@@ -49,7 +50,8 @@ class FusionTest : public BoardTest {
     UnitDatabase::SetLoaded(database);
     for (const Template* t : {viking, archer, legend}) TemplateLibrary::Register(*t);
     flow = &MakeLiveController(GamePhase::Shop);
-    save = &MakeSave({OwnedUnitState("viking", 1, 0), OwnedUnitState("archer", 1, 0), OwnedUnitState("hero", 1, 0)});
+    save = &MakeSave(
+        {OwnedUnitState("viking", 1, 0), OwnedUnitState("archer", 1, 0), OwnedUnitState("hero", 1, 0)});
     board = &MakeBoard();
     recipes = std::make_shared<UnitFusionRecipeDB>();
     engine = &SceneObject::Create("Fusion")->AddComponent<UnitFusionEngine>();
@@ -170,7 +172,8 @@ TEST_F(FusionTest, FuseAllChainsThroughResultsUpToTheStepCap) {
   EXPECT_TRUE(engine->TryFuseRecipeOnce_Internal("up"));
   engine->maxChainSteps = 20;
   EXPECT_TRUE(engine->TryFuseRecipeAll_Internal("up"));
-  EXPECT_EQ(board->PlacedUnitCount(), 3) << "the hero and two archers; the archers are not fused by this call";
+  EXPECT_EQ(board->PlacedUnitCount(), 3)
+      << "the hero and two archers; the archers are not fused by this call";
 }
 
 class FusionBannerTest : public FusionTest {
