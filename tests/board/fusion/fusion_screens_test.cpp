@@ -1,8 +1,8 @@
+#include "board/board_fixture.h"
 #include "board/fusion/any_recipe_ready_indicator.h"
 #include "board/fusion/fusion_recipe_card.h"
 #include "board/fusion/fusion_recipe_list.h"
 #include "board/fusion/unit_fusion_engine.h"
-#include "board/board_fixture.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 
