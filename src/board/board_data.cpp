@@ -39,7 +39,8 @@ std::string CheckSynergies(SynergyDatabase& db, const UnitDatabase& units, const
     if (synergy.synergyId.empty()) return at + ".synergyId: empty";
     if (std::string e = CheckSprite(synergy.icon, at + ".icon"); !e.empty()) return e;
     for (size_t r = 0; r < synergy.requirements.size(); ++r)
-      if (std::string e = CheckUnit(units, synergy.requirements[r].unitId, Format("{0}.requirements[{1}].unitId", at, r));
+      if (std::string e =
+              CheckUnit(units, synergy.requirements[r].unitId, Format("{0}.requirements[{1}].unitId", at, r));
           !e.empty())
         return e;
     for (size_t t = 0; t < synergy.targetUnitIds.size(); ++t)
@@ -47,7 +48,8 @@ std::string CheckSynergies(SynergyDatabase& db, const UnitDatabase& units, const
           !e.empty())
         return e;
     for (size_t g = 0; g < synergy.grantedSkills.size(); ++g)
-      if (std::string e = skills.Resolve(synergy.grantedSkills[g].skillDef, Format("{0}.grantedSkills[{1}].skillDef", at, g));
+      if (std::string e = skills.Resolve(synergy.grantedSkills[g].skillDef,
+                                         Format("{0}.grantedSkills[{1}].skillDef", at, g));
           !e.empty())
         return e;
   }
@@ -66,7 +68,8 @@ std::string CheckTypeRules(std::vector<TypeSynergyManager::Rule>& rules, const S
 std::string CheckLinkEffects(const std::vector<BoardEffectDef>& effects) {
   for (size_t i = 0; i < effects.size(); ++i) {
     const std::string at = Format("{0}: $.effects[{1}]", kLinkFile, i);
-    if (effects[i].linkLength < 2 || effects[i].linkLength > 3) return at + ".linkLength: links are 2 or 3 long";
+    if (effects[i].linkLength < 2 || effects[i].linkLength > 3)
+      return at + ".linkLength: links are 2 or 3 long";
     if (std::string e = CheckSprite(effects[i].icon, at + ".icon"); !e.empty()) return e;
   }
   return {};
