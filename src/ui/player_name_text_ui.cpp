@@ -3,6 +3,7 @@
 #include "account/save_manager.h"
 #include "engine/core/format.h"
 #include "engine/core/text.h"
+#include "engine/scene/scene_object.h"
 #include "engine/widgets/label.h"
 
 namespace keg {

@@ -99,7 +99,7 @@ Routine RuntimeFontAutoManager::LoadFontIfNeeded() {
   while (load->valid() && !load->done()) co_await NextFrame();
   _isLoading = false;
   if (!load->valid()) {
-    LogError(std::string(kTag) + "Font load handle is invalid.");
+    LogError("[RuntimeFontAutoManager] Font load handle is invalid.");
     co_return;
   }
   if (load->status() != FontLoad::Status::Succeeded) {
@@ -107,7 +107,7 @@ Routine RuntimeFontAutoManager::LoadFontIfNeeded() {
     co_return;
   }
   _loadedFont = load->result();
-  if (logDebug) LogInfo(std::string(kTag) + "Font loaded: " + FontName(*_loadedFont));
+  if (logDebug) LogInfo("[RuntimeFontAutoManager] Font loaded: " + FontName(*_loadedFont));
 }
 
 int RuntimeFontAutoManager::ApplyFontToAll() {
@@ -121,7 +121,7 @@ int RuntimeFontAutoManager::ApplyFontToAll() {
     _appliedTexts.insert(Ref<Label>(text));
     ++count;
   }
-  if (logDebug && count > 0) LogInfo(std::string(kTag) + "Applied font count: " + std::to_string(count));
+  if (logDebug && count > 0) LogInfo("[RuntimeFontAutoManager] Applied font count: " + std::to_string(count));
   return count;
 }
 

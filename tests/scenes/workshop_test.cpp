@@ -152,6 +152,41 @@ TEST_P(WorkshopTest, ItsControlsWorkByMouse) {
       << "the modal covers the drawer";
 }
 
+TEST_P(WorkshopTest, TheSharedPopupToastAndBannerShowOverIt) {
+  auto shot = [this](const std::string& name) {
+    const char* dir = std::getenv("KEG_SCREENSHOTS");
+    if (!dir) return;
+    renderer->Render(*world, camera);
+    SaveScreenshot(std::string(dir) + "/" + name + "_" + std::to_string(GetParam().x) + "x" +
+                       std::to_string(GetParam().y) + ".png",
+                   GetParam().x, GetParam().y);
+  };
+  Tap("Canvas/Drawer/Inner/Rows/Buttons/Reroll");
+  Frames(20);
+  EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Title/Text"), "다시 뽑기");
+  EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Message"),
+            "카드를 모두 다시 뽑을까요?\n지금 카드는 사라져요.");
+  SceneObject* attack = world->FindObjectByName("Attack");
+  EXPECT_FALSE(TapReaches(*world, *attack, attack->GetComponent<RectTransform>()->layoutRect().center()))
+      << "the popup's dim covers the screen";
+  shot("confirm");
+
+  Tap("PopupCanvas/ConfirmPopup/Dialog/Window/Buttons/Confirm");
+  Frames(12);
+  EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Title/Text"), "(not shown)");
+  EXPECT_EQ(TextAt("ToastCanvas/FloatingText/Message"), "새 카드가 나왔어요!");
+  shot("toast");
+  Frames(30);
+  EXPECT_EQ(TextAt("ToastCanvas/FloatingText/Message"), "(not shown)");
+
+  Tap("Canvas/Drawer/Inner/Rows/Buttons/Attack");
+  Frames(22);
+  EXPECT_EQ(TextAt("GoalIntroCanvas/GoalIntro/Root/Card/Title/Text"), "WAVE 8");
+  EXPECT_EQ(TextAt("GoalIntroCanvas/GoalIntro/Root/Card/Body"), "맥주통을 지켜라!");
+  shot("goal");
+  EXPECT_TRUE(art->sheet->missing().empty()) << art->sheet->missing().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, WorkshopTest,
                          ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2520)),
                          [](const auto& info) {

@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/sound/audio_source.h"
 #include "engine/widgets/tween.h"
+#include "scenes/common/ui_objects.h"
 #include "scenes/kit/bar.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/card.h"
@@ -21,6 +22,9 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/workshop/drag_card.h"
 #include "scenes/workshop/figure.h"
+#include "ui/confirm_popup.h"
+#include "ui/floating_text_ui.h"
+#include "ui/goal_intro_canvas_ui.h"
 
 namespace keg {
 namespace {
@@ -38,6 +42,7 @@ constexpr float kVikingScale = 1.8f;
 constexpr Vec2 kSparks{-0.25f, 2.0f};
 constexpr int kWaves = 12;
 constexpr float kMusicVolume = 0.7f;
+constexpr float kGoalSeconds = 1.2f;
 
 struct Sample {
   const char* id;
@@ -87,6 +92,8 @@ class WorkshopScreen : public Component {
     Play("sfx/cry1");
     wave = wave % kWaves + 1;
     if (waves) waves->SetValue(float(wave), kWaves);
+    if (GoalIntroCanvasUI::I)
+      GoalIntroCanvasUI::I->Show("맥주통을 지켜라!", kGoalSeconds, Format("WAVE {0}", wave));
   }
   void Walk(bool walking) {
     if (viking) viking->SetBool("IsMoving", walking);
@@ -99,10 +106,19 @@ class WorkshopScreen : public Component {
   void Name(const std::string& name) {
     if (greeting) greeting->SetText(name.empty() ? "이름을 알려 주세요" : Format("안녕, {0}!", name));
   }
-  // Moves the first card to the end, as a fresh draw would.
+  // Asks first; then moves the first card to the end, as a fresh draw would.
   void Reroll() {
-    Play("sfx/slotRoll");
-    if (grid && !grid->object().children().empty()) grid->object().children().front()->SetAsLastSibling();
+    Click();
+    Ref<WorkshopScreen> self(this);
+    auto reroll = [self] {
+      if (!self) return;
+      self->Play("sfx/slotRoll");
+      if (self->grid && !self->grid->object().children().empty())
+        self->grid->object().children().front()->SetAsLastSibling();
+      if (FloatingTextUI::I) FloatingTextUI::I->Show("새 카드가 나왔어요!");
+    };
+    if (!ConfirmPopup::I) return reroll();
+    ConfirmPopup::I->Open("다시 뽑기", "카드를 모두 다시 뽑을까요?\n지금 카드는 사라져요.", reroll);
   }
   void Pause() {
     Click();
@@ -320,6 +336,9 @@ void BuildWorkshop(std::shared_ptr<const AnimatorController> unitController) {
   BuildDragArea(screen, wiring);
   BuildDrawer(screen, wiring);
   BuildPauseModal(screen, wiring);
+  BuildGoalIntro();
+  BuildConfirmPopup();
+  BuildToast();
 }
 
 }  // namespace keg
