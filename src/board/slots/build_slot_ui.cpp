@@ -4,6 +4,7 @@
 
 #include "battle/run_controllers.h"
 #include "battle/units/healer_unit.h"
+#include "battle/units/spell_totem.h"
 #include "battle/units/unit.h"
 #include "board/drag/unit_drag.h"
 #include "board/slots/unit_placer.h"
@@ -33,7 +34,8 @@ int GridRowsOf(const SceneObject& cell, int gridRows, int cols) {
 
 bool BuildSlotUI::IsValidOccupant(const SceneObject* object) {
   if (!object) return false;
-  return object->GetComponent<Unit>() || object->GetComponent<HealerUnit>();
+  return object->GetComponent<Unit>() || object->GetComponent<HealerUnit>() ||
+         object->GetComponent<SpellTotem>();
 }
 
 void BuildSlotUI::ValidateOccupiedReference() {
