@@ -32,8 +32,9 @@ void RevivePanelUI::LookUpAdButtonImage() {
   adReviveButtonImage = Ref<Image>(adReviveButton->GetComponent<Image>());
 }
 
-void RevivePanelUI::Configure(SceneObject* panelRoot, Label* title, Label* countdown, Label* wave, Button* revive,
-                              Button* skip, UIJuice* openJuice, RectTransform* openJuiceTarget, Button* adRevive) {
+void RevivePanelUI::Configure(SceneObject* panelRoot, Label* title, Label* countdown, Label* wave,
+                              Button* revive, Button* skip, UIJuice* openJuice,
+                              RectTransform* openJuiceTarget, Button* adRevive) {
   root = Ref<SceneObject>(panelRoot ? panelRoot : &object());
   titleText = Ref<Label>(title);
   countdownText = Ref<Label>(countdown);
@@ -94,7 +95,8 @@ void RevivePanelUI::RefreshAdReviveButtonVisual() {
   Image* image = adReviveButtonImage.get();
   if (!image) return;
   const SaveManager* save = SaveManager::I.get();
-  const Sprite* sprite = save && save->IsRemoveAdsPurchased() ? removeAdsAdReviveSprite : normalAdReviveSprite;
+  const Sprite* sprite =
+      save && save->IsRemoveAdsPurchased() ? removeAdsAdReviveSprite : normalAdReviveSprite;
   if (sprite) image->SetSprite(sprite);
 }
 

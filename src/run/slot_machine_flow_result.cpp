@@ -55,7 +55,6 @@ std::string SelectedProgressId() {
   return std::string(Trim(StageSelectUI::GetSavedSelectedStageProgressId()));
 }
 
-
 }  // namespace
 
 void SlotMachineFlow::EnterGameOver(ResultState state) {
@@ -78,7 +77,8 @@ void SlotMachineFlow::EnterGameOver(ResultState state) {
   Unit* top = nullptr;
   const bool hasTop = TryGetTopDamageUnit(top);
   std::string topName;
-  if (hasTop) topName = top->unitDef && !top->unitDef->title.empty() ? top->unitDef->title : top->object().name();
+  if (hasTop)
+    topName = top->unitDef && !top->unitDef->title.empty() ? top->unitDef->title : top->object().name();
   const int lastWaveTotal = waveTotal;
   StopWaveSpawner();
   ClearAllUnitsAndEnemies();
@@ -203,7 +203,8 @@ void SlotMachineFlow::TryMarkCurrentStageClearedOnWaveClear() {
   if (progressId.empty()) {
     const StageDefinition* stage = stageDefinition.get();
     LogWarning("[SlotMachineFlow] Stage clear mark skipped: selected progress id is empty. stageDefinition=" +
-               (stage ? stage->stageName : std::string("null")) + ", stageId=" + (stage ? stage->stageId : "null"));
+               (stage ? stage->stageName : std::string("null")) +
+               ", stageId=" + (stage ? stage->stageId : "null"));
     return;
   }
   LogInfo(Format("[SlotMachineFlow] Stage cleared: progressId={0}, wave={1}", progressId, wave));

@@ -53,12 +53,19 @@ RevivePanelUI* SlotMachineFlow::EnsureRevivePanelUI() {
   if (!panel) return nullptr;
   _runtimeRevivePanelUI = Ref<RevivePanelUI>(panel);
   panel->Configure(root, worldUI.reviveTitleText.get(), worldUI.reviveCountdownText.get(),
-                   worldUI.reviveWaveText.get(), worldUI.reviveButton.get(), worldUI.reviveSkipButton.get(), nullptr,
-                   nullptr, nullptr);
+                   worldUI.reviveWaveText.get(), worldUI.reviveButton.get(), worldUI.reviveSkipButton.get(),
+                   nullptr, nullptr, nullptr);
   Ref<SlotMachineFlow> self(this);
-  panel->SetCallbacks([self] { if (self) self->OnClickRevive(); },
-                      [self] { if (self) self->OnClickReviveByAd(); },
-                      [self] { if (self) self->OnClickReviveSkip(); });
+  panel->SetCallbacks(
+      [self] {
+        if (self) self->OnClickRevive();
+      },
+      [self] {
+        if (self) self->OnClickReviveByAd();
+      },
+      [self] {
+        if (self) self->OnClickReviveSkip();
+      });
   return panel;
 }
 
@@ -85,7 +92,8 @@ void SlotMachineFlow::ShowRevivePanel(bool show) {
   if (!show) return;
   if (Label* text = worldUI.reviveTitleText.get()) text->SetText(kReviveTitle);
   if (Label* text = worldUI.reviveDescText.get()) text->SetText(kReviveDesc);
-  if (Label* text = worldUI.reviveCountdownText.get()) text->SetText(Format("{0}", SecondsShown(reviveDuration)));
+  if (Label* text = worldUI.reviveCountdownText.get())
+    text->SetText(Format("{0}", SecondsShown(reviveDuration)));
   if (Label* text = worldUI.reviveWaveText.get()) text->SetText(Format(kPlainWaveOnOpen, wave));
 }
 
@@ -181,7 +189,8 @@ void SlotMachineFlow::OnClickReviveByAd() {
   reviveAdWatching = true;
   const Ref<SlotMachineFlow> self(this);
   const auto stillOffered = [self] {
-    return self && self->reviveWindowOpen && self->phase == GamePhase::RevivePending && !self->reviveUsedThisRun;
+    return self && self->reviveWindowOpen && self->phase == GamePhase::RevivePending &&
+           !self->reviveUsedThisRun;
   };
   auto request = std::make_shared<ZuvoRewardedAdManager::PendingRequest>();
   request->requestKey = reviveAdRequestKey;

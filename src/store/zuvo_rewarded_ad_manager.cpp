@@ -31,7 +31,8 @@ void ZuvoRewardedAdManager::Awake() {
   World::Current().DontDestroyOnLoad(object());
 }
 
-void ZuvoRewardedAdManager::ConfirmAndShowRewarded(std::string adGroupId, std::shared_ptr<PendingRequest> request,
+void ZuvoRewardedAdManager::ConfirmAndShowRewarded(std::string adGroupId,
+                                                   std::shared_ptr<PendingRequest> request,
                                                    ConfirmPopup* popupOverride) {
   if (!request) return;
   ConfirmPopup* popup = popupOverride ? popupOverride : confirmPopup.get();
