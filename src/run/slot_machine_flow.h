@@ -293,6 +293,9 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   // Presentation: shop roots, per-phase objects, the panels that slide away for combat.
   void SetRootsActive(bool on);
   void UpdateUI_TogglesOnPhaseChange();
+  // The shop's word on the next wave: the standing warning of a special wave, and its spawn plan.
+  void ApplyShopBossWarningPersistent();
+  void ApplyShopNextWaveSpawnPlanPreview();
   void ShowCombatPanelsInstant();
   void SlideHideCombatPanels();
   float GetCombatPanelSlideWait() const;

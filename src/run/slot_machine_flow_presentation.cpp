@@ -2,9 +2,12 @@
 // away when a wave starts. Slides run on real time, so they play while the game is paused.
 #include <algorithm>
 
+#include "battle/waves/wave_spawner.h"
+#include "engine/core/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/tween.h"
+#include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg {
@@ -12,6 +15,7 @@ namespace {
 
 constexpr float kDefaultSlideWait = 0.18f;
 constexpr float kMinSlideSeconds = 0.01f;
+constexpr const char* kBossApproaching = "BOSS APPROACHING!";
 
 void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
   if (SceneObject* o = object.get(); o && o->activeSelf() != active) o->SetActive(active);
@@ -81,6 +85,41 @@ float SlotMachineFlow::GetCombatPanelSlideWait() const {
   for (const CombatPanelSlideEntry& entry : refs.combatPanelSlides)
     if (entry.targetRect) wait = std::max(wait, std::max(entry.duration, kMinSlideSeconds));
   return wait > 0 ? wait : kDefaultSlideWait;
+}
+
+void SlotMachineFlow::ApplyShopBossWarningPersistent() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  int next = wave + 1;
+  if (phase == GamePhase::Shop && next <= Config_MaxWave() && spawner->HasSpecialWave(next)) {
+    ui->SetBossWarningPersistent(true, spawner->GetSpecialWaveWarningMessage(next));
+    return;
+  }
+  ui->SetBossWarningPersistent(false, kBossApproaching);
+}
+
+void SlotMachineFlow::ApplyShopNextWaveSpawnPlanPreview() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  int next = wave + 1;
+  if (phase != GamePhase::Shop || next > Config_MaxWave()) {
+    ui->SetNextWaveSpawnPlanText("");
+    return;
+  }
+  // Drawn once per shop visit: the plan shown is the plan the wave then spawns.
+  if (_lastPreviewNextWave != next) {
+    _lastPreviewNextWave = next;
+    WaveSpawner::SpawnPlanPreview plan = spawner->PrepareSpawnPlanForWave(next);
+    if (plan.lines.empty()) {
+      _lastPreviewText = Format("NEXT WAVE {0}\n(Preview unavailable)", next);
+    } else {
+      _lastPreviewText = Format("NEXT WAVE {0}", next);
+      for (const std::string& line : plan.lines) _lastPreviewText += "\n" + line;
+    }
+  }
+  ui->SetNextWaveSpawnPlanText(_lastPreviewText);
 }
 
 }  // namespace keg
