@@ -223,7 +223,9 @@ TEST_F(RunEndTest, TheLobbyPaysQueuedShardsAndMarksTheirTags) {
   std::vector<std::tuple<std::string, int, bool>> shown;
   world.BuildDormant([&] {
     auto& presenter = SceneObject::Create("Presenter")->AddComponent<PendingRewardPresenter>();
-    presenter.gacha = [&](const std::string& unit, int shards, bool isNew) { shown.emplace_back(unit, shards, isNew); };
+    presenter.gacha = [&](const std::string& unit, int shards, bool isNew) {
+      shown.emplace_back(unit, shards, isNew);
+    };
   });
   Step();
   Step();
