@@ -138,6 +138,10 @@ void SlotMachineFlow::RefreshUI_Optimized() {
     bar->SetRatio(static_cast<float>(hp) / static_cast<float>(std::max(GetPlayerMaxHp(), 1)));
   if (Label* text = refs.towerHpText.get()) text->SetText(Format("{0} / {1}", hp, GetPlayerMaxHp()));
   if (Label* text = worldUI.replayCountText.get()) text->SetText(Format("{0}", replayCount));
+  if (phase != GamePhase::Shop) return;
+  ApplySpinVsFightButtonToggle();
+  ApplyShopBossWarningPersistent();
+  ApplyShopNextWaveSpawnPlanPreview();
 }
 
 void SlotMachineFlow::StartRun() {
@@ -169,6 +173,7 @@ void SlotMachineFlow::ResetRunState() {
   _offers.Clear();
   _offers.isWaitingSpinChoice = false;
   isLegendShopActive = false;
+  _sacrifices.Reset();
   _gate.Open();
   combatEngaged = true;
   _lastPreviewNextWave = -1;
@@ -196,6 +201,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   if (SlotMachineUI* ui = refs.ui.get()) ui->HideSpinChoicePanel();
   isLegendShopActive = false;
   ClearNextWaveBuffFromAllUnits();
+  StopCombatVoiceLoop();
   if (isFirst) _lastEnterShopWasWaveClear = false;
   StartRoutine(CoFlushKillRewardAfterShopEnter());
   SetRootsActive(true);
@@ -206,6 +212,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   TryConsumeBossHeroRewardsInShop();
   _lastPreviewNextWave = -1;
   _lastPreviewText.clear();
+  PrepareLegendShopForCurrentVisit();
   StartRoutine(CoFixBoardAfterShopEnter());
   UpdateUI_TogglesOnPhaseChange();
   ShowCombatPanelsInstant();
@@ -238,6 +245,7 @@ void SlotMachineFlow::StartNextWave() {
     ui->SetNextWaveSpawnPlanText("");
   }
   UpdateUI_TogglesOnPhaseChange();
+  StartCombatVoiceLoop();
   StartRoutine(CoStartCombatWithShopSlide());
   _uiDirty = true;
   LogInfo(Format("COMBAT Wave {0} start", wave));
@@ -424,6 +432,7 @@ void SlotMachineFlow::TryEnterReviveOrGameOver() {
 void SlotMachineFlow::EnterRevivePending() {
   phase = GamePhase::RevivePending;
   reviveWindowOpen = true;
+  StopCombatVoiceLoop();
   CancelSpinChoice(false);
   StopWaveSpawner();
   SetCombatEngaged(false);
@@ -447,7 +456,9 @@ void SlotMachineFlow::EnterGameOver(ResultState state) {
   reviveWindowOpen = false;
   ShowRevivePanel(false);
   ClearDeferredRewardState();
+  StopCombatVoiceLoop();
   ClearNextWaveBuffFromAllUnits();
+  _sacrifices.Reset();
   phase = GamePhase::GameOver;
   _lastEnterShopWasWaveClear = false;
   isLegendShopActive = false;

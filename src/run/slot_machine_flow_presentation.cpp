@@ -1,10 +1,17 @@
-// The run's presentation: the shop roots, the objects shown per phase, and the panels that slide
-// away when a wave starts. Slides run on real time, so they play while the game is paused.
+// The run's presentation: the shop roots, the objects shown per phase, the panels and backdrops
+// that slide away when a wave starts, the shop's boss warning and next-wave preview, and the
+// battle cries of combat. Slides run on real time, so they play while the game is paused; the
+// cries wait on game time, so a pause holds them.
 #include <algorithm>
 
+#include "audio/audio_flow.h"
+#include "battle/waves/wave_spawner.h"
+#include "engine/core/format.h"
+#include "engine/core/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/tween.h"
+#include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg {
@@ -12,6 +19,7 @@ namespace {
 
 constexpr float kDefaultSlideWait = 0.18f;
 constexpr float kMinSlideSeconds = 0.01f;
+constexpr const char* kBossApproaching = "BOSS APPROACHING!";
 
 void SetActiveIfSet(const Ref<SceneObject>& object, bool active) {
   if (SceneObject* o = object.get(); o && o->activeSelf() != active) o->SetActive(active);
@@ -53,10 +61,90 @@ void SlotMachineFlow::UpdateUI_TogglesOnPhaseChange() {
   SetActiveIfSet(worldUI.rerollButton, false);
   SetActiveIfSet(worldUI.mergeButton, !combat);
   SetActiveIfSet(worldUI.boardEffectUI, !combat);
-  if (phase == GamePhase::Shop) {
-    SetActiveIfSet(worldUI.spinButtonRoot, true);
-    SetActiveIfSet(worldUI.startWaveButtonRoot, true);
+  ApplySpinVsFightButtonToggle();
+  if (combat == _lastCombatForSideBack) return;
+  _lastCombatForSideBack = combat;
+  SlideSideBacks(combat);
+}
+
+void SlotMachineFlow::ApplySpinVsFightButtonToggle() {
+  if (phase != GamePhase::Shop) return;
+  SetActiveIfSet(worldUI.spinButtonRoot, true);
+  SetActiveIfSet(worldUI.startWaveButtonRoot, true);
+}
+
+void SlotMachineFlow::SlideSideBacks(bool combat) {
+  if (!worldUI.leftBackRect || !worldUI.rightBackRect) return;
+  if (_sideBackCo) StopRoutine(_sideBackCo);
+  const Vec2 out{worldUI.sideBackSlideX, 0};
+  _sideBackCo = StartRoutine(combat ? CoSlideSideBacks(leftBackShopPos - out, rightBackShopPos + out)
+                                    : CoSlideSideBacks(leftBackShopPos, rightBackShopPos));
+}
+
+Routine SlotMachineFlow::CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo) {
+  Ref<RectTransform> left = worldUI.leftBackRect, right = worldUI.rightBackRect;
+  const Vec2 leftFrom = left->anchoredPosition(), rightFrom = right->anchoredPosition();
+  co_await Tween(std::max(worldUI.sideBackSlideDuration, kMinSlideSeconds), Clock::Real, [=](float t) {
+    const float e = EaseOutCubic(t);
+    if (left) left->SetAnchoredPosition(leftFrom + (leftTo - leftFrom) * e);
+    if (right) right->SetAnchoredPosition(rightFrom + (rightTo - rightFrom) * e);
+  });
+}
+
+void SlotMachineFlow::ApplyShopBossWarningPersistent() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  const int next = wave + 1;
+  if (phase == GamePhase::Shop && next <= Config_MaxWave() && spawner->HasSpecialWave(next)) {
+    ui->SetBossWarningPersistent(true, spawner->GetSpecialWaveWarningMessage(next));
+    return;
   }
+  ui->SetBossWarningPersistent(false, kBossApproaching);
+}
+
+// The spawner prepares a wave's plan once per shop visit: the text is kept by wave number.
+void SlotMachineFlow::ApplyShopNextWaveSpawnPlanPreview() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  const int next = wave + 1;
+  if (phase != GamePhase::Shop || next > Config_MaxWave()) {
+    ui->SetNextWaveSpawnPlanText("");
+    return;
+  }
+  if (_lastPreviewNextWave != next) {
+    _lastPreviewNextWave = next;
+    const WaveSpawner::SpawnPlanPreview plan = spawner->PrepareSpawnPlanForWave(next);
+    if (plan.lines.empty()) {
+      _lastPreviewText = Format("NEXT WAVE {0}\n(Preview unavailable)", next);
+    } else {
+      _lastPreviewText = Format("NEXT WAVE {0}", next);
+      for (const std::string& line : plan.lines) _lastPreviewText += "\n" + line;
+    }
+  }
+  ui->SetNextWaveSpawnPlanText(_lastPreviewText);
+}
+
+void SlotMachineFlow::StartCombatVoiceLoop() {
+  if (!Config_EnableCombatVoices()) return;
+  StopCombatVoiceLoop();
+  _combatVoiceCo = StartRoutine(CoCombatVoiceLoop());
+}
+
+void SlotMachineFlow::StopCombatVoiceLoop() {
+  if (_combatVoiceCo) StopRoutine(_combatVoiceCo);
+  _combatVoiceCo.Reset();
+}
+
+Routine SlotMachineFlow::CoCombatVoiceLoop() {
+  while (phase == GamePhase::Combat) {
+    const float lo = Config_VoiceIntervalMin(), hi = Config_VoiceIntervalMax();
+    co_await Seconds(Rng().Range(std::min(lo, hi), std::max(lo, hi)));
+    if (phase != GamePhase::Combat) break;
+    if (CombatEngaged() && Rng().Float01() <= Config_VoicePlayChance()) AudioFlow::PlayVikingCombatVoice();
+  }
+  _combatVoiceCo.Reset();
 }
 
 void SlotMachineFlow::ShowCombatPanelsInstant() {
