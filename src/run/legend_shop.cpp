@@ -66,7 +66,8 @@ void LegendShopSacrifices::Consume(int n) {
 std::optional<UnitType> LegendShopSacrifices::DominantType() const {
   if (records.empty()) return std::nullopt;
   std::array<int, kTypeCount> counts{};
-  for (const LegendShopSacrificeRecord& record : records) ++counts[static_cast<size_t>(TypeIndex(record.type))];
+  for (const LegendShopSacrificeRecord& record : records)
+    ++counts[static_cast<size_t>(TypeIndex(record.type))];
   std::optional<UnitType> best;
   int bestCount = 0;
   for (const LegendShopSacrificeRecord& record : records) {
@@ -85,7 +86,8 @@ void LegendShopSacrifices::ClearTypeState() {
   records.clear();
 }
 
-std::vector<const UnitDef*> LegendShopCandidates(const UnitDatabase& catalogue, const LegendCandidateRules& rules) {
+std::vector<const UnitDef*> LegendShopCandidates(const UnitDatabase& catalogue,
+                                                 const LegendCandidateRules& rules) {
   std::vector<const UnitDef*> found;
   for (const UnitDef& unit : catalogue.units)
     if (IsCandidate(unit, rules, true)) found.push_back(&unit);

@@ -63,6 +63,7 @@ struct LegendCandidateRules {
 };
 
 // The owned, non-spell legends of the catalogue that a visit may offer, in catalogue order.
-std::vector<const UnitDef*> LegendShopCandidates(const UnitDatabase& catalogue, const LegendCandidateRules& rules);
+std::vector<const UnitDef*> LegendShopCandidates(const UnitDatabase& catalogue,
+                                                 const LegendCandidateRules& rules);
 
 }  // namespace keg

@@ -67,7 +67,8 @@ void LegendShopSacrificeAltar::RefreshActiveAltars() {
 
 void LegendShopSacrificeAltar::Awake() {
   if (!countText && autoFindCountText) countText = Ref<Label>(object().GetComponentInChildren<Label>(true));
-  if (!stateImage && autoFindStateImage) stateImage = Ref<Image>(object().GetComponentInChildren<Image>(true));
+  if (!stateImage && autoFindStateImage)
+    stateImage = Ref<Image>(object().GetComponentInChildren<Image>(true));
   if (!hoverScaleTarget && autoUseStateImageForHover && stateImage)
     hoverScaleTarget = Ref<RectTransform>(stateImage->object().GetComponent<RectTransform>());
   if (!hoverScaleTarget) hoverScaleTarget = Ref<RectTransform>(object().GetComponent<RectTransform>());
@@ -152,10 +153,10 @@ void LegendShopSacrificeAltar::RefreshVisual() {
     text->SetText(Format(modalTargetCountFormat, required, percent));
   }
   if (Label* text = modalStatusText.get())
-    text->SetText(open ? modalOpenedText
-                       : ready      ? modalReadyText
-                       : canAttempt ? modalAttemptText
-                                    : modalNotReadyText);
+    text->SetText(open         ? modalOpenedText
+                  : ready      ? modalReadyText
+                  : canAttempt ? modalAttemptText
+                               : modalNotReadyText);
   if (Button* button = openLegendShopButton.get()) {
     SetActive(&button->object(), visible);
     button->SetInteractable(canAttempt && !open);
@@ -197,7 +198,8 @@ void LegendShopSacrificeAltar::OpenModal() {
   SetModalActive(true);
   RefreshVisual();
   if (!playJuiceOnOpen || !modalJuice) return;
-  RectTransform* target = modalJuiceTarget ? modalJuiceTarget.get() : modalRoot->GetComponent<RectTransform>();
+  RectTransform* target =
+      modalJuiceTarget ? modalJuiceTarget.get() : modalRoot->GetComponent<RectTransform>();
   if (!target) return;
   target->object().SetLocalScale(1);
   modalJuice->Pop(target);

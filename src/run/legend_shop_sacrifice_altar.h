@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
 #include "board/drag/drop_altar.h"
+#include "engine/core/math.h"
 #include "engine/widgets/pointer_events.h"
 
 namespace keg {

@@ -248,7 +248,9 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   int GetNextWaveHpBoughtCount() const { return nextWaveBuff.hpBoughtCount; }
   int GetNextWaveAtkBuyLimit() const { return std::max(Config_NextWaveAtkBuyLimit(), 0); }
   int GetNextWaveHpBuyLimit() const { return std::max(Config_NextWaveHpBuyLimit(), 0); }
-  bool HasReachedNextWaveAtkBuyLimit() const { return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit(); }
+  bool HasReachedNextWaveAtkBuyLimit() const {
+    return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit();
+  }
   bool HasReachedNextWaveHpBuyLimit() const { return GetNextWaveHpBoughtCount() >= GetNextWaveHpBuyLimit(); }
   bool TryBuyNextWaveAtkBuff();
   bool TryBuyNextWaveHpBuff();

@@ -81,8 +81,8 @@ bool SlotMachineFlow::TrySacrificeUnitForLegendShop(SceneObject* unitObject) {
 
   const UnitDef* def = unit ? unit->unitDef : nullptr;
   if (!def && unit) def = FindUnitDefById(unit->unitId);
-  const SacrificeWeights weights{useLegendShopSacrificeRarityWeight, normalSacrificeWeight, rareSacrificeWeight,
-                                 heroSacrificeWeight, legendSacrificeWeight};
+  const SacrificeWeights weights{useLegendShopSacrificeRarityWeight, normalSacrificeWeight,
+                                 rareSacrificeWeight, heroSacrificeWeight, legendSacrificeWeight};
   _sacrifices.Add(def, SacrificeValue(def, weights));
   Destroy(*unitObject);
 
@@ -111,8 +111,8 @@ bool SlotMachineFlow::TrySacrificeSpinOfferForLegendShop(int offerIndex) {
     }
     TrySpend(price);
   }
-  const SacrificeWeights weights{useLegendShopSacrificeRarityWeight, normalSacrificeWeight, rareSacrificeWeight,
-                                 heroSacrificeWeight, legendSacrificeWeight};
+  const SacrificeWeights weights{useLegendShopSacrificeRarityWeight, normalSacrificeWeight,
+                                 rareSacrificeWeight, heroSacrificeWeight, legendSacrificeWeight};
   _sacrifices.Add(offer->unitDef, SacrificeValue(offer->unitDef, weights));
   offer->purchased = true;
 
@@ -184,7 +184,8 @@ const UnitDef* SlotMachineFlow::RollLegendShopUnitByWeight() {
     const UnitDef* forced = FindUnitDefById(forcedLegendShopUnitId);
     const Template* t = forced ? TemplateOf(*forced) : nullptr;
     if (t && forced->su == UnitRare::legend && !IsSpellTemplate(t)) return forced;
-    LogWarning("[SlotMachineFlow] Forced legend shop unit not found or not legend: " + forcedLegendShopUnitId);
+    LogWarning("[SlotMachineFlow] Forced legend shop unit not found or not legend: " +
+               forcedLegendShopUnitId);
   }
   const UnitDatabase* catalogue = unitDatabase.get();
   if (!catalogue) return nullptr;
@@ -199,11 +200,13 @@ const UnitDef* SlotMachineFlow::RollLegendShopUnitByWeight() {
   if (rules.owned.empty()) return nullptr;
   rules.hasTemplate = [this](const UnitDef& unit) { return TemplateOf(unit) != nullptr; };
   rules.isSpell = [this](const UnitDef& unit) { return IsSpellTemplate(TemplateOf(unit)); };
-  if (filterLegendShopByDominantSacrificeType && _sacrifices.hasTargetType) rules.onlyType = _sacrifices.targetType;
+  if (filterLegendShopByDominantSacrificeType && _sacrifices.hasTargetType)
+    rules.onlyType = _sacrifices.targetType;
   rules.fallbackToAnyType = fallbackToAnyOwnedLegendWhenTypeEmpty;
   const std::vector<const UnitDef*> candidates = LegendShopCandidates(*catalogue, rules);
   if (candidates.empty()) return nullptr;
-  return PickAnyByWeight(candidates, [this](const UnitDef& unit) { return _pool.WeightOf(&unit); }, Rng());
+  return PickAnyByWeight(
+      candidates, [this](const UnitDef& unit) { return _pool.WeightOf(&unit); }, Rng());
 }
 
 void SlotMachineFlow::ClearLegendShopSacrificeTypeState() {

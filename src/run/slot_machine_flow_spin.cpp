@@ -305,7 +305,8 @@ bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot)
     AddPoints(price);
     return false;
   }
-  if (std::optional<std::string> sprite = legendBannerSpriteOf ? legendBannerSpriteOf(offer->unitId) : std::nullopt) {
+  if (std::optional<std::string> sprite =
+          legendBannerSpriteOf ? legendBannerSpriteOf(offer->unitId) : std::nullopt) {
     StartRoutine(CoPlaceSpinOfferAfterLegendBanner(offer, slotIndex, *sprite));
     return true;
   }
@@ -318,7 +319,8 @@ bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot)
 
 // A unit with a banner waits for it: the price is paid, and the offers and the buttons hold
 // until the unit stands on its cell.
-Routine SlotMachineFlow::CoPlaceSpinOfferAfterLegendBanner(SpinOffer offer, int slotIndex, std::string sprite) {
+Routine SlotMachineFlow::CoPlaceSpinOfferAfterLegendBanner(SpinOffer offer, int slotIndex,
+                                                           std::string sprite) {
   isResolvingSpinLegendPlacement = true;
   if (SlotMachineUI* ui = refs.ui.get()) ui->HideSpinChoicePanel();
   _uiDirty = true;

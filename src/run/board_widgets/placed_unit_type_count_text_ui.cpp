@@ -26,7 +26,8 @@ std::string PlacedId(const SceneObject& occupant) {
 
 }  // namespace
 
-std::vector<PlacedUnitTypeCountTextUI::RareSynergyEntry> PlacedUnitTypeCountTextUI::DefaultRareSynergyValues() {
+std::vector<PlacedUnitTypeCountTextUI::RareSynergyEntry>
+PlacedUnitTypeCountTextUI::DefaultRareSynergyValues() {
   return {{UnitRare::normal, 1}, {UnitRare::rare, 2}, {UnitRare::hero, 3}, {UnitRare::legend, 0}};
 }
 
@@ -77,7 +78,8 @@ PlacedUnitTypeCountTextUI::TypeScores PlacedUnitTypeCountTextUI::GetCurrentTypeS
   return scores;
 }
 
-void PlacedUnitTypeCountTextUI::GetCurrentTypeScores(int& single, int& explosion, int& survival, int& economy) {
+void PlacedUnitTypeCountTextUI::GetCurrentTypeScores(int& single, int& explosion, int& survival,
+                                                     int& economy) {
   const TypeScores scores = GetCurrentTypeScores();
   single = scores[0], explosion = scores[1], survival = scores[2], economy = scores[3];
 }
@@ -104,7 +106,8 @@ void PlacedUnitTypeCountTextUI::RefreshNow() {
     const int next = synergies ? synergies->GetNextRequiredScore(entry.type, score) : 0;
     text->SetText(Format(entry.format, score, next));
   }
-  if (Label* text = totalText.get()) text->SetText(Format(totalFormat, scores[0] + scores[1] + scores[2] + scores[3]));
+  if (Label* text = totalText.get())
+    text->SetText(Format(totalFormat, scores[0] + scores[1] + scores[2] + scores[3]));
 }
 
 void PlacedUnitTypeCountTextUI::ApplyDefaultRareSynergyValues() {

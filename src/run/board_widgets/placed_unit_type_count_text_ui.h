@@ -32,7 +32,7 @@ class PlacedUnitTypeCountTextUI : public Component {
   // Single, Explosion, Survival, Economy
   using TypeScores = std::array<int, 4>;
 
-  Ref<UnitPlacer> unitPlacer;                    // the board's when unset
+  Ref<UnitPlacer> unitPlacer;                        // the board's when unset
   std::shared_ptr<const UnitDatabase> unitDatabase;  // the board's when unset
   std::vector<TypeTextEntry> typeTexts;
   std::vector<RareSynergyEntry> rareSynergyValues = DefaultRareSynergyValues();

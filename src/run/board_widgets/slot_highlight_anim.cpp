@@ -77,10 +77,12 @@ void SlotHighlightAnim::Update() {
   const FrameClock& clock = Time();
   const double tau = (useUnscaledTime ? clock.unscaledTime : clock.time) + timeOffset;
   RectTransform* rect = target.get();
-  if (useScale && rect) rect->object().SetLocalScale(_baseScale * (minScale + (maxScale - minScale) * Wave(scaleSpeed, tau)));
+  if (useScale && rect)
+    rect->object().SetLocalScale(_baseScale * (minScale + (maxScale - minScale) * Wave(scaleSpeed, tau)));
   if (useAlpha && canvasGroup) canvasGroup->alpha = minAlpha + (maxAlpha - minAlpha) * Wave(alphaSpeed, tau);
   if (useColorLerp && targetImage) targetImage->color = Lerp(colorA, colorB, Wave(colorSpeed, tau));
-  if (useFloat && rect) rect->SetAnchoredPosition(_baseAnchoredPos + Vec2(0, floatAmount * Sine(floatSpeed, tau)));
+  if (useFloat && rect)
+    rect->SetAnchoredPosition(_baseAnchoredPos + Vec2(0, floatAmount * Sine(floatSpeed, tau)));
 }
 
 }  // namespace keg

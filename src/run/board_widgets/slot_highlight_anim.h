@@ -14,9 +14,9 @@ class RectTransform;
 
 class SlotHighlightAnim : public Component {
  public:
-  Ref<RectTransform> target;       // its own when unset
-  Ref<CanvasGroup> canvasGroup;    // its own, added when missing
-  Ref<Image> targetImage;          // its own when unset
+  Ref<RectTransform> target;     // its own when unset
+  Ref<CanvasGroup> canvasGroup;  // its own, added when missing
+  Ref<Image> targetImage;        // its own when unset
   bool playOnEnable = true;
   bool useUnscaledTime = true;
   bool useScale = true;

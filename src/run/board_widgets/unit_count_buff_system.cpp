@@ -33,7 +33,8 @@ int OccupiedCells() {
 }  // namespace
 
 int UnitCountBuffSystem::TiersFor(int count, const std::array<int, 4>& thresholds) {
-  return static_cast<int>(std::count_if(thresholds.begin(), thresholds.end(), [count](int t) { return count >= t; }));
+  return static_cast<int>(
+      std::count_if(thresholds.begin(), thresholds.end(), [count](int t) { return count >= t; }));
 }
 
 float UnitCountBuffSystem::MultFor(const std::array<float, 4>& row, int tiers, StackMode mode) {
@@ -57,8 +58,8 @@ void UnitCountBuffSystem::Refresh(bool force) {
   const int tiers = TiersFor(count, thresholds);
   const float damage = MultFor(damageMultPerTier, tiers, stackMode);
   const float hp = MultFor(hpMultPerTier, tiers, stackMode);
-  if (!force && count == _placedUnitCount && tiers == _activeTierCount && Approximately(damage, _appliedDamageMult) &&
-      Approximately(hp, _appliedHpMult))
+  if (!force && count == _placedUnitCount && tiers == _activeTierCount &&
+      Approximately(damage, _appliedDamageMult) && Approximately(hp, _appliedHpMult))
     return;
   _placedUnitCount = count;
   _activeTierCount = tiers;

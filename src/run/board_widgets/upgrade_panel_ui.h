@@ -16,9 +16,9 @@ class UIJuice;
 
 class UpgradePanelUI : public Component {
  public:
-  Ref<SceneObject> panelRoot;       // its own object when unset
+  Ref<SceneObject> panelRoot;  // its own object when unset
   Ref<UIJuice> juice;
-  Ref<RectTransform> juiceTarget;   // its own when unset
+  Ref<RectTransform> juiceTarget;  // its own when unset
   bool playJuiceOnEnable = true;
   bool closeOnBackgroundClick = false;
 

@@ -45,7 +45,9 @@ HpSum Enemies(SceneObject* root) {
 
 void Show(const HpSum& sum, int64_t observedMax, Slider* slider, Label* text) {
   const float fraction =
-      observedMax >= 1 ? static_cast<float>(static_cast<double>(sum.current) / static_cast<double>(observedMax)) : 0;
+      observedMax >= 1
+          ? static_cast<float>(static_cast<double>(sum.current) / static_cast<double>(observedMax))
+          : 0;
   if (slider) slider->SetValueWithoutNotify(std::clamp(fraction, 0.0f, 1.0f));
   if (text) text->SetText(Format("{0} / {1}", sum.current, observedMax));
 }

@@ -56,8 +56,7 @@ void TimeScaleButton::OnDestroy() {
 void TimeScaleButton::Apply(bool on) {
   SetScale(on ? onTimeScale : offTimeScale, minTimeScale, maxTimeScale);
   if (debugLog)
-    LogInfo(Format("[TimeScaleButton] Toggle {0} → timeScale = {1:F2}", on ? "ON" : "OFF",
-                   Time().timeScale));
+    LogInfo(Format("[TimeScaleButton] Toggle {0} → timeScale = {1:F2}", on ? "ON" : "OFF", Time().timeScale));
 }
 
 }  // namespace keg

@@ -16,8 +16,8 @@ class Toggle;
 
 class TimeScale2xToggle : public Component {
  public:
-  Ref<Toggle> toggle;       // the toggle on its own object when unset
-  Ref<Image> buttonImage;   // the image on its own object when unset
+  Ref<Toggle> toggle;      // the toggle on its own object when unset
+  Ref<Image> buttonImage;  // the image on its own object when unset
   Color normalColor{1, 1, 1, 1};
   Color activeColor{1.3f, 1.3f, 1.3f, 1};
   float normalScale = 1, fastScale = 2;
