@@ -11,10 +11,6 @@ bool DeckHolds(const std::vector<std::string>& deck, std::string_view id) {
   return std::find(deck.begin(), deck.end(), id) != deck.end();
 }
 
-bool IsBlank(std::string_view text) {
-  return Trim(text).empty();
-}
-
 }  // namespace
 
 std::string NormalizeStageId(std::string_view id) {

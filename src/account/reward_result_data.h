@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace keg {
 
@@ -13,6 +14,13 @@ struct RewardResultData {
   int amount = 0;
   bool isNew = false;
   bool operator==(const RewardResultData&) const = default;
+
+  static RewardResultData UnitShard(std::string unitId, int shards, bool isNew) {
+    return {RewardType::UnitShard, std::move(unitId), shards, isNew};
+  }
+  static RewardResultData Gold(int amount) { return {RewardType::Gold, {}, amount, false}; }
+  static RewardResultData Gem(int amount) { return {RewardType::Gem, {}, amount, false}; }
+  static RewardResultData Custom(int amount) { return {RewardType::Custom, {}, amount, false}; }
 };
 
 }  // namespace keg

@@ -2,12 +2,14 @@
 
 #include "account/startup_profiler.h"
 #include "bridge/host_sdk_startup.h"
+#include "meta/lobby_hooks.h"
 
 namespace keg {
 
 void RunStartupHooks(World& world) {
   bridge::StartHostSdk(world);
   StartupProfiler::OnBeforeSceneLoad(world);
+  InstallLobbyHooks();
 }
 
 }  // namespace keg

@@ -2,8 +2,6 @@
 
 #include <fmt/core.h>
 
-#include "battle/enemies/enemy_ids.h"
-
 namespace keg {
 namespace {
 
@@ -40,12 +38,13 @@ ReadResult<BattleData> LoadBattleData() {
     return result;
   }
   data.skills = *skills;
-  auto enemies = LoadEnemyIds();
+  auto enemies = EnemyCatalog::Load();
   if (!enemies) {
     result.error = enemies.error;
     return result;
   }
-  data.enemyIds = std::move(*enemies);
+  data.enemies = *enemies;
+  data.enemyIds = data.enemies->Ids();
   auto units = UnitDatabase::Load(*data.skills);
   if (!units) {
     result.error = units.error;

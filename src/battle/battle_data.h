@@ -1,4 +1,4 @@
-// Everything battle reads from data/ at start: skills, enemy ids, the unit catalogue and stages.
+// Everything battle reads from data/ at start: skills, enemies, the unit catalogue and stages.
 //
 //   auto data = LoadBattleData();
 //   if (!data) { report data.error; stop }    // the file, the path within it and what was wrong
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/enemies/enemy_catalog.h"
 #include "battle/skills/skill_database.h"
 #include "battle/units/unit_def.h"
 #include "battle/waves/stage_catalog.h"
@@ -19,7 +20,8 @@ namespace keg {
 
 struct BattleData {
   std::shared_ptr<const SkillDatabase> skills;
-  std::vector<std::string> enemyIds;
+  std::shared_ptr<const EnemyCatalog> enemies;
+  std::vector<std::string> enemyIds;  // the enemies' ids, in file order
   std::shared_ptr<const UnitDatabase> units;
   std::shared_ptr<const StageCatalog> stages;
 };

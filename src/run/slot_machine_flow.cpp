@@ -9,6 +9,7 @@
 #include "battle/enemies/enemy_registry.h"
 #include "battle/feedback/hp_bar.h"
 #include "battle/units/unit.h"
+#include "battle/waves/wave_preview.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
@@ -134,14 +135,15 @@ void SlotMachineFlow::LateUpdate() {
 void SlotMachineFlow::RefreshUI_Optimized() {
   UpdateRouletteDebug();
   if (SlotMachineUI* ui = refs.ui.get()) ui->SyncFromFlow();
+  if (phase == GamePhase::Shop) {
+    ApplySpinVsFightButtonToggle();
+    ApplyShopBossWarningPersistent();
+    ApplyShopNextWaveSpawnPlanPreview();
+  }
   if (HPbar* bar = refs.hpBar.get())
     bar->SetRatio(static_cast<float>(hp) / static_cast<float>(std::max(GetPlayerMaxHp(), 1)));
   if (Label* text = refs.towerHpText.get()) text->SetText(Format("{0} / {1}", hp, GetPlayerMaxHp()));
   if (Label* text = worldUI.replayCountText.get()) text->SetText(Format("{0}", replayCount));
-  if (phase != GamePhase::Shop) return;
-  ApplySpinVsFightButtonToggle();
-  ApplyShopBossWarningPersistent();
-  ApplyShopNextWaveSpawnPlanPreview();
 }
 
 void SlotMachineFlow::StartRun() {
@@ -219,6 +221,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   if (UnitPlacer* board = Board()) board->ResyncOccupiedSlots();
   _boardDirty = _uiDirty = true;
   StartRoutine(CoAutoSpinOnce());
+  if (WaveEnemyIconPanelUI* icons = enemyIconPanelUI.get()) icons->RefreshForWave(wave + 1);
 }
 
 void SlotMachineFlow::StartNextWave() {

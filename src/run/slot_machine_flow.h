@@ -303,6 +303,9 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   // Presentation: shop roots, per-phase objects, the panels that slide away for combat.
   void SetRootsActive(bool on);
   void UpdateUI_TogglesOnPhaseChange();
+  // The shop's word on the next wave: the standing warning of a special wave, and its spawn plan.
+  void ApplyShopBossWarningPersistent();
+  void ApplyShopNextWaveSpawnPlanPreview();
   void ShowCombatPanelsInstant();
   void SlideHideCombatPanels();
   float GetCombatPanelSlideWait() const;
@@ -323,8 +326,6 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void SlideSideBacks(bool combat);
   Routine CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo);
   void ApplySpinVsFightButtonToggle();
-  void ApplyShopBossWarningPersistent();
-  void ApplyShopNextWaveSpawnPlanPreview();
   void StartCombatVoiceLoop();
   void StopCombatVoiceLoop();
   Routine CoCombatVoiceLoop();

@@ -91,41 +91,6 @@ Routine SlotMachineFlow::CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo) {
   });
 }
 
-void SlotMachineFlow::ApplyShopBossWarningPersistent() {
-  SlotMachineUI* ui = refs.ui.get();
-  WaveSpawner* spawner = refs.spawner.get();
-  if (!ui || !spawner) return;
-  const int next = wave + 1;
-  if (phase == GamePhase::Shop && next <= Config_MaxWave() && spawner->HasSpecialWave(next)) {
-    ui->SetBossWarningPersistent(true, spawner->GetSpecialWaveWarningMessage(next));
-    return;
-  }
-  ui->SetBossWarningPersistent(false, kBossApproaching);
-}
-
-// The spawner prepares a wave's plan once per shop visit: the text is kept by wave number.
-void SlotMachineFlow::ApplyShopNextWaveSpawnPlanPreview() {
-  SlotMachineUI* ui = refs.ui.get();
-  WaveSpawner* spawner = refs.spawner.get();
-  if (!ui || !spawner) return;
-  const int next = wave + 1;
-  if (phase != GamePhase::Shop || next > Config_MaxWave()) {
-    ui->SetNextWaveSpawnPlanText("");
-    return;
-  }
-  if (_lastPreviewNextWave != next) {
-    _lastPreviewNextWave = next;
-    const WaveSpawner::SpawnPlanPreview plan = spawner->PrepareSpawnPlanForWave(next);
-    if (plan.lines.empty()) {
-      _lastPreviewText = Format("NEXT WAVE {0}\n(Preview unavailable)", next);
-    } else {
-      _lastPreviewText = Format("NEXT WAVE {0}", next);
-      for (const std::string& line : plan.lines) _lastPreviewText += "\n" + line;
-    }
-  }
-  ui->SetNextWaveSpawnPlanText(_lastPreviewText);
-}
-
 void SlotMachineFlow::StartCombatVoiceLoop() {
   if (!Config_EnableCombatVoices()) return;
   StopCombatVoiceLoop();
@@ -169,6 +134,41 @@ float SlotMachineFlow::GetCombatPanelSlideWait() const {
   for (const CombatPanelSlideEntry& entry : refs.combatPanelSlides)
     if (entry.targetRect) wait = std::max(wait, std::max(entry.duration, kMinSlideSeconds));
   return wait > 0 ? wait : kDefaultSlideWait;
+}
+
+void SlotMachineFlow::ApplyShopBossWarningPersistent() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  int next = wave + 1;
+  if (phase == GamePhase::Shop && next <= Config_MaxWave() && spawner->HasSpecialWave(next)) {
+    ui->SetBossWarningPersistent(true, spawner->GetSpecialWaveWarningMessage(next));
+    return;
+  }
+  ui->SetBossWarningPersistent(false, kBossApproaching);
+}
+
+void SlotMachineFlow::ApplyShopNextWaveSpawnPlanPreview() {
+  SlotMachineUI* ui = refs.ui.get();
+  WaveSpawner* spawner = refs.spawner.get();
+  if (!ui || !spawner) return;
+  int next = wave + 1;
+  if (phase != GamePhase::Shop || next > Config_MaxWave()) {
+    ui->SetNextWaveSpawnPlanText("");
+    return;
+  }
+  // Drawn once per shop visit: the plan shown is the plan the wave then spawns.
+  if (_lastPreviewNextWave != next) {
+    _lastPreviewNextWave = next;
+    WaveSpawner::SpawnPlanPreview plan = spawner->PrepareSpawnPlanForWave(next);
+    if (plan.lines.empty()) {
+      _lastPreviewText = Format("NEXT WAVE {0}\n(Preview unavailable)", next);
+    } else {
+      _lastPreviewText = Format("NEXT WAVE {0}", next);
+      for (const std::string& line : plan.lines) _lastPreviewText += "\n" + line;
+    }
+  }
+  ui->SetNextWaveSpawnPlanText(_lastPreviewText);
 }
 
 }  // namespace keg

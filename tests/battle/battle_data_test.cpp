@@ -140,6 +140,34 @@ TEST(ShippedBattleData, StagesRunFromTwentyToEightyWavesInThreeChapters) {
   EXPECT_EQ(hard.waveStage.get(), normal.waveStage.get());
 }
 
+TEST(ShippedBattleData, EnemiesCoverEveryTypeAndEachChapterHasItsBosses) {
+  const BattleData& data = Shipped();
+  ASSERT_TRUE(data.enemies);
+  std::set<EnemyType> types;
+  std::set<std::string> icons;
+  for (const EnemyRecord& enemy : data.enemies->enemies) {
+    SCOPED_TRACE(enemy.id);
+    types.insert(enemy.enemyType);
+    EXPECT_FALSE(enemy.enemyDescription.empty());
+    EXPECT_TRUE(icons.insert(enemy.PreviewIcon()).second);
+    if (enemy.enemyType == EnemyType::Siege) EXPECT_EQ(enemy.attackMode, EnemyAttackMode::SiegeAoe);
+    // The object goes destroyDelayAfterDie after death; its death clip must be over by then.
+    EXPECT_LE(0.55f, enemy.destroyDelayAfterDie);
+  }
+  EXPECT_EQ(types.size(), 7u);
+  for (const auto& entry : data.stages->List("Game")) {
+    const WaveStageProfile& waves = *entry.definition->waveStage;
+    const EnemyRecord* boss = data.enemies->Find(waves.bossPrefab);
+    ASSERT_TRUE(boss) << entry.key;
+    EXPECT_EQ(boss->enemyType, EnemyType::Boss);
+    for (const auto& mid : waves.midBossEntries) {
+      const EnemyRecord* found = data.enemies->Find(mid.prefab);
+      ASSERT_TRUE(found) << mid.prefab;
+      EXPECT_NE(found->id, boss->id);
+    }
+  }
+}
+
 // A copy of the shipped data with one file rewritten, to see what a mistake in it reports.
 class BrokenData : public ::testing::Test {
  protected:
@@ -189,6 +217,15 @@ TEST_F(BrokenData, MistakesStopTheLoadNamingFileAndPlace) {
        "no enemy with the id \"ogre_king\""},
       {"data/stages.json", "\"forcedUnitId\": \"NormalViking\"", "\"forcedUnitId\": \"Viking\"",
        "tutorial.forcedUnitId: no unit \"Viking\""},
+      {"data/enemies.json", "\"baseHP\": 260,", "\"baseHp\": 260,",
+       "data/enemies.json: $.enemies[0]: unknown member \"baseHp\""},
+      {"data/enemies.json", "\"enemyType\": \"Normal\", \"baseHP\": 260",
+       "\"enemyType\": \"Grunt\", \"baseHP\": 260", "data/enemies.json: $.enemies[0].enemyType"},
+      {"data/enemies.json", ", \"projectile\": \"fx/arrow\"", "",
+       "(\"goblin_archer\").projectile: a ranged enemy needs a missile picture"},
+      {"data/enemies.json", "\"aoeRadius\": 1.9", "\"aoeRadius\": 1.0",
+       "(\"battering_ram\").aoeRadius: a siege strike must reach the tower"},
+      {"data/enemies.json", "{\"id\": \"goblin_frost\"", "{\"id\": \"goblin\"", "the id is used twice"},
       {"data/unit_templates/Shield.json", "\"attackMode\": \"Tanker\"", "\"attackMode\": \"Tank\"",
        "template settings do not read: data/unit_templates/Shield.json: $.attackMode"},
   };

@@ -14,25 +14,23 @@
 
 namespace keg::test {
 
-// Keeps what the board's synergies granted, by source.
-class RecordingTrigger : public UnitSkillTrigger {
- public:
-  std::vector<std::string> synergySkills;   // "skillId@sourceId"
-  std::vector<std::string> externalSkills;  // "skillId@key"
-  float teamAttackPct = 0;
+// What the board's synergies granted a unit, as "skillId@source".
+inline std::vector<std::string> SynergySkills(const SceneObject& unit) {
+  std::vector<std::string> granted;
+  for (const RuntimeSkillState& state : unit.GetComponent<UnitSkillTrigger>()->runtimeSkills)
+    if (state.isSynergySkill) granted.push_back(state.def->skillId + "@" + state.sourceSynergyId);
+  return granted;
+}
 
-  void AddSynergySkill(const UnitSkillDef& skill, int, const std::string& source) override {
-    synergySkills.push_back(skill.skillId + "@" + source);
-  }
-  void ClearSynergySkills() override { synergySkills.clear(); }
-  void AddExternalSkill(const UnitSkillDef& skill, const std::string& key) override {
-    externalSkills.push_back(skill.skillId + "@" + key);
-  }
-  void RemoveExternalSkillsBySourcePrefix(std::string_view prefix) override {
-    std::erase_if(externalSkills, [&](const std::string& s) { return s.find(prefix) != std::string::npos; });
-  }
-  float GetTeamAttackPowerBuffPct() const override { return teamAttackPct; }
-};
+// What the board's type rules granted a unit, as "skillId@key".
+inline std::vector<std::string> ExternalSkills(const SceneObject& unit) {
+  std::vector<std::string> granted;
+  for (const RuntimeSkillState& state : unit.GetComponent<UnitSkillTrigger>()->runtimeSkills)
+    if (state.isExternal)
+      for (const std::string& key : state.externalSourceKeys)
+        granted.push_back(state.def->skillId + "@" + key);
+  return granted;
+}
 
 class BoardKitTest : public BoardTest {
  protected:
@@ -46,7 +44,7 @@ class BoardKitTest : public BoardTest {
       Unit& unit = root.AddComponent<Unit>();
       unit.unitId = id;
       unit.settings.MigrateLegacy_ToGroups_Once();
-      root.AddComponent<RecordingTrigger>();
+      root.AddComponent<UnitSkillTrigger>();
       root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;
     }));
     return _templates.back().get();

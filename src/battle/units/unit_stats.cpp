@@ -371,6 +371,33 @@ void UnitStats::SetLevel(int newLevel, bool fillHp) {
   EmitStatus();
 }
 
+void UnitStats::CopyStateFrom(const Component& source) {
+  const auto* other = dynamic_cast<const UnitStats*>(&source);
+  if (!other) return;
+  unitDatabase = other->unitDatabase;
+  unitIdOverride = other->unitIdOverride;
+  level = other->level;
+  useCumulativeAddFusion = other->useCumulativeAddFusion;
+  hpLv2TotalMult = other->hpLv2TotalMult;
+  hpLv3AddMultFromBase = other->hpLv3AddMultFromBase;
+  atkLv2TotalMult = other->atkLv2TotalMult;
+  atkLv3AddMultFromBase = other->atkLv3AddMultFromBase;
+  evolveHpMul = other->evolveHpMul;
+  evolveAtkMul = other->evolveAtkMul;
+  evolveAtkMinus = other->evolveAtkMinus;
+  upgradeStepPct = other->upgradeStepPct;
+  previewLevel = other->previewLevel;
+  nextWaveAtkPct = other->nextWaveAtkPct;
+  nextWaveHpPct = other->nextWaveHpPct;
+  bonusMaxHpFlat = other->bonusMaxHpFlat;
+  synergyAtkFlat = other->synergyAtkFlat;
+  synergyAtkPct = other->synergyAtkPct;
+  synergyHpFlat = other->synergyHpFlat;
+  synergyHpPct = other->synergyHpPct;
+  synergyAtkSpeedPct = other->synergyAtkSpeedPct;
+  synergyHealPct = other->synergyHealPct;
+}
+
 void UnitStats::SetExternalBuff(AuraWriter writer, float atkMult, float /*speedMult*/, int maxHpAdd,
                                 float healPerSec) {
   AuraSet& own = _aura[static_cast<int>(writer)];

@@ -122,6 +122,10 @@ class UnitStats : public Component {
   // No emission.
   void SetUpgradeLevelPreview(int previewUpgradeLevel);
 
+  // A copy (a skill clone) has the source's level, settings and run buffs; its HP and the auras
+  // are its own.
+  void CopyStateFrom(const Component& source) override;
+
  protected:
   void Awake() override;
   void OnEnable() override;

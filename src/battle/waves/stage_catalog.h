@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/units/unit_def.h"
 #include "battle/waves/stage_definition.h"
 #include "engine/core/records.h"
 
@@ -32,12 +33,26 @@ struct StageDefinitionEntry {
 };
 BOOST_DESCRIBE_STRUCT(StageDefinitionEntry, (), (key, definition))
 
-// One place in the lobby's stage picker: the stage's progress id and the key it shows.
+// One clear reward of a stage: gold, gems, or shards of a random unit of a rarity.
+enum class StageRewardType { Gold = 0, Gem = 1, UnitShard = 2 };
+BOOST_DESCRIBE_ENUM(StageRewardType, Gold, Gem, UnitShard)
+KEG_JSON_ENUM_AS_NAME(StageRewardType)
+
+struct StageRewardConfig {
+  StageRewardType rewardType = StageRewardType::Gold;
+  int amount = 0;  // 0 or less: no cell, never granted
+  UnitRare shardRare = UnitRare::normal;
+};
+BOOST_DESCRIBE_STRUCT(StageRewardConfig, (), (rewardType, amount, shardRare))
+
+// One place in the lobby's stage picker: the stage's progress id, the key it shows and its clear
+// rewards.
 struct StageSlotConfig {
   std::string progressId;
   std::string stageId;
+  std::vector<StageRewardConfig> rewards;
 };
-BOOST_DESCRIBE_STRUCT(StageSlotConfig, (), (progressId, stageId))
+BOOST_DESCRIBE_STRUCT(StageSlotConfig, (), (progressId, stageId, rewards))
 
 struct StageCatalog {
   std::map<std::string, std::shared_ptr<const StageDefinition>> stages;

@@ -137,7 +137,8 @@ void SynergyManager::RecalculateSynergies() {
     _lastAtkPct.emplace_back(Ref<SceneObject>(r.go), std::max(0.0f, s.atkPct));
     if (r.skillTrigger)
       for (size_t i = 0; i < r.granted.size(); ++i)
-        r.skillTrigger->AddSynergySkill(*r.granted[i]->skillDef, r.granted[i]->skillLevel, r.grantedFrom[i]);
+        r.skillTrigger->AddSynergySkill(r.granted[i]->skillDef.get(), r.granted[i]->skillLevel,
+                                        r.grantedFrom[i]);
     if (r.unit) r.unit->SetHp(std::min(r.unit->hp(), r.unit->MaxHP()));
     if (r.healer) r.healer->hp = std::min(r.healer->hp, r.healer->MaxHP());
   }

@@ -149,7 +149,7 @@ void TypeSynergyManager::RecalculateTypeSynergies() {
     for (const Collected& unit : units) {
       const bool target = rule.targetMode == TargetMode::AllPlacedUnits ||
                           (rule.targetMode == TargetMode::MatchingTypeUnits && unit.def->type == rule.type);
-      if (target) unit.trigger->AddExternalSkill(*rule.skillDef, key);
+      if (target) unit.trigger->AddExternalSkill(rule.skillDef.get(), key);
     }
   }
   std::stable_sort(_states.begin(), _states.end(), [](const RuntimeState& a, const RuntimeState& b) {

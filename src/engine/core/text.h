@@ -31,6 +31,10 @@ bool IsWhiteSpace(char32_t c);
 std::string_view Trim(std::string_view text);
 std::string_view TrimStart(std::string_view text);
 std::string_view TrimEnd(std::string_view text);
+// Empty or only white space.
+inline bool IsBlank(std::string_view text) {
+  return Trim(text).empty();
+}
 
 // Code point by code point, folding ASCII and the Latin-1 and Latin Extended-A letters; no locale.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);

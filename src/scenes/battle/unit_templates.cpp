@@ -5,10 +5,12 @@
 #include "battle/feedback/hp_bar.h"
 #include "battle/feedback/looping_motions.h"
 #include "battle/feedback/unit_visual_controller.h"
+#include "battle/skills/chain_lightning.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/attack_hitbox.h"
 #include "battle/units/heal_projectile.h"
 #include "battle/units/homing_projectile.h"
+#include "battle/units/spell_totem.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_animation_events.h"
 #include "battle/units/unit_attack.h"
@@ -23,6 +25,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "scenes/battle/hp_bar_art.h"
 #include "scenes/battle/rig_figure.h"
 
 namespace keg {
@@ -40,6 +43,19 @@ constexpr float kTombstoneHalfHeight = 90 / kPixelsPerUnit;
 constexpr float kLevelScale[] = {1.0f, 1.06f, 1.12f};
 constexpr const char* kBadgePart = "lv2";
 constexpr const char* kTopBadgePart = "lv3";
+// The cells a totem covers glow in the colour of what it gives.
+struct TotemCellLook {
+  const char* name;
+  Color tint;
+};
+constexpr TotemCellLook kTotemCells[] = {
+    {"fx/totem_cell_attack", {1, 0.45f, 0.3f, 0.8f}},
+    {"fx/totem_cell_heal", {0.45f, 1, 0.5f, 0.8f}},
+    {"fx/totem_cell_health", {1, 0.85f, 0.35f, 0.8f}},
+    {"fx/totem_cell_speed", {0.5f, 0.8f, 1, 0.8f}},
+};
+// Lightning draws above every actor.
+constexpr const char* kLightningLayer = "FX";
 
 std::shared_ptr<const UnitVisualData> LevelLooks(const std::string& folder, bool hasBadge) {
   auto data = std::make_shared<UnitVisualData>();
@@ -61,26 +77,15 @@ bool HasPart(const Rig& rig, std::string_view name) {
   return std::any_of(rig.parts.begin(), rig.parts.end(), [&](const RigPart& p) { return p.name == name; });
 }
 
-void BuildHpBar(SceneObject& root) {
-  SceneObject* barObject = SceneObject::Create("HPbar", &root);
-  barObject->SetLocalPosition(Vec2(0, kHpBarHeight));
-  barObject->AddComponent<SortingGroup>();
-  auto& bar = barObject->AddComponent<HPbar>();
-  SceneObject* frame = SceneObject::Create("frame", barObject);
-  auto& frameSprite = frame->AddComponent<SpriteRenderer>();
-  frameSprite.SetSprite("world/hp_frame");
-  SceneObject* fill = SceneObject::Create("fill", barObject);
-  fill->SetLocalScale(Vec3(kHpFillWidth, 1, 1));
-  auto& fillSprite = fill->AddComponent<SpriteRenderer>();
-  fillSprite.SetSprite("world/hp_fill");
-  fillSprite.sortingOrder = 1;
-  bar.fill = fill;
-  bar.fillSR = &fillSprite;
-  bar.frameSR = &frameSprite;
+void BuildTotem(SceneObject& root, const TotemSettings& settings) {
+  auto& totem = root.AddComponent<SpellTotem>();
+  static_cast<TotemSettings&>(totem) = settings;
+  // A separate object, so that hiding it in combat leaves the totem working.
+  totem.visualRoot = root.FindChild("Visual");
 }
 
 void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settings, const Rig& rig,
-               const std::shared_ptr<const AnimatorController>& animator) {
+               const std::shared_ptr<const AnimatorController>& animator, const TotemSettings* totem) {
   root.SetLayer(kUnitLayer);
   // The stats come first, so that they have woken when the unit asks them for its HP.
   root.AddComponent<UnitStats>();
@@ -90,6 +95,8 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   unit.settings = settings;
   root.AddComponent<UnitAttack>();
   root.AddComponent<UnitSkillTrigger>();
+  // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
+  root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
   auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
   collider.SetOffset(kBodyCentre);
   root.AddComponent<Rigidbody>().isKinematic = true;
@@ -112,13 +119,13 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   looks.targetAnimator = &anim;
   if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
     looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
-  BuildHpBar(root);
-  if (SceneObject* hp = root.FindChild("HPbar")) looks.hpRoot = hp;
+  looks.hpRoot = &BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth).object();
 
   // Authored settings name the visual root; the main sprite is the body.
   if (unit.settings.render.visualRoot.empty()) unit.settings.render.visualRoot = "Visual";
   if (unit.settings.anim.sprite.empty()) unit.settings.anim.sprite = "Visual/Body/Figure/body";
   if (unit.settings.flat.anim.sprite.empty()) unit.settings.flat.anim.sprite = "Visual/Body/Figure/body";
+  if (totem) BuildTotem(root, *totem);
 }
 
 std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
@@ -139,6 +146,12 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
     std::string& error) {
   std::unique_ptr<BattleTemplates> made(new BattleTemplates());
   made->_units = units;
+  ReadResult<TotemTable> totems = TotemTable::Load();
+  if (!totems) {
+    error = totems.error;
+    return nullptr;
+  }
+  made->_totems = std::make_shared<TotemTable>(std::move(*totems));
   for (const UnitDef& def : units->units) {
     if (def.prefab.empty()) continue;
     ReadResult<Rig> rig = LoadRig(UnitRigFile(def.prefab));
@@ -151,10 +164,11 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
       error = settings.error;
       return nullptr;
     }
-    made->Add(std::make_unique<Template>(def.prefab,
-                                         [&def, s = *settings, r = *rig, unitAnimator](SceneObject& root) {
-                                           BuildUnit(root, def, s, r, unitAnimator);
-                                         }));
+    const TotemSettings* totem = made->_totems->Find(def.id);
+    made->Add(std::make_unique<Template>(
+        def.prefab, [&def, s = *settings, r = *rig, unitAnimator, totem](SceneObject& root) {
+          BuildUnit(root, def, s, r, unitAnimator, totem);
+        }));
   }
 
   for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));
@@ -180,6 +194,18 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
   }));
   made->Add(std::make_unique<Template>(
       "fx/ring", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().SetSprite("fx/ring"); }));
+  for (const TotemCellLook& look : kTotemCells) {
+    made->Add(std::make_unique<Template>(look.name, [look](SceneObject& root) {
+      auto& sprite = root.AddComponent<SpriteRenderer>();
+      sprite.SetSprite("fx/totem_cell");
+      sprite.color = look.tint;
+      auto& pulse = root.AddComponent<GlowPulse>();
+      pulse.scaleAmount = 0.04f;
+      pulse.scaleSpeed = 3;
+      pulse.minAlpha = 0.45f;
+      pulse.alphaSpeed = 3;
+    }));
+  }
   made->Add(std::make_unique<Template>("world/tombstone", [](SceneObject& root) {
     auto& sprite = root.AddComponent<SpriteRenderer>();
     sprite.SetSprite("world/tombstone");

@@ -7,6 +7,8 @@
 //   fx/heal_plus      the effect on a healed ally
 //   fx/ring           the ring that shows an explosion's reach
 //   world/tombstone   what drops where a unit died
+//   fx/totem_cell_<kind>   the glow on a cell a totem covers
+// A spell card's unit also carries its SpellTotem, from data/totems.json.
 //
 // A unit object:
 //   <id>            UnitStats, Unit, UnitAttack, UnitSkillTrigger, collider, body
@@ -27,6 +29,7 @@ namespace keg {
 
 class Template;
 class UnitDatabase;
+struct TotemTable;
 struct AnimatorController;
 
 // The battle's physics layers. Shots and area attacks search the enemy layer.
@@ -50,6 +53,7 @@ class BattleTemplates {
   void Add(std::unique_ptr<Template> t);
 
   std::shared_ptr<const UnitDatabase> _units;
+  std::shared_ptr<const TotemTable> _totems;  // the totem templates point into it
   std::vector<std::unique_ptr<Template>> _templates;
 };
 

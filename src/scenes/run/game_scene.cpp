@@ -1,24 +1,14 @@
 #include "scenes/run/game_scene.h"
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/battle_data.h"
-#include "battle/enemies/enemy.h"
-#include "battle/enemies/enemy_drop_in.h"
-#include "battle/enemies/enemy_ids.h"
-#include "battle/enemies/goal_line.h"
+#include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/animation/animation_set.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/scene/template.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
@@ -27,7 +17,8 @@
 #include "platform/platform_services.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
-#include "scenes/battle/unit_templates.h"
+#include "scenes/battle/battle_field.h"
+#include "scenes/battle/global_skill_list_screen.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/card.h"
 #include "scenes/kit/pieces.h"
@@ -45,88 +36,16 @@ constexpr float kBoardLeftX = -1.5f;
 constexpr float kBoardTopY = 1.5f;
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
-constexpr float kLaneTopY = 5.6f;
-constexpr float kLandingY = 3.2f;
-constexpr float kGoalY = -3.4f;
-constexpr float kKegY = -4.1f;
-constexpr float kBackdropScale = 1.2f;
 // The screen, in layout units.
 constexpr float kLayoutUnitsPerWorldUnit = 192;
 constexpr Vec2 kLayoutCentre{540, 960};
 constexpr float kCellSize = 176;
 constexpr float kStripHeight = 560;
 constexpr Vec2 kOfferCardSize{250, 300};
-constexpr float kEnemyRadius = 0.3f;
 
 Vec2 WorldToLayout(Vec2 world) {
   return {kLayoutCentre.x + world.x * kLayoutUnitsPerWorldUnit,
           kLayoutCentre.y - world.y * kLayoutUnitsPerWorldUnit};
-}
-
-// Keeps the scene's templates alive while the scene lives; they go with it.
-class SceneTemplates : public Component {
- public:
-  std::unique_ptr<BattleTemplates> units;
-  std::map<std::string, std::unique_ptr<Template>, std::less<>> enemies;  // by enemy id
-
- protected:
-  void OnDestroy() override {
-    for (const auto& [id, t] : enemies) TemplateLibrary::Unregister(*t);
-  }
-};
-
-std::unique_ptr<Template> EnemyTemplate(const std::string& id) {
-  return std::make_unique<Template>("enemies/" + id, [id](SceneObject& root) {
-    root.SetLayer(kEnemyLayer);
-    root.AddComponent<CircleCollider>(kEnemyRadius);
-    root.AddComponent<Rigidbody>().isKinematic = true;
-    SceneObject* visual = SceneObject::Create("Visual", &root);
-    visual->AddComponent<SpriteRenderer>().SetSprite("enemies/" + id + "/icon");
-    Enemy& enemy = root.AddComponent<Enemy>();
-    enemy.visualRoot = Ref<SceneObject>(visual);
-    root.AddComponent<EnemyDropIn>();
-  });
-}
-
-void BuildField(const std::string& backdrop) {
-  SceneObject* field = SceneObject::Create("Field");
-  SceneObject* back = SceneObject::Create("Backdrop", field);
-  back->AddComponent<SpriteRenderer>().SetSprite(backdrop);
-  back->SetLocalScale(kBackdropScale);
-  back->GetComponent<SpriteRenderer>()->sortingOrder = -5000;
-
-  SceneObject* keg = SceneObject::Create("Keg", field);
-  keg->SetTag("tower");
-  keg->SetPosition(Vec3(0, kKegY, 0));
-  keg->AddComponent<SpriteRenderer>().SetSprite("world/keg");
-
-  SceneObject* goal = SceneObject::Create("GoalLine", field);
-  goal->SetPosition(Vec3(0, kGoalY, 0));
-  goal->AddComponent<SpriteRenderer>().SetSprite("world/goal_line");
-  goal->AddComponent<BoxCollider>(Vec2(8, 0.3f)).isTrigger = true;
-  goal->AddComponent<GoalLineTrigger>();
-}
-
-WaveSpawner& BuildSpawner(SceneTemplates& keep, const std::vector<StageDefinitionEntry>& stages) {
-  SceneObject* root = SceneObject::Create("WaveSpawner");
-  WaveSpawner& spawner = root->AddComponent<WaveSpawner>();
-  spawner.stageDefinitions = stages;
-  spawner.storage = Platform().storage;
-  spawner.spawnPoints.clear();
-  for (int lane = 0; lane < kColumns; ++lane) {
-    SceneObject* point = SceneObject::Create("Lane" + std::to_string(lane), root);
-    point->SetPosition(Vec3(kBoardLeftX + static_cast<float>(lane), kLaneTopY, 0));
-    spawner.spawnPoints.emplace_back(point);
-  }
-  SceneObject* landing = SceneObject::Create("Drop", root);
-  landing->SetPosition(Vec3(0, kLandingY, 0));
-  spawner.dropPoint = Ref<SceneObject>(landing);
-  SceneTemplates* templates = &keep;
-  spawner.enemyTemplates = [templates](std::string_view id) -> const Template* {
-    auto found = templates->enemies.find(id);
-    return found == templates->enemies.end() ? nullptr : found->second.get();
-  };
-  return spawner;
 }
 
 UnitPlacer& BuildBoard(Widget screen, SceneObject& unitContainer) {
@@ -174,10 +93,6 @@ SlotMachineUI& BuildShopStrip(Widget screen) {
   Label& notEnough = Text(strip, "NotEnough", "포인트가 부족합니다!", theme::kBody, TextLook::Gold);
   Widget(notEnough.object()).Size({600, 60}).At(540, 40);
   ui.notEnoughPointText = Ref<Label>(&notEnough);
-  ui.bossWarningText = Ref<Label>(&Text(screen, "BossWarning", "", theme::kBody, TextLook::Gold));
-  Widget(ui.bossWarningText->object()).Size({800, 60}).At(540, 180);
-  ui.nextWavePlanText = Ref<Label>(&Text(screen, "NextWave", "", theme::kSmall));
-  Widget(ui.nextWavePlanText->object()).Size({800, 60}).At(540, 240);
 
   Widget offers = Node(strip, "Offers").Size({1000, kOfferCardSize.y}).At(540, 220);
   ui.spinChoicePanel = Ref<SceneObject>(&offers.object());
@@ -220,40 +135,31 @@ void BuildGameScene(std::string_view stageList) {
     LogError("[Game] battle data: " + data.error);
     return;
   }
-  SceneObject* keeper = SceneObject::Create("Templates");
-  SceneTemplates& keep = keeper->AddComponent<SceneTemplates>();
-  std::string error;
-  const AnimationSet* animations = AnimationSet::Current();
-  keep.units =
-      BattleTemplates::Build(data->units, animations ? animations->Controller("unit") : nullptr, error);
-  if (!keep.units) LogError("[Game] unit templates: " + error);
-  for (const std::string& id : data->enemyIds) {
-    auto& made = keep.enemies[id] = EnemyTemplate(id);
-    TemplateLibrary::Register(*made);
-  }
-
-  const std::vector<StageDefinitionEntry>& stages = data->stages->List(stageList);
-  const std::string backdrop = "world/bg_forest";
-  BuildField(backdrop);
-  WaveSpawner& spawner = BuildSpawner(keep, stages);
+  BattleField field =
+      BuildBattleField({.data = &*data, .stageList = stageList, .storage = Platform().storage});
+  if (!field.ok()) return;
+  const std::vector<StageDefinitionEntry>& stages = *field.stages;
   SceneObject* units = SceneObject::Create("Unitcontainer");
 
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildBoard(screen, *units);
+  BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   SlotMachineUI& ui = BuildShopStrip(screen);
+  BuildGlobalSkillList(screen);
+  ui.bossWarningText = field.preview.bossWarning;
+  ui.nextWavePlanText = field.preview.nextWave;
 
   SlotMachineFlow& flow = flowObject->AddComponent<SlotMachineFlow>();
   // Without a stage chosen in the lobby, the run plays the list's first.
-  if (!stages.empty()) {
-    flow.stageDefinition = stages.front().definition.target;
-    spawner.stageDefinition = stages.front().definition.target;
-  }
+  if (!stages.empty()) flow.stageDefinition = stages.front().definition.target;
   flow.stageDefinitions = stages;
   flow.unitDatabase = data->units;
   flow.unitContainer = Ref<SceneObject>(units);
-  flow.refs.spawner = Ref<WaveSpawner>(&spawner);
+  flow.refs.spawner = field.spawner;
   flow.refs.ui = Ref<SlotMachineUI>(&ui);
+  flow.refs.hpBar = field.towerBar;
+  flow.enemyIconPanelUI = field.preview.icons;
   SlotMachineFlowSettings::CombatPanelSlideEntry slide;
   slide.label = "Shop";
   slide.targetRect = Ref<RectTransform>(ui.object().GetComponent<RectTransform>());

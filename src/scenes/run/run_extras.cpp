@@ -11,13 +11,13 @@
 #include "run/hud/tower_hp_text.h"
 #include "run/legend_shop_sacrifice_altar.h"
 #include "run/slot_machine_flow.h"
+#include "scenes/common/ui_objects.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/controls.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
-#include "scenes/common/ui_objects.h"
 #include "ui/ui_juice.h"
 
 namespace keg {
@@ -48,7 +48,8 @@ void BuildAltar(Widget screen) {
   Widget(chance.object()).Size({700, 60}).At(410, 360);
   Label& status = Text(body, "Status", "", theme::kBody);
   Widget(status.object()).Size({740, 60}).At(410, 420);
-  ThemedButton& open = ActionButton(body, "Open", "전설 소환", theme::Tone::Gold, {340, theme::kButtonHeight});
+  ThemedButton& open =
+      ActionButton(body, "Open", "전설 소환", theme::Tone::Gold, {340, theme::kButtonHeight});
   Widget(open.object()).At(410, 530);
 
   LegendShopSacrificeAltar& rules = altar.object().AddComponent<LegendShopSacrificeAltar>();

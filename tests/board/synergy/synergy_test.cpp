@@ -91,7 +91,7 @@ TEST_F(SynergyBoardTest, ActiveSynergiesBuffTheirTargetsAndGrantSkillsAtEachBoar
   EXPECT_FLOAT_EQ(archerStats.synergyAtkPct, 0.2f) << "two synergies add up on one unit";
   EXPECT_EQ(archerStats.synergyHpFlat, 200);
   EXPECT_FLOAT_EQ(first->GetComponent<UnitStats>()->synergyAtkPct, 0.1f);
-  EXPECT_EQ(first->GetComponent<RecordingTrigger>()->synergySkills, (std::vector<std::string>{"war@pair"}));
+  EXPECT_EQ(SynergySkills(*first), (std::vector<std::string>{"war@pair"}));
 
   // A full unit stays full when a later change keeps its buff: the maximum is never lowered first.
   Unit& unit = *first->GetComponent<Unit>();
@@ -104,7 +104,7 @@ TEST_F(SynergyBoardTest, ActiveSynergiesBuffTheirTargetsAndGrantSkillsAtEachBoar
   Step();
   board.NotifyBoardStateChangedExternally();
   EXPECT_FALSE(manager->HasActiveSynergy("pair"));
-  EXPECT_TRUE(first->GetComponent<RecordingTrigger>()->synergySkills.empty());
+  EXPECT_TRUE(SynergySkills(*first).empty());
   EXPECT_FLOAT_EQ(first->GetComponent<UnitStats>()->synergyAtkPct, 0);
 }
 
@@ -112,7 +112,12 @@ TEST_F(SynergyBoardTest, ActiveSynergiesBuffTheirTargetsAndGrantSkillsAtEachBoar
 TEST_F(SynergyBoardTest, TeamAttackSkillsAddToTheSynergyPercentAndDoNotAccumulate) {
   SceneObject* archer = Place(board, 1, "archer");
   SceneObject* horn = Place(board, 2, "viking");
-  horn->GetComponent<RecordingTrigger>()->teamAttackPct = 0.05f;
+  UnitSkillDef team;
+  team.skillId = "horn_team";
+  team.effectType = SkillEffectType::TeamAttackPowerBuff;
+  team.teamAttackPowerBuff.baseEffectPercent = 0.05f;
+  team.teamAttackPowerBuff.effectPercentPerLevel = 0;
+  horn->GetComponent<UnitSkillTrigger>()->AddExternalSkill(&team, "test");
   BoardEffectSystem& links = SceneObject::Create("Links")->AddComponent<BoardEffectSystem>();
   links.RecalculateAndApply();
   links.RecalculateAndApply();
@@ -167,14 +172,12 @@ TEST_F(TypeSynergyTest, ReachedTiersGrantTheirSkillsUnderTheirOwnKeys) {
   std::vector<int> order;
   for (const auto& state : manager->States()) order.push_back(state.requiredScore);
   EXPECT_EQ(order, (std::vector<int>{3, 6, 9, 1}));
-  EXPECT_EQ(viking->GetComponent<RecordingTrigger>()->externalSkills,
-            (std::vector<std::string>{"t3@TypeSynergyRule:1"}));
+  EXPECT_EQ(ExternalSkills(*viking), (std::vector<std::string>{"t3@TypeSynergyRule:1"}));
 
   SceneObject* shield = Place(board, 4, "shield");  // Survival 1: every placed unit gets its tier
-  EXPECT_EQ(viking->GetComponent<RecordingTrigger>()->externalSkills,
+  EXPECT_EQ(ExternalSkills(*viking),
             (std::vector<std::string>{"t3@TypeSynergyRule:1", "t1@TypeSynergyRule:3"}));
-  EXPECT_EQ(shield->GetComponent<RecordingTrigger>()->externalSkills,
-            (std::vector<std::string>{"t1@TypeSynergyRule:3"}));
+  EXPECT_EQ(ExternalSkills(*shield), (std::vector<std::string>{"t1@TypeSynergyRule:3"}));
   EXPECT_EQ(TypeSynergyManager::GetTypeDisplayName(UnitType::Explosion), "폭발");
 }
 
