@@ -86,7 +86,7 @@ void BuildBuffButtons(Widget screen, SlotMachineFlow& flow) {
 
 void BuildSpeedToggle(Widget screen) {
   Toggle& speed = CheckBox(screen, "Speed", "2배속", {240, 104});
-  Widget(speed.object()).At(150, 190);
+  Widget(speed.object()).At(720, kBelowBoardY);
   speed.object().AddComponent<TimeScale2xToggle>().toggle = Ref<Toggle>(&speed);
 }
 
@@ -98,7 +98,7 @@ void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
 }
 
 void BuildTypeScores(Widget screen) {
-  Widget row = Node(screen, "TypeScores").Size({1000, 50}).At(540, 320);
+  Widget row = Node(screen, "TypeScores").Size({1000, 50}).At(540, 390);
   PlacedUnitTypeCountTextUI& scores = row.object().AddComponent<PlacedUnitTypeCountTextUI>();
   const char* names[] = {"단일", "폭발", "생존", "경제"};
   for (int i = 0; i < 4; ++i) {
@@ -118,11 +118,12 @@ void BuildTypeScores(Widget screen) {
 void BuildRunExtras(SceneObject& screen, SlotMachineFlow& flow) {
   Widget root(screen);
   BuildToast();
-  BuildAltar(root);
   BuildBuffButtons(root, flow);
   BuildSpeedToggle(root);
   BuildKegHp(root, flow);
   BuildTypeScores(root);
+  // Last: its modal must cover everything before it.
+  BuildAltar(root);
 }
 
 }  // namespace keg
