@@ -47,21 +47,22 @@ using namespace kit;
 
 // Layout units, 1080 wide: the board's cells span x 164..916 and y 584..1144; the shop strip
 // starts at 1360.
-constexpr float kBoardLeft = 164;
-constexpr float kBoardRight = 916;
 constexpr float kBoardTop = 584;
 constexpr float kBoardBottom = 1144;
 constexpr float kSideColumn = 82;  // centre of the strips left and right of the board
 constexpr float kLinkIcon = 104;
 constexpr int kLinkSlots = 4;
 constexpr int kBoardColumns = 4;
-constexpr float kCountY = kBoardBottom + 44;
-constexpr float kSynergyRowY = kBoardBottom + 140;
-constexpr float kSynergyIcon = 104;
+constexpr float kCountY = kBoardBottom + 28;
+// The active synergies stand in the right strip, between the merge and type buttons.
+constexpr float kSynergyIcon = 84;
+constexpr float kSynergyColumnTop = 736;
+constexpr float kSynergyColumnBottom = 1006;
 constexpr Vec2 kSynergyDetailSize{640, 360};
 constexpr Vec2 kUnitPanelSize{1000, 420};
-constexpr float kUnitPanelTop = 136;
-constexpr Vec2 kSellButtonSize{220, 96};
+// Over the shop strip, clear of the sell button above a unit of the top row.
+constexpr float kUnitPanelTop = 1380;
+constexpr Vec2 kSellButtonSize{290, 96};
 constexpr Vec2 kObstaclePanelSize{360, 230};
 constexpr Vec2 kTooltipSize{520, 220};
 constexpr Vec2 kTypeWindowSize{920, 1320};
@@ -182,8 +183,8 @@ void BuildBoardParts(UnitPlacer& board) {
 }
 
 void BuildCount(Widget screen, UnitPlacer& board) {
-  Label& text = Centred(Text(screen, "BoardCount", "0/12", theme::kTitle, TextLook::Gold));
-  Widget(text.object()).Size({240, 72}).At(540, kCountY);
+  Label& text = Centred(Text(screen, "BoardCount", "0/12", theme::kBody, TextLook::Gold));
+  Widget(text.object()).Size({200, 50}).At(540, kCountY);
   auto& count = text.object().AddComponent<UnitBoardCountTextUI>();
   count.unitPlacer = &board;
   count.tmpText = &text;
@@ -227,9 +228,9 @@ void BuildUnitPanel(Widget screen) {
   Widget sell = Node(holder, "FloatingSell").Size(kSellButtonSize);
   ThemedButton& sellButton = ActionButton(sell, "Sell", "판매", theme::Tone::Red, kSellButtonSize);
   Widget(sellButton.object()).Fill();
-  Widget(ButtonLabel(sellButton).object()).Size({110, kSellButtonSize.y}).At(62, kSellButtonSize.y / 2);
-  Counter refund = AmountPill(sellButton.object(), "Refund", "ui/icons/beer", "0", 110);
-  refund.widget.At(160, kSellButtonSize.y / 2);
+  Widget(ButtonLabel(sellButton).object()).Size({120, kSellButtonSize.y}).At(70, kSellButtonSize.y / 2);
+  Counter refund = AmountPill(sellButton.object(), "Refund", "ui/icons/beer", "0", 130);
+  refund.widget.At(205, kSellButtonSize.y / 2);
   refund.widget.Get<Image>().raycastTarget = false;
   ui.sellButton = &sellButton;
   ui.sellRefundText = &refund.amount;
@@ -269,7 +270,8 @@ const Template& SynergyIconTemplate() {
   return icon;
 }
 
-TypeSynergyManager& BuildSynergies(Widget screen, UnitPlacer& board, const BattleData& data, const BoardData& boardData) {
+TypeSynergyManager& BuildSynergies(Widget screen, UnitPlacer& board, const BattleData& data,
+                                   const BoardData& boardData) {
   Widget detail = Node(screen, "SynergyDetail").Fill();
   Button& backdrop = Backdrop(detail, "Backdrop");
   Widget panel = Panel(detail, "Panel").Size(kSynergyDetailSize).Pivot({0.5f, 1});
@@ -283,8 +285,8 @@ TypeSynergyManager& BuildSynergies(Widget screen, UnitPlacer& board, const Battl
   detailUI.requirementText = &Line(panel, "Requirement", "", {580, 70}, {320, 220}, theme::kSmall);
   detailUI.bonusText = &Line(panel, "Bonus", "", {580, 70}, {320, 300}, theme::kBody);
 
-  Widget row = Row(screen, "Synergies", theme::kSpacing).Size({kBoardRight - kBoardLeft, kSynergyIcon});
-  row.At(540, kSynergyRowY);
+  Widget row = Column(screen, "Synergies", 8).Size({kSynergyIcon, kSynergyColumnBottom - kSynergyColumnTop});
+  row.At(1080 - kSideColumn, (kSynergyColumnTop + kSynergyColumnBottom) / 2);
   auto& active = row.object().AddComponent<ActiveSynergyPanelUI>();
   active.detailPanelUI = &detailUI;
   active.contentRoot = &row.object();
@@ -317,8 +319,8 @@ const Template& TypeEntryTemplate() {
     ui.iconImage = &icon.Get<Image>();
     ui.titleText = &Line(root, "Title", "", {520, 50}, {380, 34}, theme::kBody, TextLook::OverArt);
     ui.descriptionText = &Line(root, "Desc", "", {520, 50}, {380, 82}, theme::kSmall, TextLook::OverArt);
-    ui.progressText = &Line(root, "Progress", "", {140, 60}, {720, kTypeEntrySize.y / 2}, theme::kBody,
-                            TextLook::Gold);
+    ui.progressText =
+        &Line(root, "Progress", "", {140, 60}, {720, kTypeEntrySize.y / 2}, theme::kBody, TextLook::Gold);
     Widget lit = Icon(root, "Reached", "ui/icons/star", {48, 48}).At(kTypeEntrySize.x - 20, 20);
     ui.activeRoot = &lit.object();
   });
@@ -333,8 +335,9 @@ TypeSynergyModalUI& BuildTypeModal(Widget screen) {
   ThemedButton& close = IconButton(window, "Close", "ui/icons/close", theme::Tone::Red, 96);
   Widget(close.object()).At(kTypeWindowSize.x - 30, 30);
   ScrollList list = VerticalList(window, "Rules", theme::kSpacing);
-  list.view.Fill(theme::kPadding).rect().SetOffsets({theme::kPadding, theme::kPadding},
-                                                    {-theme::kPadding, -120});
+  list.view.Fill(theme::kPadding)
+      .rect()
+      .SetOffsets({theme::kPadding, theme::kPadding}, {-theme::kPadding, -120});
   auto& modal = holder.object().AddComponent<TypeSynergyModalUI>();
   for (UnitType type : kTypes) {
     Widget section = Column(list.content, "Type" + std::to_string(static_cast<int>(type)), 10);
@@ -412,6 +415,7 @@ Widget Ingredient(SceneObject& parent, std::string name, float x, Ref<Image>& ar
   slot.Get<Image>().raycastTarget = false;
   Widget icon = Icon(slot, "Icon", "ui/skill_empty", {130, 130});
   Widget tick = Icon(slot, "Check", "ui/icons/check", {64, 64}).At(150, 150);
+  tick.Active(false);  // until a recipe is shown
   art = &icon.Get<Image>();
   check = &tick.object();
   return slot;
@@ -458,7 +462,8 @@ UnitFusionEngine& BuildFusion(Widget screen, UnitPlacer& board, const BattleData
   close.onClick.AddListener(closePanel);
   shade.onClick.AddListener(closePanel);
 
-  Widget detailBox = Node(window, "Detail").Size({kFusionWindowSize.x - 60, 640}).At(kFusionWindowSize.x / 2, 420);
+  Widget detailBox =
+      Node(window, "Detail").Size({kFusionWindowSize.x - 60, 640}).At(kFusionWindowSize.x / 2, 420);
   auto& detail = detailBox.object().AddComponent<FusionRecipeDetailUI>();
   detail.engine = &engine;
   detail.unitDatabase = data.units;
@@ -473,6 +478,7 @@ UnitFusionEngine& BuildFusion(Widget screen, UnitPlacer& board, const BattleData
   Ingredient(detailBox, "IngredientB", 670, detail.ingredientBImage, detail.ingredientBCheck);
   ThemedButton& summon = ActionButton(detailBox, "Summon", "소환", theme::Tone::Green, {360, 112});
   Widget(summon.object()).At((kFusionWindowSize.x - 60) / 2, 580);
+  summon.SetInteractable(false);
   detail.summonButton = &summon;
 
   ScrollList list = GridList(window, "Recipes", kRecipeCell, {20, 20}, 5);
