@@ -1,6 +1,5 @@
-// Next-wave buffs: an attack and an HP bonus bought in the shop, once a visit each and a limited
-// number of times a run; every unit carries them through the coming wave and loses them when the
-// next shop begins.
+// The next-wave buffs: once per shop visit each, up to a limit per run, an attack or HP bonus that
+// every unit carries through the coming wave. The shop entry takes it off again.
 #include <algorithm>
 
 #include "run/slot_machine_flow.h"
@@ -8,21 +7,21 @@
 namespace keg {
 namespace {
 
-struct BuffSide {
+struct BuffSlot {
   float& pct;
   int& boughtCount;
   int cost;
   float amount;
-  int limit;
+  bool limitReached;
 };
 
-bool TryBuy(SlotMachineFlow& flow, BuffSide side) {
-  if (flow.Phase() != GamePhase::Shop || flow.IsSpinning() || side.pct > 0 || side.boughtCount >= side.limit)
-    return false;
-  // The purchase refreshes the panel at once (TrySpend), so a short purse simply leaves it disabled.
-  if (side.cost > 0 && !flow.TrySpend(side.cost)) return false;
-  side.pct = std::max(side.amount, 0.0f);
-  side.boughtCount += 1;
+bool TryBuy(SlotMachineFlow& flow, BuffSlot buff) {
+  if (flow.phase != GamePhase::Shop || flow.IsSpinning() || buff.pct > 0 || buff.limitReached) return false;
+  if (buff.cost > 0 && flow.Points() < buff.cost) return false;
+  flow.TrySpend(buff.cost);
+  // An amount of 0 is charged and counted but leaves the buff unbought, so it can be bought again.
+  buff.pct = std::max(buff.amount, 0.0f);
+  buff.boughtCount += 1;
   flow.ApplyNextWaveBuffToAllUnits();
   flow.MarkUiDirty();
   return true;
@@ -30,38 +29,14 @@ bool TryBuy(SlotMachineFlow& flow, BuffSide side) {
 
 }  // namespace
 
-int SlotMachineFlow::GetNextWaveAtkBuffCost() const {
-  return std::max(Config_NextWaveAtkBuffCost(), 0);
-}
-
-int SlotMachineFlow::GetNextWaveHpBuffCost() const {
-  return std::max(Config_NextWaveHpBuffCost(), 0);
-}
-
-float SlotMachineFlow::GetNextWaveAtkBuffAmount() const {
-  return std::max(Config_NextWaveAtkBuffAmount(), 0.0f);
-}
-
-float SlotMachineFlow::GetNextWaveHpBuffAmount() const {
-  return std::max(Config_NextWaveHpBuffAmount(), 0.0f);
-}
-
-int SlotMachineFlow::GetNextWaveAtkBuyLimit() const {
-  return std::max(Config_NextWaveAtkBuyLimit(), 0);
-}
-
-int SlotMachineFlow::GetNextWaveHpBuyLimit() const {
-  return std::max(Config_NextWaveHpBuyLimit(), 0);
-}
-
 bool SlotMachineFlow::TryBuyNextWaveAtkBuff() {
-  return TryBuy(*this, {nextWaveBuff.atkPct, nextWaveBuff.atkBoughtCount, GetNextWaveAtkBuffCost(),
-                        Config_NextWaveAtkBuffAmount(), GetNextWaveAtkBuyLimit()});
+  return TryBuy(*this, {nextWaveBuff.atkPct, nextWaveBuff.atkBoughtCount, Config_NextWaveAtkBuffCost(),
+                        Config_NextWaveAtkBuffAmount(), HasReachedNextWaveAtkBuyLimit()});
 }
 
 bool SlotMachineFlow::TryBuyNextWaveHpBuff() {
-  return TryBuy(*this, {nextWaveBuff.hpPct, nextWaveBuff.hpBoughtCount, GetNextWaveHpBuffCost(),
-                        Config_NextWaveHpBuffAmount(), GetNextWaveHpBuyLimit()});
+  return TryBuy(*this, {nextWaveBuff.hpPct, nextWaveBuff.hpBoughtCount, Config_NextWaveHpBuffCost(),
+                        Config_NextWaveHpBuffAmount(), HasReachedNextWaveHpBuyLimit()});
 }
 
 }  // namespace keg

@@ -404,7 +404,7 @@ void SlotMachineUI::DropOffer(int index, DropAltar* altar, BuildSlotUI* slot) {
   if (SlotMachineFlow* flow = SlotMachineFlow::I.get()) {
     // The altar comes first: a card dropped over both is sacrificed.
     if (altar) {
-      if (sacrificeOffer) sacrificeOffer(index);
+      flow->TrySacrificeSpinOfferForLegendShop(index);
     } else if (slot) {
       SpinChoiceItemUI* card = index >= 0 && index < static_cast<int>(choiceItems.size())
                                    ? choiceItems[static_cast<size_t>(index)].get()

@@ -79,8 +79,6 @@ class SlotMachineUI : public Component {
   Ref<WaveSpawner> waveSpawner;
   float pointGainScaleMultiplier = 1.2f;
   float pointGainDuration = 0.3f;
-  // The legend shop's sacrifice of an offer dropped on an altar; true when it took the offer.
-  std::function<bool(int offerIndex)> sacrificeOffer;
 
   // Pushed by the controller.
   void SyncFromFlow();

@@ -73,7 +73,7 @@ void BuildBackdrop() {
   backdrop->SetLocalScale(21.0f / 16);
 }
 
-void BuildKeepers(std::shared_ptr<const AnimatorController> animator) {
+void BuildKeepers(const std::shared_ptr<const AnimatorController>& animator) {
   SceneObject* stage = SceneObject::Create("Clearing");
   SceneObject* keg = SceneObject::Create("Keg", stage);
   keg->SetLocalPosition(kKegAt);

@@ -6,6 +6,7 @@
 #include "battle/battle_data.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
+#include "board/fusion/unit_fusion_engine.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/log.h"
@@ -25,6 +26,8 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
+#include "scenes/run/board_screens.h"
+#include "scenes/run/run_extras.h"
 #include "scenes/run/shop_panel.h"
 
 namespace keg {
@@ -116,11 +119,34 @@ void BuildGameScene(std::string_view stageList) {
     flow.spinLegendBannerSpriteDB = std::make_shared<const LegendBannerSpriteDB>(std::move(*banners));
   else
     LogError("[Game] legend banners: " + banners.error);
+  auto showBanner = [banner = shop.legendBanner](const std::string& sprite) {
+    if (banner) banner->Show(sprite);
+  };
+  auto bannerOf = [table =
+                       flow.spinLegendBannerSpriteDB](std::string_view unitId) -> std::optional<std::string> {
+    const LegendBannerSpriteDB::Entry* entry = table ? table->TryGet(unitId) : nullptr;
+    if (!entry || !entry->showBanner || entry->bannerSprite.empty()) return std::nullopt;
+    return entry->bannerSprite;
+  };
+  flow.showLegendBanner = showBanner;
+  flow.legendBannerSpriteOf = [bannerOf](const std::string& unitId) { return bannerOf(unitId); };
   SlotMachineFlowSettings::CombatPanelSlideEntry slide;
   slide.label = "Shop";
   slide.targetRect = Ref<RectTransform>(shop.drawer->GetComponent<RectTransform>());
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
+  BuildRunExtras(screen.object(), flow);
+  // The altar sits at the shop's top right and leaves with it for combat.
+  if (SceneObject* altar = screen.object().FindChild("Altar")) {
+    altar->SetParent(shop.drawer.get(), false);
+    Widget(*altar).At(975, 60);
+  }
+  BuildBoardScreens({.data = &*data, .board = &board, .flow = &flow});
+  // A fused legend slams the same banner before it lands.
+  if (auto* fusion = World::Current().FindObjectOfType<UnitFusionEngine>(true)) {
+    fusion->showLegendBanner = showBanner;
+    fusion->legendBannerSpriteFor = bannerOf;
+  }
 }
 
 }  // namespace keg

@@ -31,7 +31,7 @@ using namespace kit;
 constexpr float kHudHeight = 150;
 constexpr float kDrawerHeight = 720;
 constexpr Vec2 kCardSize{300, 380};
-constexpr Vec2 kBuffSize{300, 112};
+constexpr Vec2 kBuffSize{280, 112};
 constexpr Vec2 kSpinSize{500, theme::kButtonHeight};
 constexpr Vec2 kStartSize{460, theme::kButtonHeight};
 constexpr Vec2 kReelWindow{52, 84};
@@ -143,7 +143,7 @@ BuffButton BuildBuffButton(SceneObject& parent, std::string name, std::string ti
   Label& cost = Caption(button.object(), "Cost", "10", theme::kSmall, {90, 40}, {118, 82}, TextLook::Gold);
   cost.layout.hAlign = HAlign::Left;
   buff.cost = Ref<Label>(&cost);
-  Label& count = Caption(button.object(), "Count", "3/3", theme::kSmall, {90, 40}, {240, 82});
+  Label& count = Caption(button.object(), "Count", "3/3", theme::kSmall, {90, 40}, {kBuffSize.x - 50, 82});
   buff.count = Ref<Label>(&count);
   Widget check = Icon(button.object(), "Bought", "ui/icons/check", {56, 56}).At(kBuffSize.x - 8, 8);
   check.Get<Image>().raycastTarget = false;
@@ -317,10 +317,11 @@ ShopPanel BuildShopPanel(Widget screen, WaveSpawner* spawner) {
 
   Widget buttons = Node(drawer, "ShopButtons").Fill();
   CanvasGroup& buttonsGroup = buttons.object().AddComponent<CanvasGroup>();
-  BuffButton atk = BuildBuffButton(buttons, "AtkBuff", "ATK +50%", {180, 76});
-  BuffButton hp = BuildBuffButton(buttons, "HpBuff", "HP +50%", {900, 76});
-  Counter points = AmountPill(drawer, "Points", "ui/icons/beer", "10", 240);
-  points.widget.At(540, 76);
+  // The top row leaves its right end to the legend altar.
+  BuffButton atk = BuildBuffButton(buttons, "AtkBuff", "ATK +50%", {165, 76});
+  BuffButton hp = BuildBuffButton(buttons, "HpBuff", "HP +50%", {455, 76});
+  Counter points = AmountPill(drawer, "Points", "ui/icons/beer", "10", 220);
+  points.widget.At(720, 76);
   points.widget.Get<Image>().raycastTarget = false;
 
   Widget offers = Node(drawer, "Offers").Size({1080, kCardSize.y}).At(540, 340);
