@@ -11,6 +11,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/event_system.h"
+#include "scenes/overlays/ad_placeholder.h"
+#include "scenes/overlays/payment_sheet.h"
 #include "scenes/scenes.h"
 
 namespace keg {
@@ -68,6 +70,10 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   };
 
   World& world = *app->_world;
+  app->_services->billing().AttachTo(world);
+  app->_services->ads().AttachTo(world);
+  PaymentSheetOverlay::Install(app->_services->billing());
+  AdPlaceholderOverlay::Install(app->_services->ads());
   RunStartupHooks(world);
   RegisterScenes(world);
   if (!options.scene.empty() && !world.HasScene(options.scene)) {
