@@ -29,6 +29,7 @@
 #include "engine/core/probes.h"
 #include "engine/scene/signal.h"
 #include "run/engage_gate.h"
+#include "run/result_canvas_ui.h"
 #include "run/run_rules.h"
 #include "run/run_settings.h"
 #include "run/spin_odds.h"
@@ -39,11 +40,10 @@ namespace keg {
 
 class BuildSlotUI;
 class Random;
+class RevivePanelUI;
+class Unit;
 class UnitPlacer;
 class WaveSpawner;
-
-enum class ResultState { Failed = 0, Cleared = 1 };
-BOOST_DESCRIBE_ENUM(ResultState, Failed, Cleared)
 
 // The phase's enum name, for logs and scripted play.
 const char* PhaseName(GamePhase phase);
@@ -100,6 +100,27 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void SetPlayerHp(int newHp);
   int GetPlayerMaxHp() const;
   void EnterGameOver(ResultState state);
+
+  // The revive offer: gems, an ad, or the end of the run.
+  void OnClickRevive();
+  void OnClickReviveByAd();
+  void OnClickReviveSkip();
+  void ClearAllEnemiesOnly();
+  float ReviveTimeLeft() const { return reviveTimeLeft; }
+  static constexpr int kReviveGemCost = 15;
+
+  // The result and the ways out of a finished run.
+  void ForceGameOverFromPause();
+  void OnClickResultDoubleRewardAd();
+  void OnClickRestart();
+  void OnClickGoToStart();
+  bool TryClaimWaveClearGuaranteedReward(std::string& unitId, int& shards);
+  int GetDisplayWaveNumber() const;
+  bool TryGetTopDamageUnit(Unit*& top) const;
+  std::vector<RewardViewData> BuildClearResultRewardViews(int& gold, int& gem);
+  int GetWaveClearPoints(int clearedWave) const;
+  void TryScheduleWaveClearReward(int clearedWave);
+  void ShowFloatingText(const std::string& message);
 
   // Points and run gold.
   void AddPoints(int amount) override;
@@ -224,6 +245,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   bool reviveUsedThisRun = false;
   bool reviveWindowOpen = false;
   bool reviveAdWatching = false;
+  float reviveTimeLeft = 0;
   bool resultDoubleRewardUsed = false;
   int pendingResultRewardGold = 0;
   int pendingResultRewardGem = 0;
@@ -249,6 +271,21 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void HandleOwnedUnitsChanged();
   void EnterRevivePending();
   void ShowRevivePanel(bool show);
+  RevivePanelUI* EnsureRevivePanelUI();
+  void BindPlainReviveButtons();
+  void PreloadReviveAd();
+  void CompleteRevive(const std::string& source);
+  void CloseReviveWindow();
+  void UpdateReviveCountdownUI(float seconds);
+  Routine CoReviveCountdown(float seconds);
+  void ShowGameOver(ResultState state);
+  void SetGameOverUI(bool on, ResultState state);
+  ResultCanvasUI* EnsureResultCanvasUI();
+  void TryMarkCurrentStageCleared();
+  void TryMarkCurrentStageClearedOnWaveClear();
+  void QueueLimitedPackageOfferForStageClearIfNeeded(const std::string& progressId);
+  void GrantResultDoubleReward();
+  void ReenableDoubleRewardIfPending();
   bool PlaceFreeUnit(const UnitDef& unit, int level);
   bool TrySummonRandomOf(UnitRare rare);
   RarityOddsInputs RarityInputs() const;
@@ -290,6 +327,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   int _lastPreviewNextWave = -1;
   std::string _lastPreviewText;
   std::vector<ProbeHandle> _probes;
+  RoutineHandle _reviveCountdownCo;
+  Ref<RevivePanelUI> _runtimeRevivePanelUI;
 };
 
 }  // namespace keg

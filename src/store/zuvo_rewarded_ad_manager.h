@@ -35,7 +35,7 @@ class ZuvoRewardedAdManager : public RewardedAdManager {
                               ConfirmPopup* popupOverride = nullptr);
   void ShowRewarded(std::string adGroupId, PendingRequestPtr request);
   // The host preloads nothing in this build.
-  void Preload(const std::string&) {}
+  void Preload(std::string_view) {}
 
  protected:
   void Awake() override;
