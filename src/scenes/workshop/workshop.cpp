@@ -20,10 +20,8 @@
 #include "scenes/kit/list.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
-#include "scenes/store/ad_objects.h"
 #include "scenes/workshop/drag_card.h"
 #include "scenes/workshop/figure.h"
-#include "store/ad_debug_overlay.h"
 #include "ui/confirm_popup.h"
 #include "ui/floating_text_ui.h"
 #include "ui/goal_intro_canvas_ui.h"
@@ -341,7 +339,6 @@ void BuildWorkshop(std::shared_ptr<const AnimatorController> unitController) {
   BuildGoalIntro();
   BuildConfirmPopup();
   BuildToast();
-  if (!AdDebugOverlay::instance()) BuildAdDebugOverlay();
 }
 
 }  // namespace keg
