@@ -140,6 +140,7 @@ void SlotMachineFlow::RefreshUI_Optimized() {
   UpdateRouletteDebug();
   if (SlotMachineUI* ui = refs.ui.get()) ui->SyncFromFlow();
   if (phase == GamePhase::Shop) {
+    ApplySpinVsFightButtonToggle();
     ApplyShopBossWarningPersistent();
     ApplyShopNextWaveSpawnPlanPreview();
   }
@@ -179,6 +180,7 @@ void SlotMachineFlow::ResetRunState() {
   _offers.Clear();
   _offers.isWaitingSpinChoice = false;
   isLegendShopActive = false;
+  _sacrifices.Reset();
   _gate.Open();
   combatEngaged = true;
   _lastPreviewNextWave = -1;
@@ -208,6 +210,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   if (SlotMachineUI* ui = refs.ui.get()) ui->HideSpinChoicePanel();
   isLegendShopActive = false;
   ClearNextWaveBuffFromAllUnits();
+  StopCombatVoiceLoop();
   if (isFirst) _lastEnterShopWasWaveClear = false;
   StartRoutine(CoFlushKillRewardAfterShopEnter());
   SetRootsActive(true);
@@ -218,6 +221,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   TryConsumeBossHeroRewardsInShop();
   _lastPreviewNextWave = -1;
   _lastPreviewText.clear();
+  PrepareLegendShopForCurrentVisit();
   StartRoutine(CoFixBoardAfterShopEnter());
   UpdateUI_TogglesOnPhaseChange();
   ShowCombatPanelsInstant();
@@ -251,6 +255,7 @@ void SlotMachineFlow::StartNextWave() {
     ui->SetNextWaveSpawnPlanText("");
   }
   UpdateUI_TogglesOnPhaseChange();
+  StartCombatVoiceLoop();
   StartRoutine(CoStartCombatWithShopSlide());
   _uiDirty = true;
   LogInfo(Format("COMBAT Wave {0} start", wave));

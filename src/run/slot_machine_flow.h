@@ -18,7 +18,9 @@
 // revive policy) and the spin shop.
 #pragma once
 
+#include <algorithm>
 #include <boost/describe/enum.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@
 #include "engine/core/probes.h"
 #include "engine/scene/signal.h"
 #include "run/engage_gate.h"
+#include "run/legend_shop.h"
 #include "run/result_canvas_ui.h"
 #include "run/run_rules.h"
 #include "run/run_settings.h"
@@ -229,6 +232,49 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   bool isLegendShopActive = false;
   bool isResolvingSpinLegendPlacement = false;
 
+  // The legend shop: units and offers given up at the altar open, by chance, a shop visit whose
+  // offers are the player's own legends.
+  bool IsLegendShopActive() const { return isLegendShopActive; }
+  bool TrySacrificeUnitForLegendShop(SceneObject* unitObject);
+  bool TrySacrificeSpinOfferForLegendShop(int offerIndex);
+  bool TryOpenLegendShopFromSacrifice();
+  bool CanOpenLegendShopFromSacrifice() const;
+  bool CanAttemptOpenLegendShopFromSacrifice() const;
+  float GetLegendShopSacrificeSuccessChance() const;
+  int GetLegendShopRequiredCount() const { return std::max(legendShopSacrificeRequiredCount, 0); }
+  int GetLegendShopSacrificeCount() const { return std::max(_sacrifices.count, 0); }
+  bool IsLegendShopSacrificeReady() const;
+  const LegendShopSacrifices& legendShopSacrifices() const { return _sacrifices; }
+  void ShowLegendShopSacrificeFailFeedback();
+  const UnitDef* RollLegendShopUnitByWeight();
+  void ClearLegendShopSacrificeTypeState();
+  void PrepareLegendShopForCurrentVisit();
+  void RefreshCurrentShopOffersForLegendShop();
+  void CloseLegendShopAfterLegendSummon();
+  // Shows the legend banner when one is wired; the success banner and a legend's placement.
+  std::function<void(const std::string& sprite)> showLegendBanner;
+  // The banner picture a placed unit is announced with, or none; the placement waits for it.
+  std::function<std::optional<std::string>(const std::string& unitId)> legendBannerSpriteOf;
+  bool IsSpinPlacementLocked() const { return isResolvingSpinLegendPlacement; }
+
+  // Next-wave buffs: bought in the shop, carried through the coming wave.
+  int GetNextWaveAtkBuffCost() const { return std::max(Config_NextWaveAtkBuffCost(), 0); }
+  int GetNextWaveHpBuffCost() const { return std::max(Config_NextWaveHpBuffCost(), 0); }
+  float GetNextWaveAtkBuffAmount() const { return std::max(Config_NextWaveAtkBuffAmount(), 0.0f); }
+  float GetNextWaveHpBuffAmount() const { return std::max(Config_NextWaveHpBuffAmount(), 0.0f); }
+  bool HasBoughtNextWaveAtkBuff() const { return nextWaveBuff.atkPct > 0; }
+  bool HasBoughtNextWaveHpBuff() const { return nextWaveBuff.hpPct > 0; }
+  int GetNextWaveAtkBoughtCount() const { return nextWaveBuff.atkBoughtCount; }
+  int GetNextWaveHpBoughtCount() const { return nextWaveBuff.hpBoughtCount; }
+  int GetNextWaveAtkBuyLimit() const { return std::max(Config_NextWaveAtkBuyLimit(), 0); }
+  int GetNextWaveHpBuyLimit() const { return std::max(Config_NextWaveHpBuyLimit(), 0); }
+  bool HasReachedNextWaveAtkBuyLimit() const {
+    return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit();
+  }
+  bool HasReachedNextWaveHpBuyLimit() const { return GetNextWaveHpBoughtCount() >= GetNextWaveHpBuyLimit(); }
+  bool TryBuyNextWaveAtkBuff();
+  bool TryBuyNextWaveHpBuff();
+
   // Offer placement: pays the offer's price and places or merges it on the cell.
   bool TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot);
   void PlaySpawnVfx_Public(const UnitDef* def, int slotIndex, int level) override;
@@ -309,11 +355,25 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   Routine CoAutoSpinOnce();
   Routine CoSpin();
   Routine CoShowRefreshedOffers();
+  Routine CoPlaceSpinOfferAfterLegendBanner(SpinOffer offer, int slotIndex, std::string sprite);
+  bool CompleteSpinOfferPlacement(const SpinOffer& offer, int slotIndex);
+  void CheckLegendShopReadiness();
+  void RefreshAltars();
+  void SlideSideBacks(bool combat);
+  Routine CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo);
+  void ApplySpinVsFightButtonToggle();
+  void StartCombatVoiceLoop();
+  void StopCombatVoiceLoop();
+  Routine CoCombatVoiceLoop();
 
   EngageGate _gate;
   DamageMultipliers _damage;
   SpinPool _pool;
   SpinOfferSet _offers;
+  LegendShopSacrifices _sacrifices;
+  RoutineHandle _sideBackCo;
+  bool _lastCombatForSideBack = false;
+  RoutineHandle _combatVoiceCo;
   bool _boardDirty = false;
   bool _uiDirty = false;
   bool _waveClearChecking = false;

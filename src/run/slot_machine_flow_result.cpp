@@ -62,7 +62,9 @@ void SlotMachineFlow::EnterGameOver(ResultState state) {
   if (phase == GamePhase::GameOver) return;
   CloseReviveWindow();
   ClearDeferredRewardState();
+  StopCombatVoiceLoop();
   ClearNextWaveBuffFromAllUnits();
+  _sacrifices.Reset();
   phase = GamePhase::GameOver;
   _lastEnterShopWasWaveClear = false;
   isLegendShopActive = false;

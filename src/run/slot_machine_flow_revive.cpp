@@ -40,10 +40,6 @@ int SecondsShown(float seconds) {
 
 }  // namespace
 
-void SlotMachineFlow::ShowFloatingText(const std::string& message) {
-  if (FloatingTextUI* toast = FloatingTextUI::I.get()) toast->Show(message);
-}
-
 RevivePanelUI* SlotMachineFlow::EnsureRevivePanelUI() {
   if (_runtimeRevivePanelUI) return _runtimeRevivePanelUI.get();
   RevivePanelUI* panel = worldUI.revivePanelUI.get();
@@ -108,6 +104,7 @@ void SlotMachineFlow::EnterRevivePending() {
   if (phase == GamePhase::GameOver || phase == GamePhase::RevivePending) return;
   phase = GamePhase::RevivePending;
   reviveWindowOpen = true;
+  StopCombatVoiceLoop();
   SetCombatEngaged(false);
   StopWaveSpawner();
   CancelSpinChoice(false);

@@ -24,6 +24,8 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
+#include "scenes/run/board_screens.h"
+#include "scenes/run/run_extras.h"
 
 namespace keg {
 namespace {
@@ -164,6 +166,8 @@ void BuildGameScene(std::string_view stageList) {
   slide.targetRect = Ref<RectTransform>(ui.object().GetComponent<RectTransform>());
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
+  BuildRunExtras(screen.object(), flow);
+  BuildBoardScreens({.data = &*data, .board = &board, .flow = &flow});
 }
 
 }  // namespace keg
