@@ -24,6 +24,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
+#include "scenes/run/kill_reward_screen.h"
 
 namespace keg {
 namespace {
@@ -164,6 +165,7 @@ void BuildGameScene(std::string_view stageList) {
   slide.targetRect = Ref<RectTransform>(ui.object().GetComponent<RectTransform>());
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
+  BuildKillRewardScreen(screen, flow, data->skills);
 }
 
 }  // namespace keg
