@@ -55,7 +55,8 @@ TEST(KillRewardDrawTest, PreferringUniqueKindsGivesThreeDifferentOnesWhenThereAr
     EXPECT_EQ(std::set<Type>(offers.begin(), offers.end()).size(), 3u);
   }
   // Three entries of two kinds: the budget runs out on the third, which must repeat a kind.
-  const std::vector<WeightedReward> twoKinds = {{Type::GivePoints, 1}, {Type::GiveGold, 1}, {Type::GivePoints, 1}};
+  const std::vector<WeightedReward> twoKinds = {
+      {Type::GivePoints, 1}, {Type::GiveGold, 1}, {Type::GivePoints, 1}};
   const auto offers = DrawThreeRewards(twoKinds, true, rng);
   EXPECT_EQ(std::set<Type>(offers.begin(), offers.end()).size(), 2u);
 }
@@ -140,8 +141,10 @@ TEST_F(KillRewardTest, WhatIsOfferedDependsOnTheBoardAndTheSkillsLeft) {
   skill.useSkillLevel = false;
   StartRun();
   rewards->globalSkillRewardPool = {&skill};
-  rewards->weightedRewards = {
-      {Type::SummonRandomRareUnit, 1}, {Type::UnlockUnitSkill, 1}, {Type::RareBoostUp, 1}, {Type::GiveGold, 1}};
+  rewards->weightedRewards = {{Type::SummonRandomRareUnit, 1},
+                              {Type::UnlockUnitSkill, 1},
+                              {Type::RareBoostUp, 1},
+                              {Type::GiveGold, 1}};
 
   StartWave();
   flow->placedCount = 12;  // as counted at the wave's start
@@ -218,7 +221,9 @@ TEST_F(KillRewardTest, AWonSkillReachesPlacedAndLaterUnitsAndMultipliesPoints) {
   OpenBossChoice();
   PickFirst(Type::UnlockUnitSkill);
   EXPECT_EQ(rewards->GlobalUnlockedSkills(), (std::vector<const UnitSkillDef*>{&tab}));
-  const auto skillOn = [&](int cell) { return UnitOn(Cell(*board, cell)).SkillTrigger()->GetSkillLevel(&tab); };
+  const auto skillOn = [&](int cell) {
+    return UnitOn(Cell(*board, cell)).SkillTrigger()->GetSkillLevel(&tab);
+  };
   int starter = -1;
   for (int i = 0; i < 12; ++i)
     if (Cell(*board, i).IsOccupied() && starter < 0) starter = i;
@@ -263,7 +268,9 @@ TEST_F(KillRewardTest, CardsEnterOneAfterAnotherAndOnlyLandedOnesTakeAPress) {
   RectTransform& first = panel->optionButtons[0]->object().AddComponent<RectTransform>();
   first.SetAnchoredPosition({100, 50});
   panel->titleTexts[1] = Ref<Label>(&AddLabel("Title1"));
-  const auto groupOf = [&](int i) { return panel->optionButtons[static_cast<size_t>(i)]->GetComponent<CanvasGroup>(); };
+  const auto groupOf = [&](int i) {
+    return panel->optionButtons[static_cast<size_t>(i)]->GetComponent<CanvasGroup>();
+  };
   const std::vector<KillRewardPanelUI::RewardOption> two = {{"a", "", "", ""}, {"b", "", "", ""}};
   const auto show = [&] { panel->ShowRewards(two, [&](int i) { picks.push_back(i); }); };
 

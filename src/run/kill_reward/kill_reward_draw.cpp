@@ -15,9 +15,12 @@ int ClampInterval(int value, int maxInterval) {
 
 std::vector<WeightedReward> DefaultKillRewardTable() {
   return {
-      {KillRewardType::RareBoostUp, 1},          {KillRewardType::LevelBoostUp, 1},
-      {KillRewardType::GivePoints, 2},           {KillRewardType::GiveGold, 2},
-      {KillRewardType::SummonRandomRareUnit, 0.8f}, {KillRewardType::RandomUnitLevelUp, 0.8f},
+      {KillRewardType::RareBoostUp, 1},
+      {KillRewardType::LevelBoostUp, 1},
+      {KillRewardType::GivePoints, 2},
+      {KillRewardType::GiveGold, 2},
+      {KillRewardType::SummonRandomRareUnit, 0.8f},
+      {KillRewardType::RandomUnitLevelUp, 0.8f},
       {KillRewardType::UnlockUnitSkill, 1.5f},
   };
 }
@@ -67,7 +70,8 @@ std::array<KillRewardType, 3> DrawThreeRewards(const std::vector<WeightedReward>
   std::array<KillRewardType, 3> offers{};
   if (pool.empty()) return offers;
   if (!preferUnique || pool.size() <= 2) {
-    for (KillRewardType& offer : offers) offer = pool[static_cast<size_t>(PickWeightedReward(pool, rng))].type;
+    for (KillRewardType& offer : offers)
+      offer = pool[static_cast<size_t>(PickWeightedReward(pool, rng))].type;
     return offers;
   }
   int budget = kUniqueRewardPickBudget;

@@ -114,7 +114,8 @@ void KillRewardPanelUI::Hide() {
   (root ? root.get() : &object())->SetActive(false);
 }
 
-void KillRewardPanelUI::ShowRewards(const std::vector<RewardOption>& options, std::function<void(int)> onPickIndex) {
+void KillRewardPanelUI::ShowRewards(const std::vector<RewardOption>& options,
+                                    std::function<void(int)> onPickIndex) {
   onPick = std::move(onPickIndex);
   (root ? root.get() : &object())->SetActive(true);
   // An entrance cut short leaves its cards lowered: put them back before taking their places.

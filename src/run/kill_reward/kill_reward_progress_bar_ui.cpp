@@ -34,7 +34,8 @@ void KillRewardProgressBarUI::Refresh() {
   const KillRewardSystem* rewards = flow ? flow->refs.killRewardSystem.get() : nullptr;
   if (!rewards) return;
   const GamePhase phase = flow->Phase();
-  const bool visible = (phase == GamePhase::Combat && showInCombat) || (phase == GamePhase::Shop && showInShop);
+  const bool visible =
+      (phase == GamePhase::Combat && showInCombat) || (phase == GamePhase::Shop && showInShop);
   if (Slider* bar = slider.get()) bar->object().SetActive(visible);
   if (Label* text = progressText.get()) text->object().SetActive(visible);
   if (!visible) return;
@@ -51,7 +52,8 @@ void KillRewardProgressBarUI::Refresh() {
     bar->SetValueWithoutNotify(static_cast<float>(done) / static_cast<float>(goal));
   }
   if (Label* text = progressText.get())
-    text->SetText(showAsRemaining ? Format("{0}", std::clamp(goal - done, 0, goal)) : Format("{0}/{1}", done, goal));
+    text->SetText(showAsRemaining ? Format("{0}", std::clamp(goal - done, 0, goal))
+                                  : Format("{0}/{1}", done, goal));
 }
 
 }  // namespace keg

@@ -80,7 +80,8 @@ int KillRewardSystem::KillRewardInterval() const {
 }
 
 void KillRewardSystem::AdvanceGoal() {
-  const KillRewardGoal goal = AdvanceKillRewardGoal(GoalRule(), {nextKillRewardAt, currentKillRewardInterval});
+  const KillRewardGoal goal =
+      AdvanceKillRewardGoal(GoalRule(), {nextKillRewardAt, currentKillRewardInterval});
   nextKillRewardAt = goal.nextAt;
   currentKillRewardInterval = goal.interval;
 }
@@ -139,7 +140,8 @@ std::vector<KillRewardSystem::PendingUnlockSkillTarget> KillRewardSystem::SkillC
   return candidates;
 }
 
-bool KillRewardSystem::IsAvailable(RewardType type, const std::vector<PendingUnlockSkillTarget>& skillTargets) const {
+bool KillRewardSystem::IsAvailable(RewardType type,
+                                   const std::vector<PendingUnlockSkillTarget>& skillTargets) const {
   const SlotMachineFlow* flow = SlotMachineFlow::I.get();
   if (!flow) return false;
   switch (type) {
@@ -161,8 +163,9 @@ void KillRewardSystem::AssignSkillTargets(const std::vector<PendingUnlockSkillTa
     for (int pick = 0; pick < kSkillTargetPicks; ++pick) {
       const PendingUnlockSkillTarget& target =
           candidates[static_cast<size_t>(Rng().Below(static_cast<int>(candidates.size())))];
-      const bool taken = std::any_of(_choiceSkillMap.begin(), _choiceSkillMap.end(),
-                                     [&](const auto& entry) { return entry.second.skillDef == target.skillDef; });
+      const bool taken = std::any_of(_choiceSkillMap.begin(), _choiceSkillMap.end(), [&](const auto& entry) {
+        return entry.second.skillDef == target.skillDef;
+      });
       if (taken) continue;
       _choiceSkillMap[i] = target;
       _pendingUnlockTargets.push_back(target);
@@ -179,8 +182,8 @@ void KillRewardSystem::OpenChoice() {
   KillRewardPanelUI* panel = rewardPanelUI.get();
   if (selecting || !panel || weightedRewards.empty()) return;
   const std::vector<PendingUnlockSkillTarget> candidates = SkillCandidates();
-  const std::vector<WeightedReward> pool = AvailableRewardPool(
-      weightedRewards, [&](RewardType type) { return IsAvailable(type, candidates); });
+  const std::vector<WeightedReward> pool =
+      AvailableRewardPool(weightedRewards, [&](RewardType type) { return IsAvailable(type, candidates); });
   currentChoices = DrawThreeRewards(pool, preferUniqueRewards, Rng());
   AssignSkillTargets(candidates);
 
@@ -223,7 +226,8 @@ KillRewardPanelUI::RewardOption KillRewardSystem::BuildOption(int index) const {
   }
   const auto target = _choiceSkillMap.find(index);
   if (target == _choiceSkillMap.end() || !target->second.skillDef)
-    return {"유닛 고유 스킬 해금/강화", "", "유닛의 고유 스킬을 해금하거나 강화합니다.", iconUnlockSkillFallback};
+    return {"유닛 고유 스킬 해금/강화", "", "유닛의 고유 스킬을 해금하거나 강화합니다.",
+            iconUnlockSkillFallback};
   const UnitSkillDef& skill = *target->second.skillDef;
   const int next = NextGlobalLevel(skill);
   return {skill.GetRewardTitle(target->second.sourceUnitDisplayName, 1, false),
@@ -294,8 +298,9 @@ bool KillRewardSystem::CallFlow(const std::vector<const char*>& names, bool& res
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
   if (!flow) return false;
   for (const char* name : names) {
-    const auto* op = std::find_if(std::begin(kFlowOperations), std::end(kFlowOperations),
-                                  [name](const FlowOperation& o) { return std::string_view(o.name) == name; });
+    const auto* op =
+        std::find_if(std::begin(kFlowOperations), std::end(kFlowOperations),
+                     [name](const FlowOperation& o) { return std::string_view(o.name) == name; });
     if (op == std::end(kFlowOperations)) continue;
     try {
       result = (flow->*(op->call))();
@@ -341,7 +346,8 @@ void KillRewardSystem::ApplySkillReward(int index) {
   const int current = GetGlobalSkillLevel(skill);
   int level = current > 0 ? current + 1 : skill->GetStartSkillLevel();
   if (skill->useSkillLevel) level = std::min(level, skill->GetMaxSkillLevel());
-  if (current <= 0 && std::find(_globalSkillOrder.begin(), _globalSkillOrder.end(), skill) == _globalSkillOrder.end())
+  if (current <= 0 &&
+      std::find(_globalSkillOrder.begin(), _globalSkillOrder.end(), skill) == _globalSkillOrder.end())
     _globalSkillOrder.push_back(skill);
   _globalSkillLevels[skill] = level;
   RaiseOnBoard(*skill, level);
@@ -355,7 +361,8 @@ void KillRewardSystem::RaiseOnBoard(const UnitSkillDef& skill, int level) {
     SceneObject* occupant = slot ? slot->OccupiedUnit() : nullptr;
     if (!occupant || !occupant->activeInHierarchy()) continue;
     Unit* unit = occupant->GetComponentInChildren<Unit>(true);
-    if (UnitSkillTrigger* trigger = unit ? unit->SkillTrigger() : nullptr) RaiseUnitSkill(*trigger, skill, level);
+    if (UnitSkillTrigger* trigger = unit ? unit->SkillTrigger() : nullptr)
+      RaiseUnitSkill(*trigger, skill, level);
   }
 }
 
@@ -383,7 +390,8 @@ float KillRewardSystem::PointGainMultiplier() const {
   float best = 1;
   for (const UnitSkillDef* skill : GlobalUnlockedSkills()) {
     if (skill->effectType != SkillEffectType::PointGainMultiplier) continue;
-    best = std::max(best, std::max(1.0f, skill->pointGainMultiplier.GetMultiplier(GetGlobalSkillLevel(skill))));
+    best =
+        std::max(best, std::max(1.0f, skill->pointGainMultiplier.GetMultiplier(GetGlobalSkillLevel(skill))));
   }
   return best;
 }

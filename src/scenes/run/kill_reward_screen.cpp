@@ -39,6 +39,10 @@ Widget BuildCard(SceneObject& window, int index, KillRewardPanelUI& panel) {
   button.targetGraphic = &card.Get<Image>();
   button.colors.disabled = Color::Hex(0xb8ab98);
 
+  // Skill pictures are light effects; a dark plate keeps them readable on the cream card.
+  Widget plate = Panel(card, "IconPlate", PanelLook::Navy);
+  plate.Size({kIconSize + 30, kIconSize + 30}).At(kCardSize.x * 0.5f, 40 + kIconSize * 0.5f);
+  plate.Get<Image>().raycastTarget = false;
   Widget icon = Icon(card, "Icon", "ui/icons/star", {kIconSize, kIconSize});
   icon.At(kCardSize.x * 0.5f, 40 + kIconSize * 0.5f);
   icon.Get<Image>().raycastTarget = false;
@@ -104,6 +108,8 @@ void BuildProgressBar(SceneObject& screen) {
   auto& bar = holder.object().AddComponent<KillRewardProgressBarUI>();
   bar.slider = Ref<Slider>(&slider);
   bar.progressText = Ref<Label>(&text);
+  // The shop's preview of the next wave takes this place; the bar returns with the fight.
+  bar.showInShop = false;
 }
 
 }  // namespace
