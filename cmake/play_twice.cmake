@@ -1,10 +1,14 @@
 # Plays SCRIPT twice with one seed and requires the same output; then plays it with its
 # screenshots left out and requires the same output again, less the screenshot lines. So neither
 # the clock, nor hash order, nor drawing can change how a game plays.
-#   cmake -DPLAYTEST=... -DSCRIPT=... -DOUT=dir -P play_twice.cmake
+#   cmake -DPLAYTEST=... -DSCRIPT=... [-DSCENE=name] -DOUT=dir -P play_twice.cmake
 file(MAKE_DIRECTORY ${OUT})
+set(scene_args)
+if(SCENE)
+  set(scene_args --scene ${SCENE})
+endif()
 function(play script result)
-  execute_process(COMMAND ${PLAYTEST} --seed 7 ${script} WORKING_DIRECTORY ${OUT}
+  execute_process(COMMAND ${PLAYTEST} --seed 7 ${scene_args} ${script} WORKING_DIRECTORY ${OUT}
     OUTPUT_VARIABLE output ERROR_QUIET RESULT_VARIABLE code)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "playtest ${script} failed (${code}):\n${output}")

@@ -27,12 +27,23 @@ constexpr std::string_view kLoadFailingMessage =
 void SaveManager::Awake() {
   if (!KeepFirstInstance(I, *this)) return;
   if (!backend) backend = CreateBackend();
+  PublishProbes();
   _writer.Attach(backend, [this] { return RecordText(); });
   _waking = CoWake();
 }
 
 std::shared_ptr<ISaveBackend> SaveManager::CreateBackend() const {
   return std::make_shared<PlayFabSaveBackend>(playFabUserDataKey);
+}
+
+void SaveManager::PublishProbes() {
+  auto number = [this](int (SaveManager::*get)() const) {
+    return [this, get] { return _data ? ProbeValue(int64_t((this->*get)())) : ProbeValue(); };
+  };
+  _probes.push_back(AddProbe("gold", number(&SaveManager::GetGold)));
+  _probes.push_back(AddProbe("gem", number(&SaveManager::GetGem)));
+  _probes.push_back(AddProbe("bestWave", number(&SaveManager::GetBestWave)));
+  _probes.push_back(AddProbe("name", [this] { return _data ? ProbeValue(GetPlayerName()) : ProbeValue(); }));
 }
 
 void SaveManager::OnEnable() {

@@ -31,6 +31,7 @@
 #include "account/save_backend.h"
 #include "account/save_data.h"
 #include "account/save_writer.h"
+#include "engine/core/probes.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/task.h"
@@ -281,6 +282,7 @@ class SaveManager : public Component {
  private:
   std::shared_ptr<ISaveBackend> CreateBackend() const;
   Task<> CoWake();
+  void PublishProbes();
   // Reads until a read succeeds, then holds the record and tells every listener.
   Task<> LoadAndAnnounce();
   // False after a failed read: nothing is held and nothing is written.
@@ -329,6 +331,8 @@ class SaveManager : public Component {
   SaveWriter _writer;
   Task<> _waking;
   Task<bool> _resetting;
+  // gold, gem, bestWave and name for the tools that watch the game; null while no record is held.
+  std::vector<ProbeHandle> _probes;
 };
 
 // "  at src/...:line (function)": stands in for a call stack in the logs that ask who granted what.

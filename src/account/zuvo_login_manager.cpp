@@ -114,7 +114,7 @@ Task<> ZuvoLoginManager::LoginAsync() {
 }
 
 Task<bool> ZuvoLoginManager::PlayFabLoginAsync() {
-  std::string id = GetOrCreatePersistentGuid();
+  std::string id = GetOrCreatePersistentGuid(playFabIdSaveKey, debugLog);
   if (Trim(id).empty()) {
     LogError("[PlayFab] Custom ID is null or empty");
     co_return false;
@@ -137,13 +137,12 @@ Task<bool> ZuvoLoginManager::PlayFabLoginAsync() {
   co_return true;
 }
 
-std::string ZuvoLoginManager::GetOrCreatePersistentGuid() {
+std::string ZuvoLoginManager::GetOrCreatePersistentGuid(std::string_view key, bool debugLog) {
   DeviceStorage& storage = Platform().Storage();
-  std::string stored = storage.GetString(playFabIdSaveKey);
+  std::string stored = storage.GetString(key);
   if (!Trim(stored).empty()) return stored;
-  // From the system's generator: ids of different devices must never meet.
-  std::string id = Guid::NewFromOs().ToHex();
-  storage.SetString(playFabIdSaveKey, id);
+  std::string id = (newCustomId ? newCustomId() : Guid::NewFromOs()).ToHex();
+  storage.SetString(key, id);
   storage.Save();
   if (debugLog) LogInfo("[PlayFab] New Custom ID created");
   return id;

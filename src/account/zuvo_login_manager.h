@@ -11,8 +11,11 @@
 // wake publishes itself as I and survives scene loads; later ones destroy themselves.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "engine/core/guid.h"
 #include "engine/scene/component.h"
 #include "engine/scene/task.h"
 
@@ -24,6 +27,12 @@ class SceneObject;
 class ZuvoLoginManager : public Component {
  public:
   static inline Ref<ZuvoLoginManager> I;
+  static constexpr std::string_view kDefaultCustomIdKey = "playfab_custom_id_v1";
+
+  // Where a device's first custom id comes from. Empty: the system's random source, so that no
+  // two devices meet on one account. Scripted play draws it from the seeded generator instead,
+  // so that a replay signs in as the same player.
+  static inline std::function<Guid()> newCustomId;
 
   bool autoLoginOnStart = false;
   std::string tutorialScene = "Tutorial";
@@ -36,7 +45,7 @@ class ZuvoLoginManager : public Component {
   Ref<SceneObject> loginFailPanel;
   Ref<Button> retryLoginButton;
   Ref<Button> closeFailPanelButton;
-  std::string playFabIdSaveKey = "playfab_custom_id_v1";
+  std::string playFabIdSaveKey = std::string(kDefaultCustomIdKey);
 
   // Signs in and routes. Ends when the attempt has ended: routed, failed or skipped.
   Task<> LoginAsync();
@@ -47,6 +56,8 @@ class ZuvoLoginManager : public Component {
   // for a late one, and a failed one rethrows. A wait never lasts less than half a second.
   static Task<bool> TimeoutTask(Task<> task, int timeoutMs, std::string label);
   static Task<bool> TimeoutTaskBool(Task<bool> task, int timeoutMs, bool fallbackValue, std::string label);
+  // The custom id stored under `key`, made and stored first when there is none. Never log it.
+  static std::string GetOrCreatePersistentGuid(std::string_view key, bool debugLog);
 
  protected:
   void Awake() override;
@@ -58,7 +69,6 @@ class ZuvoLoginManager : public Component {
   void BindFailPanelButtons();
   void SetLoginFailPanel(bool show);
   Task<bool> PlayFabLoginAsync();
-  std::string GetOrCreatePersistentGuid();
   Task<std::string> DecideTargetSceneAsync();
 
   bool _isLoggingIn = false;

@@ -2,8 +2,10 @@
 
 #include <chrono>
 
+#include "account/zuvo_login_manager.h"
 #include "app/display.h"
 #include "app/services.h"
+#include "app/signed_in_start.h"
 #include "app/startup.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -68,22 +70,31 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   };
 
   World& world = *app->_world;
+  ZuvoLoginManager::newCustomId = nullptr;
+  if (setup.seededIds) ZuvoLoginManager::newCustomId = [] { return Guid::New(GameRandom()); };
   RunStartupHooks(world);
   RegisterScenes(world);
   if (!options.scene.empty() && !world.HasScene(options.scene)) {
     error = "there is no scene called '" + options.scene + "'";
     return nullptr;
   }
-  bool loading = options.scene.empty() ? world.LoadScene(0) : world.LoadScene(options.scene);
-  if (!loading) {
+  if (world.sceneCount() == 0) {
     error = "the game has no scenes";
     return nullptr;
   }
+  if (options.scene.empty() && !setup.saveRecord) {
+    world.LoadScene(0);
+    return app;
+  }
+  // The boot scene is what signs in; a run that starts past it signs in first.
+  app->_opening = OpenSignedIn(app->_services->backend(), SignedInStart{options.scene, setup.saveRecord},
+                               app->_openingFailure);
   return app;
 }
 
 App::~App() {
   SetGameWallClock(nullptr);
+  ZuvoLoginManager::newCustomId = nullptr;
   // The input and the physics go before their world, the world before the services its objects
   // hold.
   _events.reset();

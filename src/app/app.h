@@ -19,6 +19,7 @@
 #include "engine/core/date_time.h"
 #include "engine/core/input_event.h"
 #include "engine/render/camera.h"
+#include "engine/scene/task.h"
 
 namespace keg {
 
@@ -41,6 +42,12 @@ struct AppSetup {
   bool windowInput = true;
   // Without a display, the screen size the camera and pointer positions assume.
   glm::ivec2 screenSize{540, 960};
+  // Scripted play: a new device's custom id comes from the seeded generator, so that two replays
+  // of one script sign in as the same player. The game keeps the system's random source.
+  bool seededIds = false;
+  // Stored as the player's save record before the first scene, which then finds the tutorial
+  // seen (playtest's --save).
+  std::optional<std::string> saveRecord;
 };
 
 class App {
@@ -65,6 +72,10 @@ class App {
   // Draws the frame, when there is a screen.
   void Render();
   bool quitRequested() const;
+  // True until the first scene's load has been asked for: --scene and --save sign in first.
+  bool opening() const { return _opening.valid() && !_opening.done(); }
+  // Why the sign-in before the first scene did not go as asked; empty when it did.
+  const std::string& openingFailure() const { return *_openingFailure; }
   // Quits in good order. Idempotent.
   void Quit();
 
@@ -82,6 +93,8 @@ class App {
   Camera _camera;
   std::unique_ptr<EventSystem> _events;
   bool _quit = false;
+  Task<> _opening;
+  std::shared_ptr<std::string> _openingFailure = std::make_shared<std::string>();
 };
 
 // The moment --now names (a local time), or nothing without --now.

@@ -25,6 +25,8 @@ class EngageGate {
   void NotifyEnemiesReady();
   void NotifyOneUnitArrived();
   void SetEngaged(bool on) { _engaged = on; }
+  // The field was emptied: nothing is left to land, and nothing opens by it.
+  void MarkEnemiesReady() { _enemiesReady = true; }
   // A restart in place also forgets the count.
   void ResetCounts() { _unitsNeed = _unitsArrived = 0; }
 

@@ -32,6 +32,8 @@ class Label;
 class LegendBannerSpriteDB;
 class LegendBannerUI;
 class RectTransform;
+class RevivePanelUI;
+class UIJuice;
 class SceneObject;
 class SlotMachineShaker;
 class SlotMachineUI;
@@ -39,6 +41,7 @@ class SpriteRenderer;
 class Template;
 class WaveEnemyIconPanelUI;
 class WaveSpawner;
+struct Sprite;
 
 enum class ClearResultRewardType { Gold = 0, Gem = 1 };
 
@@ -93,13 +96,14 @@ struct SlotMachineFlowSettings {
     float sideBackSlideDuration = 0.18f;
     Ref<SceneObject> gameoverbackground;
     Ref<Label> gameoverWaveText;
-    Ref<SceneObject> gameOverJuice, gameOverJuiceTarget;
+    Ref<UIJuice> gameOverJuice;
+    Ref<RectTransform> gameOverJuiceTarget;
     bool pauseOnGameOver = true;
     Ref<Label> replayCountText;
     Ref<SceneObject> revivePanelRoot;
     Ref<Label> reviveTitleText, reviveDescText, reviveCountdownText, reviveWaveText;
     Ref<Button> reviveButton, reviveSkipButton;
-    Ref<SceneObject> revivePanelUI;
+    Ref<RevivePanelUI> revivePanelUI;
   };
 
   // The inline groups that match a profile's sub-config field for field, defaults included.
@@ -193,7 +197,8 @@ struct SlotMachineFlowSettings {
   std::string manualStageKey;
   Ref<SceneObject> unitContainer;
   std::vector<ClearResultRewardConfig> clearResultRewards;
-  std::string clearResultGoldSprite, clearResultGemSprite;
+  const Sprite* clearResultGoldSprite = nullptr;
+  const Sprite* clearResultGemSprite = nullptr;
   Ref<LegendBannerUI> spinLegendBannerUI;
   std::shared_ptr<const LegendBannerSpriteDB> spinLegendBannerSpriteDB;
   float spinLegendBannerDelay = 1;

@@ -19,6 +19,7 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "meta/quests/daily_quest_manager.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
 #include "run/kill_reward/kill_reward_system.h"
@@ -80,6 +81,7 @@ void SlotMachineFlow::Awake() {
   if (DeviceStorage* storage = Platform().storage) replayCount = storage->GetInt(REPLAY_KEY, 0);
   if (RectTransform* left = worldUI.leftBackRect.get()) leftBackShopPos = left->anchoredPosition();
   if (RectTransform* right = worldUI.rightBackRect.get()) rightBackShopPos = right->anchoredPosition();
+  if (!EnsureRevivePanelUI()) BindPlainReviveButtons();
   ShowRevivePanel(false);
   rareBoost.level = 0;
   levelBoost.level = 0;
@@ -117,6 +119,8 @@ void SlotMachineFlow::HandleOwnedUnitsChanged() {
 
 void SlotMachineFlow::Start() {
   World::Current().SetTimeScale(1);
+  SetGameOverUI(false, ResultState::Failed);
+  PreloadReviveAd();
   ApplyStageVisual();
   BuildUnitPoolFromDatabase();
   StartRun();
@@ -137,6 +141,7 @@ void SlotMachineFlow::RefreshUI_Optimized() {
   UpdateRouletteDebug();
   if (SlotMachineUI* ui = refs.ui.get()) ui->SyncFromFlow();
   if (phase == GamePhase::Shop) {
+    ApplySpinVsFightButtonToggle();
     ApplyShopBossWarningPersistent();
     ApplyShopNextWaveSpawnPlanPreview();
   }
@@ -153,6 +158,7 @@ void SlotMachineFlow::StartRun() {
   ApplyRandomObstacleSlotsAtRunStart();
   EnterShopPhase(true);
   World::Current().SetTimeScale(1);
+  SetGameOverUI(false, ResultState::Failed);
   if (goalIntro) goalIntro(kGoalIntroBody, Format("WAVE {0}", wave + 1));
   _uiDirty = true;
 }
@@ -175,6 +181,7 @@ void SlotMachineFlow::ResetRunState() {
   _offers.Clear();
   _offers.isWaitingSpinChoice = false;
   isLegendShopActive = false;
+  _sacrifices.Reset();
   _gate.Open();
   combatEngaged = true;
   _lastPreviewNextWave = -1;
@@ -185,6 +192,8 @@ void SlotMachineFlow::ResetRunState() {
   // a check stopped mid-wait would refuse every later one.
   reviveAdWatching = false;
   _waveClearChecking = false;
+  StopRoutine(_reviveCountdownCo);
+  _reviveCountdownCo.Reset();
   ShowRevivePanel(false);
   if (KillRewardSystem* rewards = refs.killRewardSystem.get()) rewards->ResetRun();
   UpdateRouletteDebug();
@@ -203,6 +212,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   if (SlotMachineUI* ui = refs.ui.get()) ui->HideSpinChoicePanel();
   isLegendShopActive = false;
   ClearNextWaveBuffFromAllUnits();
+  StopCombatVoiceLoop();
   if (isFirst) _lastEnterShopWasWaveClear = false;
   StartRoutine(CoFlushKillRewardAfterShopEnter());
   SetRootsActive(true);
@@ -214,6 +224,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   if (KillRewardSystem* rewards = KillRewardSystem::I.get()) rewards->TryShowPendingBossRewardPanelInShop();
   _lastPreviewNextWave = -1;
   _lastPreviewText.clear();
+  PrepareLegendShopForCurrentVisit();
   StartRoutine(CoFixBoardAfterShopEnter());
   UpdateUI_TogglesOnPhaseChange();
   ShowCombatPanelsInstant();
@@ -247,6 +258,7 @@ void SlotMachineFlow::StartNextWave() {
     ui->SetNextWaveSpawnPlanText("");
   }
   UpdateUI_TogglesOnPhaseChange();
+  StartCombatVoiceLoop();
   StartRoutine(CoStartCombatWithShopSlide());
   _uiDirty = true;
   LogInfo(Format("COMBAT Wave {0} start", wave));
@@ -369,10 +381,9 @@ void SlotMachineFlow::OnWaveCleared() {
 void SlotMachineFlow::AdvanceToNextShopAsCleared() {
   LogInfo(Format("Wave {0} cleared", wave));
   if (SaveManager* save = SaveManager::I.get()) save->ReportWaveReached(wave);
-  if (const WaveRewardProfile* reward = RewardConfig()) {
-    const int clearPoints = reward->ClearPointsForWave(wave);
-    if (clearPoints > 0) AddPoints(clearPoints);
-  }
+  if (DailyQuestManager::I) DailyQuestManager::I->AddProgress(DailyQuestType::ClearWaveCount, 1);
+  if (const int clearPoints = GetWaveClearPoints(wave); clearPoints > 0) AddPoints(clearPoints);
+  TryScheduleWaveClearReward(wave);
   const int maxWave = Config_MaxWave();
   const int target = Config_ClearWaveTarget();
   if ((maxWave <= 0 || wave < maxWave) && (target <= 0 || wave < target)) {
@@ -380,6 +391,7 @@ void SlotMachineFlow::AdvanceToNextShopAsCleared() {
     EnterShopPhase(false);
     return;
   }
+  TryMarkCurrentStageClearedOnWaveClear();
   EnterGameOver(ResultState::Cleared);
 }
 
@@ -408,11 +420,10 @@ void SlotMachineFlow::TryEnterReviveOrGameOver() {
   if (tutorialPreventDefeat) {
     if (phase != GamePhase::Combat) return;
     LogInfo("[Tutorial] Defeat prevented -> return to retry wave.");
-    reviveWindowOpen = reviveAdWatching = false;
-    ShowRevivePanel(false);
+    CloseReviveWindow();
     hp = GetPlayerMaxHp();
     StopWaveSpawner();
-    for (Enemy* enemy : World::Current().FindObjectsOfType<Enemy>(true)) Destroy(enemy->object());
+    ClearAllEnemiesOnly();
     waveKilled = waveTotal;
     wave = std::max(wave - 2, 0);
     _lastEnterShopWasWaveClear = false;
@@ -424,76 +435,8 @@ void SlotMachineFlow::TryEnterReviveOrGameOver() {
     EnterRevivePending();
     return;
   }
-  reviveWindowOpen = reviveAdWatching = false;
-  ShowRevivePanel(false);
+  CloseReviveWindow();
   EnterGameOver(ResultState::Failed);
-}
-
-// The revive offer's own window and panel build on this: the field holds still and the gate is
-// closed until the tower is restored or the run ends.
-void SlotMachineFlow::EnterRevivePending() {
-  phase = GamePhase::RevivePending;
-  reviveWindowOpen = true;
-  CancelSpinChoice(false);
-  StopWaveSpawner();
-  SetCombatEngaged(false);
-  ShowRevivePanel(true);
-  if (SlotMachineUI* ui = refs.ui.get()) {
-    ui->SetBossWarningPersistent(false, kBossApproaching);
-    ui->SetNextWaveSpawnPlanText("");
-  }
-  _uiDirty = true;
-}
-
-void SlotMachineFlow::ShowRevivePanel(bool show) {
-  if (SceneObject* panel = worldUI.revivePanelRoot.get(); panel && panel->activeSelf() != show)
-    panel->SetActive(show);
-}
-
-// The run's end as the phase machine sees it; the result screen and its rewards build on it.
-void SlotMachineFlow::EnterGameOver(ResultState state) {
-  LogInfo("### EnterGameOver CALLED ###");
-  if (phase == GamePhase::GameOver) return;
-  reviveWindowOpen = false;
-  ShowRevivePanel(false);
-  ClearDeferredRewardState();
-  ClearNextWaveBuffFromAllUnits();
-  phase = GamePhase::GameOver;
-  _lastEnterShopWasWaveClear = false;
-  isLegendShopActive = false;
-  lastResult = state;
-  SetRootsActive(false);
-  if (SlotMachineUI* ui = refs.ui.get()) {
-    ui->SetBossWarningPersistent(false, kBossApproaching);
-    ui->SetNextWaveSpawnPlanText("");
-  }
-  StopWaveSpawner();
-  ClearAllUnitsAndEnemies();
-  UpdateUI_TogglesOnPhaseChange();
-  _uiDirty = true;
-  LogInfo(Format("GAME OVER at Wave {0}", wave));
-  if (SaveManager* save = SaveManager::I.get()) save->ReportWaveReached(std::max(wave, 0));
-  if (worldUI.pauseOnGameOver) World::Current().SetTimeScale(0);
-}
-
-void SlotMachineFlow::ClearAllUnitsAndEnemies() {
-  StopWaveSpawner();
-  if (UnitPlacer* board = Board(); board && !board->slots.empty()) {
-    for (const Ref<BuildSlotUI>& slot : board->slots) {
-      BuildSlotUI* cell = slot.get();
-      SceneObject* unit = cell ? cell->OccupiedUnit() : nullptr;
-      if (!unit) continue;
-      // The object lives to the end of the frame, and a restart in place follows at once: an
-      // occupied-looking cell would cost the new run its starter and its obstacle draw.
-      cell->ClearOccupiedIfMatch(unit);
-      Destroy(*unit);
-    }
-    board->ResyncOccupiedSlots();
-  }
-  for (Enemy* enemy : World::Current().FindObjectsOfType<Enemy>(true)) Destroy(enemy->object());
-  for (EnemyDropIn* drop : World::Current().FindObjectsOfType<EnemyDropIn>(true)) Destroy(drop->object());
-  placedCount = waveKilled = waveTotal = 0;
-  _boardDirty = _uiDirty = true;
 }
 
 float SlotMachineFlow::GetPointGainMultiplierFromSkills() const {

@@ -18,7 +18,9 @@
 // revive policy) and the spin shop.
 #pragma once
 
+#include <algorithm>
 #include <boost/describe/enum.hpp>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,8 @@
 #include "engine/core/probes.h"
 #include "engine/scene/signal.h"
 #include "run/engage_gate.h"
+#include "run/legend_shop.h"
+#include "run/result_canvas_ui.h"
 #include "run/run_rules.h"
 #include "run/run_settings.h"
 #include "run/spin_odds.h"
@@ -39,11 +43,10 @@ namespace keg {
 
 class BuildSlotUI;
 class Random;
+class RevivePanelUI;
+class Unit;
 class UnitPlacer;
 class WaveSpawner;
-
-enum class ResultState { Failed = 0, Cleared = 1 };
-BOOST_DESCRIBE_ENUM(ResultState, Failed, Cleared)
 
 // The phase's enum name, for logs and scripted play.
 const char* PhaseName(GamePhase phase);
@@ -100,6 +103,27 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void SetPlayerHp(int newHp);
   int GetPlayerMaxHp() const;
   void EnterGameOver(ResultState state);
+
+  // The revive offer: gems, an ad, or the end of the run.
+  void OnClickRevive();
+  void OnClickReviveByAd();
+  void OnClickReviveSkip();
+  void ClearAllEnemiesOnly();
+  float ReviveTimeLeft() const { return reviveTimeLeft; }
+  static constexpr int kReviveGemCost = 15;
+
+  // The result and the ways out of a finished run.
+  void ForceGameOverFromPause();
+  void OnClickResultDoubleRewardAd();
+  void OnClickRestart();
+  void OnClickGoToStart();
+  bool TryClaimWaveClearGuaranteedReward(std::string& unitId, int& shards);
+  int GetDisplayWaveNumber() const;
+  bool TryGetTopDamageUnit(Unit*& top) const;
+  std::vector<RewardViewData> BuildClearResultRewardViews(int& gold, int& gem);
+  int GetWaveClearPoints(int clearedWave) const;
+  void TryScheduleWaveClearReward(int clearedWave);
+  void ShowFloatingText(const std::string& message);
 
   // Points and run gold.
   void AddPoints(int amount) override;
@@ -207,6 +231,49 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   bool isLegendShopActive = false;
   bool isResolvingSpinLegendPlacement = false;
 
+  // The legend shop: units and offers given up at the altar open, by chance, a shop visit whose
+  // offers are the player's own legends.
+  bool IsLegendShopActive() const { return isLegendShopActive; }
+  bool TrySacrificeUnitForLegendShop(SceneObject* unitObject);
+  bool TrySacrificeSpinOfferForLegendShop(int offerIndex);
+  bool TryOpenLegendShopFromSacrifice();
+  bool CanOpenLegendShopFromSacrifice() const;
+  bool CanAttemptOpenLegendShopFromSacrifice() const;
+  float GetLegendShopSacrificeSuccessChance() const;
+  int GetLegendShopRequiredCount() const { return std::max(legendShopSacrificeRequiredCount, 0); }
+  int GetLegendShopSacrificeCount() const { return std::max(_sacrifices.count, 0); }
+  bool IsLegendShopSacrificeReady() const;
+  const LegendShopSacrifices& legendShopSacrifices() const { return _sacrifices; }
+  void ShowLegendShopSacrificeFailFeedback();
+  const UnitDef* RollLegendShopUnitByWeight();
+  void ClearLegendShopSacrificeTypeState();
+  void PrepareLegendShopForCurrentVisit();
+  void RefreshCurrentShopOffersForLegendShop();
+  void CloseLegendShopAfterLegendSummon();
+  // Shows the legend banner when one is wired; the success banner and a legend's placement.
+  std::function<void(const std::string& sprite)> showLegendBanner;
+  // The banner picture a placed unit is announced with, or none; the placement waits for it.
+  std::function<std::optional<std::string>(const std::string& unitId)> legendBannerSpriteOf;
+  bool IsSpinPlacementLocked() const { return isResolvingSpinLegendPlacement; }
+
+  // Next-wave buffs: bought in the shop, carried through the coming wave.
+  int GetNextWaveAtkBuffCost() const { return std::max(Config_NextWaveAtkBuffCost(), 0); }
+  int GetNextWaveHpBuffCost() const { return std::max(Config_NextWaveHpBuffCost(), 0); }
+  float GetNextWaveAtkBuffAmount() const { return std::max(Config_NextWaveAtkBuffAmount(), 0.0f); }
+  float GetNextWaveHpBuffAmount() const { return std::max(Config_NextWaveHpBuffAmount(), 0.0f); }
+  bool HasBoughtNextWaveAtkBuff() const { return nextWaveBuff.atkPct > 0; }
+  bool HasBoughtNextWaveHpBuff() const { return nextWaveBuff.hpPct > 0; }
+  int GetNextWaveAtkBoughtCount() const { return nextWaveBuff.atkBoughtCount; }
+  int GetNextWaveHpBoughtCount() const { return nextWaveBuff.hpBoughtCount; }
+  int GetNextWaveAtkBuyLimit() const { return std::max(Config_NextWaveAtkBuyLimit(), 0); }
+  int GetNextWaveHpBuyLimit() const { return std::max(Config_NextWaveHpBuyLimit(), 0); }
+  bool HasReachedNextWaveAtkBuyLimit() const {
+    return GetNextWaveAtkBoughtCount() >= GetNextWaveAtkBuyLimit();
+  }
+  bool HasReachedNextWaveHpBuyLimit() const { return GetNextWaveHpBoughtCount() >= GetNextWaveHpBuyLimit(); }
+  bool TryBuyNextWaveAtkBuff();
+  bool TryBuyNextWaveHpBuff();
+
   // Offer placement: pays the offer's price and places or merges it on the cell.
   bool TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot);
   void PlaySpawnVfx_Public(const UnitDef* def, int slotIndex, int level) override;
@@ -223,6 +290,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   bool reviveUsedThisRun = false;
   bool reviveWindowOpen = false;
   bool reviveAdWatching = false;
+  float reviveTimeLeft = 0;
   bool resultDoubleRewardUsed = false;
   int pendingResultRewardGold = 0;
   int pendingResultRewardGem = 0;
@@ -248,6 +316,21 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void HandleOwnedUnitsChanged();
   void EnterRevivePending();
   void ShowRevivePanel(bool show);
+  RevivePanelUI* EnsureRevivePanelUI();
+  void BindPlainReviveButtons();
+  void PreloadReviveAd();
+  void CompleteRevive(const std::string& source);
+  void CloseReviveWindow();
+  void UpdateReviveCountdownUI(float seconds);
+  Routine CoReviveCountdown(float seconds);
+  void ShowGameOver(ResultState state);
+  void SetGameOverUI(bool on, ResultState state);
+  ResultCanvasUI* EnsureResultCanvasUI();
+  void TryMarkCurrentStageCleared();
+  void TryMarkCurrentStageClearedOnWaveClear();
+  void QueueLimitedPackageOfferForStageClearIfNeeded(const std::string& progressId);
+  void GrantResultDoubleReward();
+  void ReenableDoubleRewardIfPending();
   bool PlaceFreeUnit(const UnitDef& unit, int level);
   bool TrySummonRandomOf(UnitRare rare);
   RarityOddsInputs RarityInputs() const;
@@ -271,11 +354,25 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   Routine CoAutoSpinOnce();
   Routine CoSpin();
   Routine CoShowRefreshedOffers();
+  Routine CoPlaceSpinOfferAfterLegendBanner(SpinOffer offer, int slotIndex, std::string sprite);
+  bool CompleteSpinOfferPlacement(const SpinOffer& offer, int slotIndex);
+  void CheckLegendShopReadiness();
+  void RefreshAltars();
+  void SlideSideBacks(bool combat);
+  Routine CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo);
+  void ApplySpinVsFightButtonToggle();
+  void StartCombatVoiceLoop();
+  void StopCombatVoiceLoop();
+  Routine CoCombatVoiceLoop();
 
   EngageGate _gate;
   DamageMultipliers _damage;
   SpinPool _pool;
   SpinOfferSet _offers;
+  LegendShopSacrifices _sacrifices;
+  RoutineHandle _sideBackCo;
+  bool _lastCombatForSideBack = false;
+  RoutineHandle _combatVoiceCo;
   bool _boardDirty = false;
   bool _uiDirty = false;
   bool _waveClearChecking = false;
@@ -289,6 +386,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   int _lastPreviewNextWave = -1;
   std::string _lastPreviewText;
   std::vector<ProbeHandle> _probes;
+  RoutineHandle _reviveCountdownCo;
+  Ref<RevivePanelUI> _runtimeRevivePanelUI;
 };
 
 }  // namespace keg

@@ -142,6 +142,8 @@ void SlotMachineFlow::ApplyStageVisual() {
 
 void SlotMachineFlow::ResetGameForReuse() {
   StopAllRoutines();
+  StopCombatVoiceLoop();
+  _lastCombatForSideBack = false;
   ClearDeferredRewardState();
   World::Current().SetTimeScale(1);
   _gate.Open();

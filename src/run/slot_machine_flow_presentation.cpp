@@ -1,9 +1,13 @@
-// The run's presentation: the shop roots, the objects shown per phase, and the panels that slide
-// away when a wave starts. Slides run on real time, so they play while the game is paused.
+// The run's presentation: the shop roots, the objects shown per phase, the panels and backdrops
+// that slide away when a wave starts, the shop's boss warning and next-wave preview, and the
+// battle cries of combat. Slides run on real time, so they play while the game is paused; the
+// cries wait on game time, so a pause holds them.
 #include <algorithm>
 
+#include "audio/audio_flow.h"
 #include "battle/waves/wave_spawner.h"
 #include "engine/core/format.h"
+#include "engine/core/random.h"
 #include "engine/scene/scene_object.h"
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/tween.h"
@@ -57,10 +61,55 @@ void SlotMachineFlow::UpdateUI_TogglesOnPhaseChange() {
   SetActiveIfSet(worldUI.rerollButton, false);
   SetActiveIfSet(worldUI.mergeButton, !combat);
   SetActiveIfSet(worldUI.boardEffectUI, !combat);
-  if (phase == GamePhase::Shop) {
-    SetActiveIfSet(worldUI.spinButtonRoot, true);
-    SetActiveIfSet(worldUI.startWaveButtonRoot, true);
+  ApplySpinVsFightButtonToggle();
+  if (combat == _lastCombatForSideBack) return;
+  _lastCombatForSideBack = combat;
+  SlideSideBacks(combat);
+}
+
+void SlotMachineFlow::ApplySpinVsFightButtonToggle() {
+  if (phase != GamePhase::Shop) return;
+  SetActiveIfSet(worldUI.spinButtonRoot, true);
+  SetActiveIfSet(worldUI.startWaveButtonRoot, true);
+}
+
+void SlotMachineFlow::SlideSideBacks(bool combat) {
+  if (!worldUI.leftBackRect || !worldUI.rightBackRect) return;
+  if (_sideBackCo) StopRoutine(_sideBackCo);
+  const Vec2 out{worldUI.sideBackSlideX, 0};
+  _sideBackCo = StartRoutine(combat ? CoSlideSideBacks(leftBackShopPos - out, rightBackShopPos + out)
+                                    : CoSlideSideBacks(leftBackShopPos, rightBackShopPos));
+}
+
+Routine SlotMachineFlow::CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo) {
+  Ref<RectTransform> left = worldUI.leftBackRect, right = worldUI.rightBackRect;
+  const Vec2 leftFrom = left->anchoredPosition(), rightFrom = right->anchoredPosition();
+  co_await Tween(std::max(worldUI.sideBackSlideDuration, kMinSlideSeconds), Clock::Real, [=](float t) {
+    const float e = EaseOutCubic(t);
+    if (left) left->SetAnchoredPosition(leftFrom + (leftTo - leftFrom) * e);
+    if (right) right->SetAnchoredPosition(rightFrom + (rightTo - rightFrom) * e);
+  });
+}
+
+void SlotMachineFlow::StartCombatVoiceLoop() {
+  if (!Config_EnableCombatVoices()) return;
+  StopCombatVoiceLoop();
+  _combatVoiceCo = StartRoutine(CoCombatVoiceLoop());
+}
+
+void SlotMachineFlow::StopCombatVoiceLoop() {
+  if (_combatVoiceCo) StopRoutine(_combatVoiceCo);
+  _combatVoiceCo.Reset();
+}
+
+Routine SlotMachineFlow::CoCombatVoiceLoop() {
+  while (phase == GamePhase::Combat) {
+    const float lo = Config_VoiceIntervalMin(), hi = Config_VoiceIntervalMax();
+    co_await Seconds(Rng().Range(std::min(lo, hi), std::max(lo, hi)));
+    if (phase != GamePhase::Combat) break;
+    if (CombatEngaged() && Rng().Float01() <= Config_VoicePlayChance()) AudioFlow::PlayVikingCombatVoice();
   }
+  _combatVoiceCo.Reset();
 }
 
 void SlotMachineFlow::ShowCombatPanelsInstant() {

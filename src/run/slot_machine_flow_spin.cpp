@@ -59,7 +59,11 @@ RarityOddsInputs SlotMachineFlow::RarityInputs() const {
 }
 
 SpinOffer SlotMachineFlow::CreateSpinOffer() {
-  // The legend shop's own roll comes with the legend shop; until then a visit offers normal units.
+  if (isLegendShopActive) {
+    const UnitDef* legend = RollLegendShopUnitByWeight();
+    const Template* t = legend ? TemplateOf(*legend) : nullptr;
+    return MakeSpinOffer(legend, t != nullptr, IsSpellTemplate(t));
+  }
   NormalRollRules rules;
   rules.forcedUnitId = ForcedTutorialUnit(EffectiveTutorial(), tutorialStep ? tutorialStep() : std::nullopt);
   if (dbg.overrideEnabled)
@@ -297,18 +301,62 @@ bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot)
     return false;
   }
   const int slotIndex = board->IndexOf(slot);
-  if (slotIndex < 0 || !board->TryPlaceDirectToSlot(slotIndex, offer->unitId, t, offer->level,
-                                                    [this](SceneObject& o) { ApplyRunBonusesTo(&o); })) {
+  if (slotIndex < 0) {
     AddPoints(price);
     return false;
   }
+  if (std::optional<std::string> sprite =
+          legendBannerSpriteOf ? legendBannerSpriteOf(offer->unitId) : std::nullopt) {
+    StartRoutine(CoPlaceSpinOfferAfterLegendBanner(offer, slotIndex, *sprite));
+    return true;
+  }
+  if (!CompleteSpinOfferPlacement(offer, slotIndex)) {
+    AddPoints(price);
+    return false;
+  }
+  return true;
+}
+
+// A unit with a banner waits for it: the price is paid, and the offers and the buttons hold
+// until the unit stands on its cell.
+Routine SlotMachineFlow::CoPlaceSpinOfferAfterLegendBanner(SpinOffer offer, int slotIndex,
+                                                           std::string sprite) {
+  isResolvingSpinLegendPlacement = true;
+  if (SlotMachineUI* ui = refs.ui.get()) ui->HideSpinChoicePanel();
+  _uiDirty = true;
+  if (showLegendBanner) showLegendBanner(sprite);
+  co_await RealSeconds(std::max(spinLegendBannerDelay, 0.0f));
+  // The run may have ended under the banner; nothing is placed behind the result screen.
+  if (phase == GamePhase::GameOver) {
+    isResolvingSpinLegendPlacement = false;
+    co_return;
+  }
+  if (!CompleteSpinOfferPlacement(offer, slotIndex)) {
+    LogWarning("[Spin] Legend banner placement failed.");
+    AddPoints(std::max(offer->buyPrice, 0));
+    if (SlotMachineUI* ui = refs.ui.get()) ui->ShowSpinChoicePanel(_offers.current());
+  }
+  isResolvingSpinLegendPlacement = false;
+  _uiDirty = true;
+}
+
+bool SlotMachineFlow::CompleteSpinOfferPlacement(const SpinOffer& offer, int slotIndex) {
+  UnitPlacer* board = Board();
+  const Template* t = offer && offer->unitDef ? TemplateOf(*offer->unitDef) : nullptr;
+  if (!board || !t ||
+      !board->TryPlaceDirectToSlot(slotIndex, offer->unitId, t, offer->level,
+                                   [this](SceneObject& o) { ApplyRunBonusesTo(&o); }))
+    return false;
   dbg.lastRolledUnitId = offer->unitId;
   dbg.lastRolledLevel = offer->level;
   dbg.lastRolledRare = offer->rare;
   AudioFlow::PlayUnitSpawn();
   PlaySpawnVfx_Public(offer->unitDef, slotIndex, offer->level);
   offer->purchased = true;
-  RefreshSpinOffersIfAllPurchased();
+  if (isLegendShopActive && offer->rare == UnitRare::legend)
+    CloseLegendShopAfterLegendSummon();
+  else
+    RefreshSpinOffersIfAllPurchased();
   if (SlotMachineUI* ui = refs.ui.get()) ui->ShowSpinChoicePanel(_offers.current());
   _boardDirty = _uiDirty = true;
   return true;

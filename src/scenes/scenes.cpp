@@ -2,19 +2,28 @@
 
 #include "engine/render/animation/animation_set.h"
 #include "engine/scene/world.h"
+#include "scenes/boot/boot_scene.h"
 #include "scenes/run/game_scene.h"
+#include "scenes/start/start_scene.h"
 #include "scenes/workshop/workshop.h"
 
 namespace keg {
+namespace {
+
+std::shared_ptr<const AnimatorController> UnitAnimator() {
+  const AnimationSet* animations = AnimationSet::Current();
+  return animations ? animations->Controller("unit") : nullptr;
+}
+
+}  // namespace
 
 void RegisterScenes(World& world) {
-  // The Workshop opens first until the game's own screens are in.
-  world.RegisterScene("Workshop", [] {
-    const AnimationSet* animations = AnimationSet::Current();
-    BuildWorkshop(animations ? animations->Controller("unit") : nullptr);
-  });
+  // The boot scene signs in and routes on: it opens first.
+  world.RegisterScene(kBootSceneName, [] { BuildBoot(UnitAnimator()); });
+  world.RegisterScene("Workshop", [] { BuildWorkshop(UnitAnimator()); });
   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
   world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
+  world.RegisterScene("Start", [] { BuildStartScene(); });
 }
 
 }  // namespace keg

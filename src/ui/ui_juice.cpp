@@ -25,6 +25,10 @@ float UIJuice::EaseOutCubic(float x) {
 }
 
 float UIJuice::ScaleAt(float u) const {
+  return PopScale(u, startScale, overScale, underScale);
+}
+
+float UIJuice::PopScale(float u, float startScale, float overScale, float underScale) {
   u = Clamp01(u);
   if (u < kOverEnd) {
     // The back curve is cut at 1: the scale reaches overScale early and holds it to the phase's end.

@@ -33,6 +33,8 @@ class UIJuice : public Component {
   static float EaseOutCubic(float x);
   // The uniform scale a pop shows at progress u (0 at its start, 1 at its end).
   float ScaleAt(float u) const;
+  // The same curve for any three scales, for pops that keep their own.
+  static float PopScale(float u, float startScale, float overScale, float underScale);
 
   // Starts a pop on rt; nullptr is ignored and a running pop goes on.
   void Pop(RectTransform* rt);

@@ -70,14 +70,13 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const st
     for (const auto& error : script.errors) std::printf("FAILED %s\n", error.c_str());
     return kExitFailed;
   }
+  std::optional<std::string> record;
   if (!saveFile.empty()) {
-    std::string record;
-    if (!ReadScript(saveFile, record)) {
+    record.emplace();
+    if (!ReadScript(saveFile, *record)) {
       std::fprintf(stderr, "playtest: cannot read the save record %s\n", saveFile.c_str());
       return kExitFailed;
     }
-    std::fprintf(stderr, "playtest: --save: this build keeps no save record yet, so %s is not used\n",
-                 saveFile.c_str());
   }
 
   SetLocalOffsetOverride(kPlayOffsetMinutes);
@@ -101,6 +100,7 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const st
     setup.launch.dataDir = scratch.path() / "data";
   }
   setup.screenSize = setup.launch.windowSize.value_or(kDefaultScreen);
+  setup.saveRecord = std::move(record);
   for (const auto& command : script.commands) setup.pictures = setup.pictures || command.name == "screenshot";
 
   playtest::Player player(setup, *assets, std::cout);

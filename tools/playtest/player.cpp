@@ -23,6 +23,8 @@ constexpr int kDragMoveFrames = 8;
 // Frames after a release, for what a tap sets off to show.
 constexpr int kSettleFrames = 2;
 constexpr float kDefaultUntilSeconds = 10;
+// The sign-in before --scene or --save's first scene gives up after 9 s of real time.
+constexpr int kOpeningFrames = 10 * 60;
 // Scripts start at this time (local) without --now, so that the calendar replays too.
 constexpr const char* kDefaultNow = "2027-03-01T09:00";
 // The finger that taps: the mouse is pointer 0, a first finger 1.
@@ -90,12 +92,25 @@ bool Player::Start(std::string& error) {
   app.clock = &_clock;
   app.windowInput = false;
   app.screenSize = _setup.screenSize;
+  app.seededIds = true;
+  // A relaunch comes back to the data the first launch left, the stored record included.
+  if (_launches == 0) app.saveRecord = _setup.saveRecord;
   _app = App::Start(_setup.launch, app, error);
   if (!_app) return false;
   _app->services().faults() = _faults;
   _reportedExceptions = 0;
   ++_launches;
-  // The first frame loads the first scene.
+  // --scene and --save sign in before the first scene, over a few frames.
+  for (int frame = 0; _app->opening() && frame < kOpeningFrames; ++frame) Step();
+  if (_app->opening()) {
+    error = "the sign-in before the first scene did not end";
+    return false;
+  }
+  if (app.saveRecord && !_app->openingFailure().empty()) {
+    error = "--save: " + _app->openingFailure();
+    return false;
+  }
+  // The frame that loads the first scene.
   Step();
   return true;
 }
@@ -176,6 +191,10 @@ bool Player::Execute(const Command& c) {
   if (c.name == "drag") return Drag(Target::FromWord(a[0]), Target::FromWord(a[1]));
   if (c.name == "type") {
     Type(a[0].text);
+    return true;
+  }
+  if (c.name == "key") {
+    PressKey(KeyNamed(a[0].text), a.size() > 1 ? std::stoi(a[1].text) : 1);
     return true;
   }
   if (c.name == "wait") {
@@ -307,6 +326,18 @@ void Player::Type(const std::string& text) {
     typed.text = EncodeUtf8(std::u32string(1, c));
     _app->Post(typed);
     Step();
+  }
+}
+
+void Player::PressKey(Key key, int times) {
+  for (int i = 0; i < times; ++i) {
+    for (InputEventType type : {InputEventType::KeyDown, InputEventType::KeyUp}) {
+      InputEvent event;
+      event.type = type;
+      event.key = key;
+      _app->Post(event);
+      Step();
+    }
   }
 }
 

@@ -33,6 +33,8 @@ struct PlayerSetup {
   LaunchOptions launch;   // dataDir names the folder to play in; relaunches come back to it
   bool pictures = false;  // opens an offscreen screen, for `screenshot`
   glm::ivec2 screenSize{540, 960};
+  // Stored as the player's save record before the first launch's first scene (--save).
+  std::optional<std::string> saveRecord;
 };
 
 class Player {
@@ -69,6 +71,7 @@ class Player {
   void TouchAt(Vec2 layout);
   void Swipe(Vec2 from, Vec2 to);
   void Type(const std::string& text);
+  void PressKey(Key key, int times);
   bool Until(const Target& target, float seconds);
   bool Visible(const Target& target);
   bool Screenshot(const std::string& file);

@@ -21,6 +21,7 @@ constexpr std::array kGrammar{
     Grammar{"tap", 1, 1, "tap TARGET"},
     Grammar{"drag", 2, 2, "drag TARGET TARGET"},
     Grammar{"type", 1, 1, "type TEXT"},
+    Grammar{"key", 1, 2, "key backspace|delete|enter|escape|tab|left|right|home|end|back [TIMES]"},
     Grammar{"wait", 1, 1, "wait SECONDS"},
     Grammar{"until", 1, 2, "until TARGET [SECONDS]"},
     Grammar{"expect", 1, 1, "expect TARGET"},
@@ -71,6 +72,11 @@ std::string CheckArguments(const Command& command) {
     return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
   if (command.name == "until") return number(1, "SECONDS");
   if (command.name == "monkey") return whole(0, "STEPS");
+  if (command.name == "key") {
+    if (KeyNamed(command.args[0].text) == Key::Unknown)
+      return "no key is called '" + command.args[0].text + "'";
+    return whole(1, "TIMES");
+  }
   if (command.name == "bot") return whole(0, "WAVES");
   if (command.name == "fault") {
     ServiceFaults faults;
@@ -102,7 +108,26 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+constexpr std::array<std::pair<std::string_view, Key>, 10> kKeyNames{{
+    {"backspace", Key::Backspace},
+    {"delete", Key::Delete},
+    {"enter", Key::Enter},
+    {"escape", Key::Escape},
+    {"tab", Key::Tab},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"home", Key::Home},
+    {"end", Key::End},
+    {"back", Key::Back},
+}};
+
 }  // namespace
+
+Key KeyNamed(std::string_view name) {
+  for (const auto& [known, key] : kKeyNames)
+    if (known == name) return key;
+  return Key::Unknown;
+}
 
 bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error) {
   words.clear();

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/input_event.h"
+
 namespace keg::playtest {
 
 struct Word {
@@ -36,6 +38,9 @@ struct ParsedScript {
 ParsedScript ParseScript(std::string_view text);
 // The words of one line, or an error for an unterminated quote.
 bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error);
+
+// The keys `key` presses: "backspace", "enter", ... Key::Unknown for any other name.
+Key KeyNamed(std::string_view name);
 
 // How a command is written, for error messages: "tap TARGET".
 std::string_view Usage(std::string_view command);

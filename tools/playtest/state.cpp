@@ -11,8 +11,8 @@ namespace keg::playtest {
 namespace {
 
 // The keys outside checks read; the game publishes them as probes, in this order.
-constexpr std::array<std::string_view, 10> kGameKeys{"phase",   "wave",   "hp",   "points", "units",
-                                                     "enemies", "result", "gold", "gem",    "bestWave"};
+constexpr std::array<std::string_view, 11> kGameKeys{"phase",  "wave", "hp",  "points",   "units", "enemies",
+                                                     "result", "gold", "gem", "bestWave", "name"};
 
 nlohmann::ordered_json ToJson(const ProbeValue& value) {
   return std::visit(

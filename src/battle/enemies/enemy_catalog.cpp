@@ -38,6 +38,7 @@ const EnemyRecord* EnemyCatalog::Find(std::string_view id) const {
 
 std::vector<std::string> EnemyCatalog::Ids() const {
   std::vector<std::string> ids;
+  ids.reserve(enemies.size());
   for (const EnemyRecord& enemy : enemies) ids.push_back(enemy.id);
   return ids;
 }

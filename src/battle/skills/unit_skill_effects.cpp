@@ -525,7 +525,9 @@ Vec3 UnitSkillTrigger::GetSkillCloneSpawnPosition(int index, Vec2 range) const {
   const float d = GameRandom().Range(lo, hi);
   const float jitter = GameRandom().Range(-kCloneVerticalJitter, kCloneVerticalJitter);
   const float offset =
-      unit->GetVisualHalfWidthWorld() + (1 + kClonePairSpread * static_cast<float>(index / 2)) * d;
+      // Clones come in pairs, one each side: the pair's number sets how far out they stand.
+      unit->GetVisualHalfWidthWorld() +
+      (1 + kClonePairSpread * std::floor(static_cast<float>(index) / 2)) * d;
   const Vec3 from = unit->object().position();
   const float side = index % 2 == 0 ? -1.0f : 1.0f;
   return {from.x + side * offset, from.y + jitter, from.z};

@@ -173,8 +173,7 @@ bool BoardDragDrop::MergeNow(SceneObject& dragged, BuildSlotUI& from, SceneObjec
   AudioFlow::PlayEvolve();
   UnitPlacer::ApplyRunBonusesSafe(standing);
   UnitPlacer::SyncHpToMax(standing);
-  if (board->spawnMergeLevelUpVfx)
-    board->spawnMergeLevelUpVfx(standing.position(), stander.UnitId(), stander.Level());
+  board->SpawnMergeLevelUpVfx(standing.position(), stander.UnitId(), stander.Level());
   from.ClearOccupiedIfMatch(&dragged);
   World::Current().Destroy(dragged);
   target.SetOccupied(&standing);
@@ -299,8 +298,7 @@ Routine BoardDragDrop::CoMergeWithDash(Ref<SceneObject> dragged, Ref<BuildSlotUI
     AudioFlow::PlayEvolve();
     UnitPlacer::ApplyRunBonusesSafe(*target);
     UnitPlacer::SyncHpToMax(*target);
-    if (board->spawnMergeLevelUpVfx)
-      board->spawnMergeLevelUpVfx(target->position(), standing.UnitId(), standing.Level());
+    board->SpawnMergeLevelUpVfx(target->position(), standing.UnitId(), standing.Level());
     targetSlot->SetOccupied(target.get());
     SettleOn(*target, *targetSlot);
     from->ForceApplySortingToOccupied();

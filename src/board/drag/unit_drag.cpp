@@ -221,10 +221,10 @@ void UnitDrag::MakeDashTexture() {
   image->repeat = true;
   const int filled = std::clamp(static_cast<int>(std::nearbyint(dashFill * static_cast<float>(image->width))),
                                 1, image->width - 1);
-  image->pixels.assign(static_cast<size_t>(image->width * image->height * 4), 255);
-  for (int y = 0; y < image->height; ++y)
-    for (int x = filled; x < image->width; ++x)
-      image->pixels[static_cast<size_t>((y * image->width + x) * 4 + 3)] = 0;
+  const auto width = static_cast<size_t>(image->width);
+  image->pixels.assign(width * static_cast<size_t>(image->height) * 4, 255);
+  for (size_t y = 0; y < static_cast<size_t>(image->height); ++y)
+    for (auto x = static_cast<size_t>(filled); x < width; ++x) image->pixels[(y * width + x) * 4 + 3] = 0;
   image->version = 1;
   _dashTexture = std::move(image);
 }

@@ -39,9 +39,7 @@ std::vector<int> FindHorizontalLinks(const std::vector<std::string>& cells, int 
     const std::string& c = cells[start + 2];
     if (!a.empty() && a == b && b == c) {
       links.push_back(3);
-    } else if (!a.empty() && a == b) {
-      links.push_back(2);
-    } else if (!b.empty() && b == c) {
+    } else if ((!a.empty() && a == b) || (!b.empty() && b == c)) {
       links.push_back(2);
     }
   }

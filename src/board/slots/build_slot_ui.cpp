@@ -4,7 +4,9 @@
 
 #include "battle/run_controllers.h"
 #include "battle/units/healer_unit.h"
+#include "battle/units/spell_totem.h"
 #include "battle/units/unit.h"
+#include "board/drag/unit_drag.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/log.h"
 #include "engine/render/sorting.h"
@@ -32,7 +34,8 @@ int GridRowsOf(const SceneObject& cell, int gridRows, int cols) {
 
 bool BuildSlotUI::IsValidOccupant(const SceneObject* object) {
   if (!object) return false;
-  return object->GetComponent<Unit>() || object->GetComponent<HealerUnit>();
+  return object->GetComponent<Unit>() || object->GetComponent<HealerUnit>() ||
+         object->GetComponent<SpellTotem>();
 }
 
 void BuildSlotUI::ValidateOccupiedReference() {
@@ -55,7 +58,9 @@ void BuildSlotUI::SetOccupied(SceneObject* unit) {
     return;
   }
   occupiedUnit = Ref<SceneObject>(unit);
-  if (unit && IsValidOccupant(unit)) ApplyFixedSortingTo(*unit);
+  if (!unit || !IsValidOccupant(unit)) return;
+  if (UnitDrag* drag = unit->GetComponent<UnitDrag>()) drag->SetCurrentSlot(this);
+  ApplyFixedSortingTo(*unit);
 }
 
 void BuildSlotUI::ClearOccupiedIfMatch(const SceneObject* unit) {
@@ -71,8 +76,12 @@ void BuildSlotUI::SwapOccupiedWith(BuildSlotUI* other) {
   ValidateOccupiedReference();
   other->ValidateOccupiedReference();
   std::swap(occupiedUnit, other->occupiedUnit);
-  ForceApplySortingToOccupied();
-  other->ForceApplySortingToOccupied();
+  for (BuildSlotUI* cell : {this, other}) {
+    SceneObject* unit = cell->occupiedUnit.get();
+    if (!unit) continue;
+    if (UnitDrag* drag = unit->GetComponent<UnitDrag>()) drag->SetCurrentSlot(cell);
+    cell->ApplyFixedSortingTo(*unit);
+  }
 }
 
 void BuildSlotUI::SetBlocked(bool blocked) {

@@ -2,9 +2,9 @@
 // takes a placement now (recomputed every frame from the run's phase and its flags), whether an
 // obstacle blocks it, and the fixed draw order of its occupant by grid position.
 //
-// An occupant counts only while its object lives and carries a Unit or a HealerUnit; IsOccupied
-// and OccupiedUnit drop a stale one first, so a unit destroyed elsewhere frees its cell at the next
-// read. `occupiedUnit` is the raw reference.
+// An occupant counts only while its object lives and carries a Unit, a HealerUnit or a SpellTotem;
+// IsOccupied and OccupiedUnit drop a stale one first, so a unit destroyed elsewhere frees its cell
+// at the next read. `occupiedUnit` is the raw reference.
 #pragma once
 
 #include <string>

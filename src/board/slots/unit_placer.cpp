@@ -8,6 +8,10 @@
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
+#include "board/board_change.h"
+#include "board/drag/board_drop.h"
+#include "board/drag/unit_drag.h"
+#include "board/obstacles/board_obstacles.h"
 #include "board/slots/build_slot_ui.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
@@ -196,29 +200,6 @@ bool UnitPlacer::TutorialBlocks(BoardChangeSteps::Action action, bool showMessag
   return BoardChangeSteps::tutorialBlocks && BoardChangeSteps::tutorialBlocks(action, showMessage);
 }
 
-void UnitPlacer::FanOut(std::initializer_list<Step> steps) {
-  for (Step step : steps) {
-    switch (step) {
-      case Step::Notify:
-        RunControllers::NotifyBoardChanged();
-        BoardStateChanged.Emit();
-        break;
-      case Step::Auras:
-        BoardChangeSteps::rebuildTeamAuras.Emit();
-        break;
-      case Step::Synergies:
-        BoardChangeSteps::recalculateSynergies.Emit();
-        break;
-      case Step::Panel:
-        BoardChangeSteps::refreshUnitPanel.Emit();
-        break;
-      case Step::Placed:
-        RunControllers::OnUnitPlaced();
-        break;
-    }
-  }
-}
-
 bool UnitPlacer::CanMergeIntoSlot(std::string_view unitId, int level, BuildSlotUI* targetSlot,
                                   bool& isEmptySlot) {
   isEmptySlot = false;
@@ -251,6 +232,7 @@ SceneObject* UnitPlacer::SpawnOnCell(BuildSlotUI& cell, const std::string& unitI
     unit->ForceShowOnSpawn();
   }
   EnsureAnimatorsEnabled(*object);
+  if (BoardDragDrop* drop = BoardDragDrop::Of(this)) drop->InjectCanvasToUnitDrag(*object);
   return object;
 }
 
@@ -265,8 +247,8 @@ void UnitPlacer::BindCatalogueAndSkills(SceneObject& object, const std::string& 
                  skills));
 }
 
-void UnitPlacer::SpawnMergeEffect(SceneObject& unit, std::string_view unitId, int level) {
-  if (spawnMergeLevelUpVfx) spawnMergeLevelUpVfx(unit.position(), unitId, level);
+void UnitPlacer::SpawnMergeLevelUpVfx(Vec3 position, std::string_view unitId, int resultLevel) const {
+  if (mergeVfxProfile) mergeVfxProfile->Spawn(position, GetUnitRareById(unitId), resultLevel);
 }
 
 bool UnitPlacer::TryPlaceDirectToSlot(int slotIndex, const std::string& unitId, const Template* unitPrefab,
@@ -290,7 +272,7 @@ bool UnitPlacer::TryPlaceDirectToSlot(int slotIndex, const std::string& unitId, 
   BindCatalogueAndSkills(*object, unitId);
   if (applyRunBonuses) applyRunBonuses(*object);
   SyncHpToMax(*object);
-  FanOut({Step::Notify, Step::Auras, Step::Synergies, Step::Placed});
+  BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies, BoardChange::Placed});
   BoardChangeSteps::tutorialSignal.Emit(kSpawnedSignal, object);
   return true;
 }
@@ -310,9 +292,9 @@ bool UnitPlacer::MergeInto(BuildSlotUI& cell, SceneObject& occupant, const std::
   ApplyRunBonusesSafe(occupant);
   if (applyRunBonuses) applyRunBonuses(occupant);
   SyncHpToMax(occupant);
-  SpawnMergeEffect(occupant, unitId, standing.Level());
+  SpawnMergeLevelUpVfx(occupant.position(), unitId, standing.Level());
   cell.ForceApplySortingToOccupied();
-  FanOut({Step::Notify, Step::Auras, Step::Synergies, Step::Placed});
+  BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies, BoardChange::Placed});
   BoardChangeSteps::tutorialSignal.Emit(kMergedSignal, &occupant);
   return true;
 }
@@ -325,7 +307,8 @@ void UnitPlacer::BeginPlace(std::string unitId, const Template* unitPrefab, int 
 }
 
 bool UnitPlacer::TryPlaceOnSlot(BuildSlotUI* slot) {
-  if (!pendingPrefab || !IsShopPhase() || !slot || !IsKnownSlot(slot) || !slot->isEnabled || slot->isBlocked)
+  if (!pendingPrefab || !IsShopPhase() || BoardDragDrop::MergeBusy() || !slot || !IsKnownSlot(slot) ||
+      !slot->isEnabled || slot->isBlocked)
     return false;
   const auto disarm = [this] {
     pendingPrefab = nullptr;
@@ -344,10 +327,11 @@ bool UnitPlacer::TryPlaceOnSlot(BuildSlotUI* slot) {
     AudioFlow::PlayEvolve();
     ApplyRunBonusesSafe(*occupant);
     SyncHpToMax(*occupant);
-    SpawnMergeEffect(*occupant, standing.UnitId(), standing.Level());
+    SpawnMergeLevelUpVfx(occupant->position(), standing.UnitId(), standing.Level());
     BoardChangeSteps::tutorialSignal.Emit(kMergedSignal, occupant);
     disarm();
-    FanOut({Step::Notify, Step::Auras, Step::Synergies, Step::Panel, Step::Placed});
+    BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies, BoardChange::Panel,
+                      BoardChange::Placed});
     return true;
   }
 
@@ -366,9 +350,9 @@ bool UnitPlacer::TryPlaceOnSlot(BuildSlotUI* slot) {
   ApplyRunBonusesSafe(*object);
   SyncHpToMax(*object);
   slot->SetOccupied(object);
-  FanOut({Step::Notify, Step::Auras, Step::Synergies, Step::Panel});
+  BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies, BoardChange::Panel});
   disarm();
-  FanOut({Step::Placed});
+  BoardChange::Run({BoardChange::Placed});
   return true;
 }
 
@@ -387,8 +371,9 @@ bool UnitPlacer::TryLevelUpInSlot(int slotIndex, int addLevel, int maxLevelOverr
   unit.SetLevel(raised);
   ApplyRunBonusesSafe(*occupant);
   SyncHpToMax(*occupant);
-  SpawnMergeEffect(*occupant, id, raised);
-  FanOut({Step::Notify, Step::Auras, Step::Synergies, Step::Panel, Step::Placed});
+  SpawnMergeLevelUpVfx(occupant->position(), id, raised);
+  BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies, BoardChange::Panel,
+                    BoardChange::Placed});
   return true;
 }
 
@@ -400,6 +385,7 @@ void UnitPlacer::ResyncOccupiedSlots() {
     for (SceneObject* child : std::vector<SceneObject*>(parent->children())) {
       if (!child->activeSelf()) child->SetActive(true);
       EnableSprites(*child);
+      if (UnitDrag* drag = child->GetComponent<UnitDrag>()) drag->slotsCanvas = slotsCanvas;
       if (!inCombat) SyncHpToMax(*child);
     }
   }
@@ -409,11 +395,16 @@ void UnitPlacer::ResyncOccupiedSlots() {
     SceneObject* occupant = cell->OccupiedUnit();
     if (!occupant) continue;
     const Vec3 home = GetWorldPosFromSlot(*cell);
+    if (UnitDrag* drag = occupant->GetComponent<UnitDrag>()) {
+      drag->slotsCanvas = slotsCanvas;
+      drag->SetCurrentSlot(cell);
+    }
     AnyUnit unit;
     if (TryGetAnyUnit(occupant, unit)) unit.SetHomePosition(home);
     if (!inCombat) occupant->SetPosition(home);
     cell->ForceApplySortingToOccupied();
   }
+  if (BoardObstacles* obstacles = BoardObstacles::Of(this)) obstacles->RefreshObstacleVisuals();
 }
 
 void UnitPlacer::ClearDeadUnitsFromSlots(bool destroyDeadObjects) {
@@ -429,7 +420,7 @@ void UnitPlacer::ClearDeadUnitsFromSlots(bool destroyDeadObjects) {
     if (destroyDeadObjects) Destroy(*occupant);
   }
   // Without this the removed units' synergies, auras and the board count would stay.
-  if (removed > 0) FanOut({Step::Notify, Step::Auras, Step::Synergies});
+  if (removed > 0) BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies});
 }
 
 int UnitPlacer::PlacedUnitCount() {
@@ -441,7 +432,7 @@ int UnitPlacer::PlacedUnitCount() {
 
 void UnitPlacer::NotifyBoardStateChangedExternally() {
   // The auras are rebuilt too: a sold unit's team skills would otherwise keep buffing the army.
-  FanOut({Step::Notify, Step::Auras, Step::Synergies, Step::Placed});
+  BoardChange::Run({BoardChange::Notify, BoardChange::Auras, BoardChange::Synergies, BoardChange::Placed});
 }
 
 }  // namespace keg

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "battle/units/unit_def.h"
+#include "board/highlight/unit_merge_vfx_profile.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -88,9 +89,8 @@ class UnitPlacer : public Component {
   std::string pendingUnitId;
   const Template* pendingPrefab = nullptr;
   int pendingLevel = 1;
-  // Effects at a merge or level-up, by unit id and the level reached; the merge-effect table
-  // connects here.
-  std::function<void(Vec3 position, std::string_view unitId, int resultLevel)> spawnMergeLevelUpVfx;
+  // The effect where a merge or level-up leaves a unit, by its rarity and the level reached.
+  std::shared_ptr<const UnitMergeVfxProfile> mergeVfxProfile;
 
   static bool TryGetAnyUnit(const SceneObject* object, AnyUnit& out);
 
@@ -125,21 +125,19 @@ class UnitPlacer : public Component {
   static bool IsShopPhase();
   static void ApplyRunBonusesSafe(SceneObject& unit);
   static void SyncHpToMax(SceneObject& unit);
+  void SpawnMergeLevelUpVfx(Vec3 position, std::string_view unitId, int resultLevel) const;
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
-  enum class Step { Notify, Auras, Synergies, Panel, Placed };
-  void FanOut(std::initializer_list<Step> steps);
   void CollectSlots();
   SceneObject* SpawnOnCell(BuildSlotUI& cell, const std::string& unitId, const Template& unitPrefab,
                            Vec3& at);
   void BindCatalogueAndSkills(SceneObject& object, const std::string& unitId);
   bool MergeInto(BuildSlotUI& cell, SceneObject& occupant, const std::string& unitId, int level,
                  const ApplyRunBonuses& applyRunBonuses);
-  void SpawnMergeEffect(SceneObject& unit, std::string_view unitId, int level);
   static bool TutorialBlocks(BoardChangeSteps::Action action, bool showMessage);
 };
 

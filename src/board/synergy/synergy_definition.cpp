@@ -61,7 +61,7 @@ std::string SynergyBonusText(const SynergyDefinition* synergy) {
   if (!synergy) return "-";
   const SynergyDefinition::Bonus& b = synergy->bonus;
   std::string text;
-  const auto line = [&text](bool present, std::string entry) {
+  const auto line = [&text](bool present, const std::string& entry) {
     if (!present) return;
     if (!text.empty()) text += "\n";
     text += entry;

@@ -107,6 +107,7 @@ void SynergyManager::RecalculateSynergies() {
   _activeSynergies.clear();
 
   std::vector<SynergyUnit> infos;
+  infos.reserve(units.size());
   for (const RuntimeUnit& r : units) infos.push_back(r.info);
   if (synergyDatabase) {
     for (const SynergyDefinition& synergy : synergyDatabase->synergies) {

@@ -99,6 +99,7 @@ class World {
   // Scenes. A scene is built by a function that creates its objects; they all wake once it returns.
   void RegisterScene(std::string name, std::function<void()> build);
   bool HasScene(std::string_view name) const;
+  int sceneCount() const { return static_cast<int>(_sceneTable.size()); }
   // Deferred to the end of the frame. False, with an error logged, for an unknown name.
   bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);

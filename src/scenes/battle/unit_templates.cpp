@@ -17,6 +17,7 @@
 #include "battle/units/unit_def.h"
 #include "battle/units/unit_settings.h"
 #include "battle/units/unit_stats.h"
+#include "board/drag/unit_drag.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -100,6 +101,8 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
   collider.SetOffset(kBodyCentre);
   root.AddComponent<Rigidbody>().isKinematic = true;
+  // The board's cells are UI themselves: with the UI check on, no drop would ever land.
+  root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;
 
   const std::string folder = "units/" + def.id;
   SceneObject* visual = SceneObject::Create("Visual", &root);

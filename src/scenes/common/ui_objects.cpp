@@ -41,26 +41,6 @@ constexpr float kGoalCardRise = 260;
 constexpr Vec2 kSpecSize{860, 1080};
 constexpr float kSpecIcon = 300;
 
-// The dim behind a popup: it takes every tap, so nothing behind the popup is pressed.
-Widget Shade(SceneObject& parent, std::string name) {
-  Widget shade = Node(parent, std::move(name));
-  shade.Fill();
-  shade.object().AddComponent<Image>().color = theme::kShade;
-  return shade;
-}
-
-// A red title banner across a window's top edge.
-Label& RibbonTitle(Widget window, float width) {
-  Widget ribbon = Panel(window, "Title", PanelLook::Ribbon);
-  ribbon.Get<Image>().raycastTarget = false;
-  ribbon.Size({width, kRibbonHeight}).Pin(Edge::Top, -kRibbonHeight * 0.4f);
-  Label& caption = Text(ribbon, "Text", "", theme::kTitle * 0.85f);
-  Widget(caption.object()).Fill().rect().SetOffsets({60, 14}, {-60, -8});
-  caption.layout.hAlign = HAlign::Center;
-  caption.layout.vAlign = VAlign::Middle;
-  return caption;
-}
-
 // Builds dormant, so that each component wakes once its wiring is in place.
 template <class T, class F>
 T& Dormant(F build) {
@@ -119,7 +99,7 @@ ConfirmPopup& BuildConfirmPopup() {
     Widget dialog = Shade(holder, "Dialog");
     Widget window = Panel(dialog, "Window");
     window.Size(kDialogSize);
-    Label& title = RibbonTitle(window, 640);
+    Label& title = TitleRibbon(window, "", 640);
     Label& message = Text(window, "Message", "", theme::kBody, TextLook::OnPanel);
     message.layout.hAlign = HAlign::Center;
     message.layout.vAlign = VAlign::Middle;
@@ -156,7 +136,7 @@ GoalIntroCanvasUI& BuildGoalIntro() {
     auto& group = card.object().AddComponent<CanvasGroup>();
     // The banner is only seen: taps go through to the board below it.
     group.blocksRaycasts = false;
-    Label& title = RibbonTitle(card, 560);
+    Label& title = TitleRibbon(card, "", 560);
     title.SetText("WAVE 1");
     Label& body = Text(card, "Body", "맥주통을 지켜라!", theme::kHeadline, TextLook::Gold);
     body.layout.hAlign = HAlign::Center;
@@ -181,7 +161,7 @@ UnitSpecPopupUI& BuildUnitSpecPopup() {
     Widget dialog = Shade(holder, "Dialog");
     Widget window = Panel(dialog, "Window");
     window.Size(kSpecSize);
-    Label& title = RibbonTitle(window, 600);
+    Label& title = TitleRibbon(window, "", 600);
 
     Widget icon = Icon(window, "Icon", "", {kSpecIcon, kSpecIcon});
     icon.At(kSpecSize.x / 2, 110 + kSpecIcon / 2);

@@ -17,7 +17,7 @@ constexpr float kRibbonHeight = 112;
 constexpr float kCloseSize = 104;
 
 // The dim: a tap on it, outside the window, may close the modal.
-class Shade : public Component, public IPointerClickHandler {
+class ShadeCloser : public Component, public IPointerClickHandler {
  public:
   Ref<Modal> modal;
   void OnPointerClick(PointerEvent& event) override {
@@ -67,17 +67,13 @@ Modal& MakeModal(SceneObject& screen, std::string name, std::string title, Vec2 
   auto& group = root.object().AddComponent<CanvasGroup>();
   auto& modal = root.object().AddComponent<Modal>();
   modal.group = &group;
-  root.object().AddComponent<Shade>().modal = &modal;
+  root.object().AddComponent<ShadeCloser>().modal = &modal;
 
   Widget window = Panel(root, "Window");
   window.Size(windowSize);
   modal.window = &window.rect();
 
-  Widget ribbon = Panel(window, "Title", PanelLook::Ribbon);
-  ribbon.Get<Image>().raycastTarget = false;
-  ribbon.Size({std::min(windowSize.x - 80, 640.0f), kRibbonHeight}).Pin(Edge::Top, -kRibbonHeight * 0.4f);
-  Label& caption = Text(ribbon, "Text", std::move(title), theme::kTitle * 0.85f);
-  Widget(caption.object()).Fill().rect().SetOffsets({60, 14}, {-60, -8});
+  TitleRibbon(window, std::move(title));
 
   ThemedButton& close = IconButton(window, "Close", "ui/icons/close", theme::Tone::Red, kCloseSize);
   Widget(close.object()).Anchor({1, 1}, {1, 1}).Pivot({0.5f, 0.5f}).rect().SetAnchoredPosition({-18, -18});

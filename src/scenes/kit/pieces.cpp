@@ -1,5 +1,7 @@
 #include "scenes/kit/pieces.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 
 namespace keg::kit {
@@ -7,6 +9,9 @@ namespace {
 
 constexpr float kPillHeight = 72;
 constexpr float kPillIcon = 84;
+constexpr float kRibbonHeight = 112;
+constexpr float kRibbonMargin = 80;
+constexpr float kRibbonWidest = 640;
 
 struct PanelArt {
   const char* sprite;
@@ -47,6 +52,24 @@ Widget Panel(SceneObject& parent, std::string name, PanelLook look) {
   return w;
 }
 
+Label& TitleRibbon(Widget window, std::string title, float width) {
+  if (width <= 0) width = std::min(window.rect().sizeDelta().x - kRibbonMargin, kRibbonWidest);
+  Widget ribbon = Panel(window, "Title", PanelLook::Ribbon);
+  ribbon.Get<Image>().raycastTarget = false;
+  // It rides on the window's edge, a little above it.
+  ribbon.Size({width, kRibbonHeight}).Pin(Edge::Top, -kRibbonHeight * 0.4f);
+  Label& caption = Text(ribbon, "Text", std::move(title), theme::kTitle * 0.85f);
+  Widget(caption.object()).Fill().rect().SetOffsets({60, 14}, {-60, -8});
+  return Centred(caption);
+}
+
+Widget Shade(SceneObject& parent, std::string name) {
+  Widget shade = Node(parent, std::move(name));
+  shade.Fill();
+  shade.object().AddComponent<Image>().color = theme::kShade;
+  return shade;
+}
+
 Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size) {
   Widget w = Node(parent, std::move(name));
   auto& image = w.object().AddComponent<Image>();
@@ -81,6 +104,12 @@ Label& Text(SceneObject& parent, std::string name, std::string text, float size,
   }
   // Sized to one line of its text until a screen says otherwise.
   w.Size({std::max(size, label.preferredSize().x), size * 1.3f});
+  return label;
+}
+
+Label& Centred(Label& label) {
+  label.layout.hAlign = HAlign::Center;
+  label.layout.vAlign = VAlign::Middle;
   return label;
 }
 

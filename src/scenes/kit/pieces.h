@@ -21,6 +21,14 @@ enum class PanelLook {
 // A nine-sliced panel that takes taps (so nothing behind it is pressed through it).
 Widget Panel(SceneObject& parent, std::string name, PanelLook look = PanelLook::Cream);
 
+// A red title banner across the top edge of a window, and its label. Width 0: the window's width
+// less a margin, at most 640.
+Label& TitleRibbon(Widget window, std::string title, float width = 0);
+
+// The dim behind a dialog, over the whole parent. It takes every tap, so nothing behind the dialog
+// is pressed through it.
+Widget Shade(SceneObject& parent, std::string name);
+
 // A nine-sliced picture on an object, the same border on every side.
 Image& SlicedImage(SceneObject& object, std::string_view sprite, float border, Color color = Color::White());
 
@@ -36,6 +44,9 @@ enum class TextLook {
 // Rich-text colour tags apply: "<color=#FF5555>3</color> 공격력".
 Label& Text(SceneObject& parent, std::string name, std::string text, float size = theme::kBody,
             TextLook look = TextLook::OverArt);
+
+// Centres the text in its rectangle, both ways.
+Label& Centred(Label& label);
 
 // A dark pill with an icon at its left and an amount: gold, gems, beer.
 struct Counter {

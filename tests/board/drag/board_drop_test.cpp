@@ -55,6 +55,11 @@ TEST_F(BoardDropTest, MovesToAnEmptyCellSnapsBackOnItsOwnAndSwapsWithAnotherUnit
   EXPECT_EQ(archer->position(), Cell(board, 2).object().position());
   EXPECT_EQ(archer->GetComponent<UnitDrag>()->currentSlot.get(), &Cell(board, 2));
   EXPECT_EQ(Told(), (std::vector<std::string>{"board", "placed", "auras", "synergies"}));
+
+  // The cells' own exchange keeps each unit's drag on its new cell.
+  Cell(board, 5).SwapOccupiedWith(&Cell(board, 2));
+  EXPECT_EQ(viking->GetComponent<UnitDrag>()->currentSlot.get(), &Cell(board, 2));
+  EXPECT_EQ(archer->GetComponent<UnitDrag>()->currentSlot.get(), &Cell(board, 5));
 }
 
 TEST_F(BoardDropTest, RefusesDropsOutsideTheShopOnBlockedCellsDuringADashAndUnderATutorialBlock) {
@@ -84,6 +89,8 @@ TEST_F(BoardDropTest, EqualUnitsDashTogetherAndTheStandingOneRises) {
   EXPECT_TRUE(drop.busy());
   EXPECT_FALSE(drop.TryDropPlacedUnitOnSlot(Cell(board, 4).OccupiedUnit(), &Cell(board, 5)))
       << "no drop while a dash runs";
+  board.BeginPlace("viking", units["viking"], 1);
+  EXPECT_FALSE(board.TryPlaceOnSlot(&Cell(board, 6))) << "nor a click placement";
   EXPECT_EQ(dragged->position(), Cell(board, 0).object().position()) << "it waits on its own cell first";
 
   StepSeconds(0.5f);
@@ -93,6 +100,7 @@ TEST_F(BoardDropTest, EqualUnitsDashTogetherAndTheStandingOneRises) {
   EXPECT_EQ(Told(), (std::vector<std::string>{"bonuses", "board", "placed", "auras", "synergies", "panel",
                                               "UNIT_MERGED"}));
   EXPECT_EQ(board.PlacedUnitCount(), 2);
+  EXPECT_TRUE(board.TryPlaceOnSlot(&Cell(board, 6)));
 }
 
 TEST_F(BoardDropTest, WithoutTheDashTheMergeHappensAtOnceWithTheSameNotices) {

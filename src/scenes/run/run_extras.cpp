@@ -1,0 +1,129 @@
+#include "scenes/run/run_extras.h"
+
+#include <string>
+
+#include "board/synergy/type_synergy_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/label.h"
+#include "run/board_widgets/placed_unit_type_count_text_ui.h"
+#include "run/hud/time_scale_toggles.h"
+#include "run/hud/tower_hp_text.h"
+#include "run/legend_shop_sacrifice_altar.h"
+#include "run/slot_machine_flow.h"
+#include "scenes/common/ui_objects.h"
+#include "scenes/kit/button.h"
+#include "scenes/kit/controls.h"
+#include "scenes/kit/modal.h"
+#include "scenes/kit/pieces.h"
+#include "scenes/kit/theme.h"
+#include "scenes/kit/widget.h"
+#include "ui/ui_juice.h"
+
+namespace keg {
+namespace {
+
+using namespace kit;
+
+// Between the board's last row and the shop strip, in layout units.
+constexpr float kBelowBoardY = 1252;
+constexpr Vec2 kAltarSize{170, 170};
+constexpr Vec2 kBuffButtonSize{250, 104};
+
+void BuildAltar(Widget screen) {
+  Widget altar = Node(screen, "Altar").Size(kAltarSize).At(980, kBelowBoardY - 20);
+  Widget picture = Icon(altar, "State", "world/altar", kAltarSize);
+  picture.Get<Image>().raycastTarget = true;  // drops and taps land on the picture
+  Widget glow = Icon(altar, "Glow", "ui/glow", kAltarSize * 1.4f);
+  glow.Active(false);
+  Label& count = Text(altar, "Count", "0/6", theme::kBody, TextLook::OverArt);
+  Widget(count.object()).Size({170, 50}).At(85, 160);
+
+  Modal& modal = MakeModal(screen, "AltarModal", "전설 제단", {820, 720});
+  Widget body(modal.body());
+  Widget modalPicture = Icon(body, "State", "world/altar", {220, 220}).At(410, 140);
+  Label& current = Text(body, "Current", "0", theme::kTitle, TextLook::Gold);
+  Widget(current.object()).Size({600, 80}).At(410, 290);
+  Label& chance = Text(body, "Chance", "소환 확률 0%", theme::kBody);
+  Widget(chance.object()).Size({700, 60}).At(410, 360);
+  Label& status = Text(body, "Status", "", theme::kBody);
+  Widget(status.object()).Size({740, 60}).At(410, 420);
+  ThemedButton& open =
+      ActionButton(body, "Open", "전설 소환", theme::Tone::Gold, {340, theme::kButtonHeight});
+  Widget(open.object()).At(410, 530);
+
+  LegendShopSacrificeAltar& rules = altar.object().AddComponent<LegendShopSacrificeAltar>();
+  rules.countText = Ref<Label>(&count);
+  rules.stateImage = Ref<Image>(&picture.Get<Image>());
+  rules.inactiveSprite = "world/altar";
+  rules.activeSprite = "world/altar_lit";
+  rules.activeCountTextColor = theme::kGoldText;
+  rules.hoverGlowObject = Ref<SceneObject>(&glow.object());
+  rules.modalRoot = Ref<SceneObject>(&modal.object());
+  rules.modalStateImage = Ref<Image>(&modalPicture.Get<Image>());
+  rules.modalCurrentCountText = Ref<Label>(&current);
+  rules.modalTargetCountText = Ref<Label>(&chance);
+  rules.modalStatusText = Ref<Label>(&status);
+  rules.openLegendShopButton = Ref<Button>(&open);
+  rules.modalJuice = Ref<UIJuice>(&altar.object().AddComponent<UIJuice>());
+  rules.modalJuiceTarget = modal.window;
+  // The kit's modal pops and closes itself.
+  rules.playJuiceOnOpen = false;
+  rules.closeModalButton = Ref<Button>(modal.closeButton.get());
+}
+
+void BuildBuffButtons(Widget screen, SlotMachineFlow& flow) {
+  Widget row = Node(screen, "Buffs").Size({540, kBuffButtonSize.y}).At(290, kBelowBoardY);
+  ThemedButton& atk = ActionButton(row, "AtkBuff", "공격 +50%", theme::Tone::Red, kBuffButtonSize);
+  Widget(atk.object()).At(kBuffButtonSize.x * 0.5f, kBuffButtonSize.y * 0.5f);
+  atk.onClick.AddAuthored(flow, [&flow] { flow.TryBuyNextWaveAtkBuff(); });
+  ThemedButton& hp = ActionButton(row, "HpBuff", "체력 +50%", theme::Tone::Green, kBuffButtonSize);
+  Widget(hp.object()).At(kBuffButtonSize.x * 1.5f + 40, kBuffButtonSize.y * 0.5f);
+  hp.onClick.AddAuthored(flow, [&flow] { flow.TryBuyNextWaveHpBuff(); });
+  for (Label* label : {&ButtonLabel(atk), &ButtonLabel(hp)}) label->layout.size = theme::kBody;
+  flow.worldUI.extraRootToToggle = Ref<SceneObject>(&row.object());
+}
+
+void BuildSpeedToggle(Widget screen) {
+  Toggle& speed = CheckBox(screen, "Speed", "2배속", {240, 104});
+  Widget(speed.object()).At(720, kBelowBoardY);
+  speed.object().AddComponent<TimeScale2xToggle>().toggle = Ref<Toggle>(&speed);
+}
+
+void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
+  Label& hp = Text(screen, "KegHp", "20 / 20", theme::kBody, TextLook::OverArt);
+  Widget(hp.object()).Size({300, 60}).At(540, 1800);
+  hp.object().AddComponent<TowerHpTextUIBinder>();
+  flow.worldUI.hpBarUI = Ref<SceneObject>(&hp.object());
+}
+
+void BuildTypeScores(Widget screen) {
+  Widget row = Node(screen, "TypeScores").Size({1000, 50}).At(540, 390);
+  PlacedUnitTypeCountTextUI& scores = row.object().AddComponent<PlacedUnitTypeCountTextUI>();
+  const char* names[] = {"단일", "폭발", "생존", "경제"};
+  for (int i = 0; i < 4; ++i) {
+    const auto type = static_cast<UnitType>(i);
+    Label& text = Text(row, std::string("Type") + std::to_string(i), "", theme::kSmall, TextLook::OverArt);
+    Widget(text.object()).Size({240, 50}).At(125 + 250 * static_cast<float>(i), 25);
+    scores.typeTexts.push_back({type, Ref<Label>(&text), std::string(names[i]) + " {0}/{1}"});
+  }
+  Ref<PlacedUnitTypeCountTextUI> source(&scores);
+  TypeSynergyManager::hudScoreSource = [source](UnitType type) {
+    return source ? source->GetSynergyScoreByType(type) : 0;
+  };
+}
+
+}  // namespace
+
+void BuildRunExtras(SceneObject& screen, SlotMachineFlow& flow) {
+  Widget root(screen);
+  BuildToast();
+  BuildBuffButtons(root, flow);
+  BuildSpeedToggle(root);
+  BuildKegHp(root, flow);
+  BuildTypeScores(root);
+  // Last: its modal must cover everything before it.
+  BuildAltar(root);
+}
+
+}  // namespace keg

@@ -1,0 +1,172 @@
+#include "account/save_manager.h"
+#include "engine/core/format.h"
+#include "meta/stages/stage_select_ui.h"
+#include "meta/stages/start_button_handler.h"
+#include "scenes/account/account_screens.h"
+#include "scenes/common/ui_objects.h"
+#include "scenes/kit/button.h"
+#include "scenes/kit/modal.h"
+#include "scenes/kit/pieces.h"
+#include "scenes/start/lobby_parts.h"
+#include "ui/player_name_text_ui.h"
+
+namespace keg {
+namespace {
+
+using namespace kit;
+using theme::Tone;
+
+constexpr float kTopBar = 150;
+constexpr float kTopOverhang = 30;
+constexpr float kAvatar = 120;
+constexpr float kSideButton = 140;
+constexpr float kBadge = 40;
+constexpr Vec2 kMainStart{620, 170};
+constexpr Vec2 kTab{300, 110};
+constexpr Color kBadgeRed = Color::Hex(0xe0463a);
+
+// Gold and gems as the store holds them, "-" until it has loaded.
+class CurrencyView : public Component {
+ public:
+  Ref<Label> gold;
+  Ref<Label> gem;
+
+ protected:
+  void Update() override {
+    const SaveManager* store = SaveManager::I.get();
+    const bool loaded = store && store->IsLoaded();
+    if (gold) gold->SetText(loaded ? Format("{0:N0}", store->GetGold()) : "-");
+    if (gem) gem->SetText(loaded ? Format("{0:N0}", store->GetGem()) : "-");
+  }
+};
+
+void BuildTopBar(Widget screen) {
+  Widget bar = Panel(screen, "TopBar", PanelLook::Navy);
+  bar.Dock(Edge::Top, kTopBar + kTopOverhang).Nudge({0, -kTopOverhang});
+  const float middle = kTopOverhang + kTopBar * 0.5f;
+
+  Widget avatar = Icon(bar, "Avatar", "units/NormalViking/icon", {kAvatar, kAvatar});
+  avatar.At(24 + kAvatar / 2, middle);
+  avatar.Get<Image>().raycastTarget = true;
+  BuildHiddenReset(avatar.object());
+  PlayerNameTextUI& name = BuildPlayerNameLabel(bar);
+  Widget(name.object()).Size({300, 70}).At(320, middle);
+
+  auto& view = bar.object().AddComponent<CurrencyView>();
+  Counter gold = AmountPill(bar, "gold", "ui/icons/coin", "-", 250);
+  gold.widget.At(640, middle);
+  Counter gem = AmountPill(bar, "gem", "ui/icons/gem", "-", 220);
+  gem.widget.At(925, middle);
+  view.gold = &gold.amount;
+  view.gem = &gem.amount;
+}
+
+// A round button with its caption under it, down one side of the screen.
+ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, bool right,
+                         float fromTop) {
+  ThemedButton& button = IconButton(screen, name, icon, Tone::Blue, kSideButton);
+  const float edge = right ? 1.0f : 0.0f;
+  const float x = right ? -40 - kSideButton / 2 : 40 + kSideButton / 2;
+  Widget(button.object()).Anchor({edge, 1}, {edge, 1}).rect().SetAnchoredPosition({x, -fromTop});
+  Label& text = Centred(Text(button.object(), "Caption", caption, theme::kSmall));
+  Widget(text.object()).Size({kSideButton + 40, 44}).At(kSideButton / 2, kSideButton + 26);
+  return button;
+}
+
+// The keg in its clearing with two of its keepers, between the title and the buttons.
+void BuildClearing(Widget screen) {
+  Widget clearing = Node(screen, "Clearing").Size({1000, 620}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
+  clearing.rect().SetAnchoredPosition({0, 60});
+  Icon(clearing, "Keg", "world/keg", {380, 380}).At(500, 300);
+  Icon(clearing, "Viking", "units/NormalViking/icon", {300, 300}).At(220, 420);
+  Icon(clearing, "Archer", "units/archer/icon", {300, 300}).At(780, 420);
+}
+
+// The normal and hard tabs over the main button; a tab's info panel marks it as chosen.
+ModeTabUI& BuildModeTabs(Widget screen, Button& mainStart) {
+  Widget tabs = Node(screen, "ModeTabs").Size({2 * kTab.x + 40, kTab.y + 60}).Anchor({0.5f, 0}, {0.5f, 0});
+  tabs.rect().SetAnchoredPosition({0, 520});
+  auto& ui = tabs.object().AddComponent<ModeTabUI>();
+  const auto tab = [&](const char* name, const char* text, Tone tone, float x) -> ThemedButton& {
+    ThemedButton& button = ActionButton(tabs, name, text, tone, kTab);
+    Widget(button.object()).At(x, kTab.y / 2);
+    return button;
+  };
+  ThemedButton& normal = tab("NormalTab", "일반", Tone::Green, kTab.x / 2);
+  ThemedButton& hard = tab("HardTab", "하드", Tone::Red, kTab.x * 1.5f + 40);
+  normal.onClick.AddAuthored(ui, &ModeTabUI::OnClickNormal);
+  hard.onClick.AddAuthored(ui, &ModeTabUI::OnClickHard);
+  ui.normalTabButton = &normal;
+  ui.hardTabButton = &hard;
+
+  const auto info = [&](const char* name, const char* text, float x) -> SceneObject& {
+    Label& label = Centred(Text(tabs, name, text, theme::kSmall, TextLook::Gold));
+    Widget(label.object()).Size({kTab.x + 40, 48}).At(x, kTab.y + 34);
+    return label.object();
+  };
+  ui.normalInfoPanel = &info("NormalInfo", "일반 모드", kTab.x / 2);
+  ui.hardInfoPanel = &info("HardInfo", "하드 모드", kTab.x * 1.5f + 40);
+
+  Widget lock = Node(hard.object(), "HardLock");
+  lock.Fill();
+  lock.object().AddComponent<Image>().color = Color::Hex(0x2b1a12, 0.45f);
+  Icon(lock, "Lock", "ui/icons/lock", {64, 64}).At(44, kTab.y / 2);
+  ui.hardLockObject = &lock.object();
+
+  ui.startButton = &mainStart;
+  Widget startLock = Node(mainStart.object(), "HardStartLock");
+  startLock.Fill();
+  startLock.object().AddComponent<Image>().color = Color::Hex(0x2b1a12, 0.55f);
+  Label& hint = Centred(Text(startLock, "Hint", "웨이브 60 달성 시 열림", theme::kBody));
+  Widget(hint.object()).Fill(12);
+  ui.startButtonLockObject = &startLock.object();
+  ui.startButtonLockHint = &hint.object();
+  return ui;
+}
+
+}  // namespace
+
+HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
+  Widget screen = Screen("HomeCanvas", kHomeSortOrder);
+  // Stretched rather than fitted, so that a taller screen shows no bare band.
+  Icon(screen, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
+  BuildTopBar(screen);
+
+  Label& best = Centred(Text(screen, "BestStage", "", theme::kHeadline, TextLook::Gold));
+  Widget(best.object()).Size({900, 110}).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -290});
+  screen.object().AddComponent<HomeBestWaveUI>().bestWaveText = &best;
+  Label& subtitle = Centred(Text(screen, "Subtitle", "맥주통을 지켜라!", theme::kTitle));
+  Widget(subtitle.object())
+      .Size({900, 80})
+      .Anchor({0.5f, 1}, {0.5f, 1})
+      .rect()
+      .SetAnchoredPosition({0, -380});
+
+  ThemedButton& mail = SideButton(screen, "MailButton", "ui/icons/mail", "우편함", true, 300);
+  Widget badge = Icon(mail.object(), "Badge", "ui/knob", {kBadge, kBadge});
+  badge.At(kSideButton - 8, 8).Get<Image>().color = kBadgeRed;
+  badge.Get<Image>().raycastTarget = false;
+  ThemedButton& ranking = SideButton(screen, "RankingButton", "ui/icons/star", "랭킹", true, 520);
+  ThemedButton& stages = SideButton(screen, "StageButton", "ui/icons/flag", "스테이지", false, 300);
+  ThemedButton& settings = SideButton(screen, "SettingsButton", "ui/icons/gear", "설정", false, 520);
+  BuildClearing(screen);
+
+  ThemedButton& start = ActionButton(screen, "MainStart", "전투 시작", Tone::Gold, kMainStart);
+  Widget(start.object()).Anchor({0.5f, 0}, {0.5f, 0}).rect().SetAnchoredPosition({0, 300});
+  ButtonLabel(start).layout.size = theme::kTitle;
+  auto& handler = start.object().AddComponent<StartButtonHandler>();
+  start.onClick.AddAuthored(handler, &StartButtonHandler::OnClickStart);
+  handler.modeTabUI = &BuildModeTabs(screen, start);
+  handler.stageSelectUI = &picker;
+  handler.loadingCg = &cover.group;
+  handler.tipText = &cover.tip;
+  handler.loadingTips = picker.loadingTips;
+
+  Modal& settingsModal = MakeModal(screen, "Settings", "설정", {800, 520});
+  BuildWithdrawButton(settingsModal.body());
+  settings.onClick.AddAuthored(settingsModal, &Modal::Show);
+
+  return {screen, stages, mail, badge.object(), ranking};
+}
+
+}  // namespace keg

@@ -1,0 +1,72 @@
+// The lobby's screens as start_scene.cpp assembles them, and the cells they share. Each panel's
+// component sits on an always-active object of the popup canvas and shows a child window, so that
+// badges stay fresh and the panel can be found while it is closed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "scenes/kit/widget.h"
+
+namespace keg {
+
+class Button;
+class CanvasGroup;
+class FloatingTextUI;
+class Label;
+class MailboxPanelUI;
+class RewardResultCanvasUI;
+class StageSelectUI;
+class Template;
+class UnitSelectPanelUI;
+struct Sprite;
+
+namespace kit {
+class Modal;
+}
+
+// Canvas orders of the lobby: the home page, its popups, the result panel over them, and the
+// loading cover over everything but the shared popups and the toast.
+constexpr int kHomeSortOrder = 0;
+constexpr int kLobbyPopupSortOrder = 100;
+constexpr int kResultSortOrder = 200;
+constexpr int kLoadingSortOrder = 5000;
+
+// A reward tile (StageSelectRewardItemUI): glow, face, icon, amount and its state marks. It takes
+// the size its layout gives it.
+const Template& RewardCellTemplate();
+// The currency and shard pictures the reward views are given.
+const Sprite* GoldSprite();
+const Sprite* GemSprite();
+const Sprite* ShardSprite();
+
+// A modal whose component shows and hides it: `close` runs once it has gone, however it went (its
+// close button, a tap on the dim). Openers call the component's Open, then the modal's Show.
+kit::Modal& LobbyModal(kit::Widget popups, std::string name, std::string title, Vec2 windowSize,
+                       std::function<void()> close);
+
+RewardResultCanvasUI& BuildResultPanel();
+MailboxPanelUI& BuildMailbox(kit::Widget popups, RewardResultCanvasUI& result, FloatingTextUI& toast);
+UnitSelectPanelUI& BuildPrePick(kit::Widget popups);
+
+StageSelectUI& BuildStagePicker(kit::Widget popups, RewardResultCanvasUI& result, FloatingTextUI& toast,
+                                UnitSelectPanelUI& prePick);
+
+// The cover both starts show while a run is being prepared: a tip over the keg's backdrop.
+struct LoadingCover {
+  CanvasGroup& group;
+  Label& tip;
+};
+LoadingCover BuildLoadingCover();
+
+// The home page and what it opens; the scene wires the openers.
+struct HomePage {
+  kit::Widget canvas;
+  Button& stagePickerButton;
+  Button& mailButton;
+  SceneObject& mailBadge;
+  Button& rankingButton;
+};
+HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover);
+
+}  // namespace keg

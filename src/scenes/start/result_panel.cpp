@@ -1,0 +1,47 @@
+#include "battle/units/unit_def.h"
+#include "meta/rewards/reward_result_canvas_ui.h"
+#include "scenes/kit/button.h"
+#include "scenes/kit/modal.h"
+#include "scenes/start/lobby_parts.h"
+#include "ui/ui_juice.h"
+
+namespace keg {
+namespace {
+
+using namespace kit;
+
+// Four cards a row and three rows: ten cards fit.
+constexpr Vec2 kCardCell{240, 240};
+constexpr Vec2 kCardSpacing{0, 48};
+constexpr int kCardColumns = 4;
+constexpr Vec2 kWindow{1010, 1180};
+constexpr float kGridHeight = 820;
+
+}  // namespace
+
+RewardResultCanvasUI& BuildResultPanel() {
+  Widget canvas = Screen("RewardResultCanvas", kResultSortOrder);
+  auto& panel = canvas.object().AddComponent<RewardResultCanvasUI>();
+  Modal& modal =
+      LobbyModal(canvas, "ResultPanel", "획득 보상", kWindow, [&panel] { panel.CloseResultPanel(); });
+  modal.closeOnShade = false;
+
+  Widget cards = Grid(modal.body(), "Cards", kCardCell, kCardSpacing, kCardColumns);
+  cards.Dock(Edge::Top, kGridHeight);
+  ThemedButton& ok = ActionButton(modal.body(), "Confirm", "확인", theme::Tone::Green);
+  Widget(ok.object()).Pin(Edge::Bottom, theme::kPadding);
+  ok.onClick.AddAuthored(modal, &Modal::Hide);
+
+  panel.resultPanelRoot = &modal.object();
+  panel.resultCardListRoot = &cards.rect();
+  panel.rewardItemPrefab = &RewardCellTemplate();
+  panel.unitDatabase = UnitDatabase::Loaded();
+  panel.visualConfigs = {{RewardResultData::RewardType::Gold, GoldSprite(), "Gold"},
+                         {RewardResultData::RewardType::Gem, GemSprite(), "Gem"},
+                         {RewardResultData::RewardType::Custom, ShardSprite(), "Reward"}};
+  panel.juice = &canvas.object().AddComponent<UIJuice>();
+  panel.popTarget = modal.window;
+  return panel;
+}
+
+}  // namespace keg

@@ -1,0 +1,78 @@
+#include "scenes/start/start_scene.h"
+
+#include <array>
+
+#include "account/save_manager.h"
+#include "battle/waves/wave_spawner.h"
+#include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "meta/mail/mailbox_panel_ui.h"
+#include "meta/quests/daily_quest_manager.h"
+#include "meta/rewards/reward_result_canvas_ui.h"
+#include "meta/stages/stage_select_ui.h"
+#include "meta/stages/unit_select_panel_ui.h"
+#include "platform/platform_services.h"
+#include "run/slot_machine_flow.h"
+#include "scenes/account/account_screens.h"
+#include "scenes/common/audio_objects.h"
+#include "scenes/common/ui_objects.h"
+#include "scenes/run/game_scene.h"
+#include "scenes/start/lobby_parts.h"
+
+namespace keg {
+namespace {
+
+using namespace kit;
+
+// The run's own canvases, which the in-place start shows in place of the home page.
+constexpr std::array<const char*, 2> kRunCanvasNames = {"FieldScreen", "Run"};
+
+void PlaceAppServices() {
+  if (!SaveManager::I) BuildAccountServices();
+  if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
+  BuildAudioManager(Platform().Storage());
+  BuildVfxPool();
+  BuildFontManager();
+}
+
+}  // namespace
+
+void BuildStartScene() {
+  PlaceAppServices();
+
+  // The game view beside the lobby: its run waits, hidden, for the picker's start.
+  BuildGameScene("Game");
+  World& world = World::Current();
+  SceneObject* gameView = SceneObject::Create("GameView");
+  for (const char* name : kRunCanvasNames)
+    if (SceneObject* canvas = world.FindObjectByName(name)) canvas->SetParent(gameView, false);
+  gameView->SetActive(false);
+
+  FloatingTextUI& toast = BuildToast();
+  BuildConfirmPopup();
+  RewardResultCanvasUI& result = BuildResultPanel();
+  LoadingCover cover = BuildLoadingCover();
+
+  Widget popups = Screen("LobbyPopups", kLobbyPopupSortOrder);
+  MailboxPanelUI& mailbox = BuildMailbox(popups, result, toast);
+  UnitSelectPanelUI& prePick = BuildPrePick(popups);
+  StageSelectUI& picker = BuildStagePicker(popups, result, toast, prePick);
+  prePick.object().SetAsLastSibling();  // it opens over the picker
+  picker.targetWaveSpawner = world.FindObjectOfType<WaveSpawner>(true);
+  picker.targetSlotMachineFlow = SlotMachineFlow::I;
+  picker.loadingCg = &cover.group;
+  picker.tipText = &cover.tip;
+  picker.gameCanvas = gameView;
+  picker.popupToClose = &popups.object();
+
+  HomePage home = BuildHomePage(picker, cover);
+  picker.homeCanvas = &home.canvas.object();
+  home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
+  home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
+  mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
+  BuildRankingPanel(&home.rankingButton);
+  BuildNicknamePopup(&toast);
+}
+
+}  // namespace keg
