@@ -25,6 +25,7 @@
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
 #include "scenes/run/board_screens.h"
+#include "scenes/run/kill_reward_screen.h"
 #include "scenes/run/run_extras.h"
 
 namespace keg {
@@ -167,6 +168,7 @@ void BuildGameScene(std::string_view stageList) {
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
   BuildRunExtras(screen.object(), flow);
+  BuildKillRewardScreen(screen, flow, data->skills);
   BuildBoardScreens({.data = &*data, .board = &board, .flow = &flow});
 }
 
