@@ -13,6 +13,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/event_system.h"
+#include "scenes/overlays/ad_placeholder.h"
+#include "scenes/overlays/payment_sheet.h"
 #include "scenes/scenes.h"
 
 namespace keg {
@@ -70,6 +72,10 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   };
 
   World& world = *app->_world;
+  app->_services->billing().AttachTo(world);
+  app->_services->ads().AttachTo(world);
+  PaymentSheetOverlay::Install(app->_services->billing());
+  AdPlaceholderOverlay::Install(app->_services->ads());
   ZuvoLoginManager::newCustomId = nullptr;
   if (setup.seededIds) ZuvoLoginManager::newCustomId = [] { return Guid::New(GameRandom()); };
   RunStartupHooks(world);

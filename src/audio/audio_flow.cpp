@@ -43,6 +43,7 @@ void AudioFlow::Awake() {
   World& world = World::Current();
   world.DontDestroyOnLoad(object());
   world.sceneLoaded.Connect(*this, &AudioFlow::OnSceneLoaded);
+  _adPauseProbe = AddProbe("adPause", [this] { return ProbeValue(_pausedForAd); });
   Init();
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/probes.h"
 #include "engine/core/random.h"
 #include "engine/scene/component.h"
 #include "engine/sound/audio_clip.h"
@@ -134,6 +135,7 @@ class AudioFlow : public Component {
   bool _audioEnabled = true;
   bool _initialized = false;
   bool _pausedForAd = false;
+  ProbeHandle _adPauseProbe;  // "adPause" for scripted play
   bool _bgmWasPlayingBeforeAd = false;
   Ref<AudioSource> _bgmSource;
   std::vector<Ref<AudioSource>> _sfxSources;

@@ -12,12 +12,14 @@ namespace keg {
 class Analytics;
 class Backend;
 class DeviceStorage;
+class RewardedAds;
 
 struct PlatformServices {
   DeviceStorage* storage = nullptr;
   Backend* backend = nullptr;
   Analytics* analytics = nullptr;
   std::filesystem::path dataFolder;  // where files of the player's own live (legacy saves)
+  RewardedAds* ads = nullptr;        // the rewarded ads, attached to the world
 
   // The store, or a logic_error naming what is missing: a game without one is wired wrongly.
   DeviceStorage& Storage() const;

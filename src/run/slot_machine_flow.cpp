@@ -23,6 +23,7 @@
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
 #include "run/banners/wave_start_banner_ui.h"
+#include "run/kill_reward/kill_reward_system.h"
 #include "run/shop/slot_machine_ui.h"
 
 namespace keg {
@@ -195,6 +196,7 @@ void SlotMachineFlow::ResetRunState() {
   StopRoutine(_reviveCountdownCo);
   _reviveCountdownCo.Reset();
   ShowRevivePanel(false);
+  if (KillRewardSystem* rewards = refs.killRewardSystem.get()) rewards->ResetRun();
   UpdateRouletteDebug();
   _starterGiven = false;
   _lastEnterShopWasWaveClear = false;
@@ -220,6 +222,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   combatEngaged = true;
   StopWaveSpawner();
   TryConsumeBossHeroRewardsInShop();
+  if (KillRewardSystem* rewards = KillRewardSystem::I.get()) rewards->TryShowPendingBossRewardPanelInShop();
   _lastPreviewNextWave = -1;
   _lastPreviewText.clear();
   PrepareLegendShopForCurrentVisit();
@@ -324,6 +327,7 @@ void SlotMachineFlow::OnEnemyKilled() {
   const int killPoints = reward ? reward->KillPoints() : 0;
   LogInfo(Format("[POINT][OnEnemyKilled] killPoints={0}", killPoints));
   if (killPoints > 0) AddPoints(killPoints);
+  if (KillRewardSystem* rewards = refs.killRewardSystem.get()) rewards->OnKill();
   totalKilled += 1;
   waveKilled = std::min(waveKilled + 1, waveTotal);
   LogInfo(Format("[POINT][OnEnemyKilled] afterKill waveKilled={0}/{1} currentPoints={2}", waveKilled,
@@ -439,8 +443,8 @@ void SlotMachineFlow::TryEnterReviveOrGameOver() {
 }
 
 float SlotMachineFlow::GetPointGainMultiplierFromSkills() const {
-  if (!pointGainMultiplierSource) return 1;
-  return std::max(pointGainMultiplierSource(), 1.0f);
+  const KillRewardSystem* rewards = KillRewardSystem::I.get();
+  return rewards ? rewards->PointGainMultiplier() : 1;
 }
 
 void SlotMachineFlow::AddPoints(int amount) {

@@ -132,9 +132,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void AddGold(int amount);
   void AddRunGold(int amount) { AddGold(amount); }
   Signal<int> OnGoldAdded;
-  // The largest point-gain multiplier of the run's global skills, at least 1. The kill reward
-  // choice sets the source; without one it is 1.
-  std::function<float()> pointGainMultiplierSource;
+  // The largest point-gain multiplier of the kill reward choice's global skills, at least 1; 1
+  // without a kill reward choice.
   float GetPointGainMultiplierFromSkills() const;
 
   // Raised at the end of a frame in which the board changed: the board's link effects

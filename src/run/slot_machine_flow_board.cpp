@@ -23,6 +23,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/kill_reward/kill_reward_system.h"
 #include "run/shop/slot_machine_shaker.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
@@ -245,6 +246,7 @@ void SlotMachineFlow::QueueBossKillHeroReward(int level) {
 void SlotMachineFlow::NotifyBossKilled() {
   if (phase != GamePhase::Combat || !currentWaveHadBoss || currentWaveBossRewardQueued) return;
   currentWaveBossRewardQueued = true;
+  if (KillRewardSystem* rewards = KillRewardSystem::I.get()) rewards->QueueBossRewardPanel();
   LogInfo(Format("[SlotMachineFlow] Boss killed on wave {0} -> boss reward panel queued for shop.", wave));
 }
 
@@ -465,6 +467,9 @@ void SlotMachineFlow::ClearDeferredRewardState() {
   _pendingBossHeroRewardLevel = 1;
   AudioFlow::StopSlotRoll();
   if (SlotMachineShaker* shaker = refs.slotShaker.get()) shaker->StopAndReset();
+  KillRewardSystem* own = refs.killRewardSystem.get();
+  if (own) own->ResetRun();
+  if (KillRewardSystem* live = KillRewardSystem::I.get(); live && live != own) live->ResetRun();
 }
 
 void SlotMachineFlow::OnClickMergeButton() {

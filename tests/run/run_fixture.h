@@ -3,17 +3,28 @@
 // name, as the catalogue's `prefab` names them.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/board_fixture.h"
 #include "engine/core/random.h"
 #include "engine/core/text.h"
+#include "engine/widgets/button.h"
+#include "run/kill_reward/kill_reward_system.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg::test {
+
+// A skill that outlives the test's world: the units that won it are destroyed with the world,
+// after the test's own locals.
+inline UnitSkillDef& LastingSkill() {
+  static std::deque<UnitSkillDef> skills;
+  return skills.emplace_back();
+}
 
 class RunTest : public BoardTest {
  protected:
@@ -80,6 +91,7 @@ class RunTest : public BoardTest {
       flow->random = &rng;
       flow->worldUI.pauseOnGameOver = false;
     });
+    if (withKillRewards) AddKillRewards();
     Step();
     Step();
     return *flow;
@@ -100,6 +112,42 @@ class RunTest : public BoardTest {
 
   int OccupiedCells() { return board->PlacedUnitCount(); }
 
+  // The kill reward choice beside the controller, with a panel of three bare cards that enter
+  // without animation.
+  void AddKillRewards() {
+    world.BuildDormant([&] {
+      SceneObject* panelObject = SceneObject::Create("KillRewardPanel");
+      SceneObject* panelRoot = SceneObject::Create("Root", panelObject);
+      panel = &panelObject->AddComponent<KillRewardPanelUI>();
+      panel->root = Ref<SceneObject>(panelRoot);
+      panel->playCardEntrance = false;
+      for (int i = 0; i < KillRewardPanelUI::kCards; ++i) {
+        SceneObject* card = SceneObject::Create("Card" + std::to_string(i), panelRoot);
+        panel->optionButtons[static_cast<size_t>(i)] = Ref<Button>(&card->AddComponent<Button>());
+      }
+      rewards = &SceneObject::Create("KillRewardSystem")->AddComponent<KillRewardSystem>();
+      rewards->rewardPanelUI = Ref<KillRewardPanelUI>(panel);
+      rewards->random = &rng;
+      flow->refs.killRewardSystem = Ref<KillRewardSystem>(rewards);
+    });
+  }
+
+  // Opens a choice through a boss kill in combat and the next shop, as a boss wave does.
+  void OpenBossChoice() {
+    StartWave();
+    flow->currentWaveHadBoss = true;
+    flow->NotifyBossKilled();
+    KillWave();
+  }
+
+  // The index of the first open offer of the kind, or -1.
+  int ChoiceOf(KillRewardType type) const {
+    const auto& choices = rewards->CurrentChoices();
+    for (int i = 0; i < 3; ++i)
+      if (choices[static_cast<size_t>(i)] == type) return i;
+    return -1;
+  }
+
   Random rng{7};
   std::shared_ptr<WaveStageProfile> waves;
   std::shared_ptr<FlowBalanceProfile> profile;
@@ -107,6 +155,9 @@ class RunTest : public BoardTest {
   UnitPlacer* board = nullptr;
   WaveSpawner* spawner = nullptr;
   SlotMachineFlow* flow = nullptr;
+  bool withKillRewards = false;
+  KillRewardSystem* rewards = nullptr;
+  KillRewardPanelUI* panel = nullptr;
 
  private:
   static std::unique_ptr<Template> MakeUnitTemplate(const std::string& id) {
@@ -115,6 +166,7 @@ class RunTest : public BoardTest {
       Unit& unit = root.AddComponent<Unit>();
       unit.unitId = id;
       unit.settings.MigrateLegacy_ToGroups_Once();
+      root.AddComponent<UnitSkillTrigger>();
     });
   }
 

@@ -122,7 +122,8 @@ TEST_F(SlotMachineFlowTest, KillsAddPointsAndTheLastOneClearsTheWaveOnce) {
   EXPECT_EQ(run.TotalKilled(), 3) << "kills outside combat are ignored";
 }
 
-TEST_F(SlotMachineFlowTest, APointGainIsMultipliedAndRoundedHalfToEven) {
+TEST_F(SlotMachineFlowTest, APointGainIsMultipliedByTheArmysSkillAndRoundedHalfToEven) {
+  withKillRewards = true;
   SlotMachineFlow& run = StartRun();
   struct Case {
     float mult;
@@ -131,7 +132,16 @@ TEST_F(SlotMachineFlowTest, APointGainIsMultipliedAndRoundedHalfToEven) {
   };
   const Case cases[] = {{1.25f, 10, 12}, {1.35f, 10, 14}, {0.5f, 10, 10}, {2, 0, 0}, {2, -4, 0}};
   for (const Case& c : cases) {
-    run.pointGainMultiplierSource = [m = c.mult] { return m; };
+    UnitSkillDef& skill = LastingSkill();
+    skill.effectType = SkillEffectType::PointGainMultiplier;
+    skill.pointGainMultiplier = {c.mult, 0};
+    run.StartRun();
+    rewards->globalSkillRewardPool = {&skill};
+    rewards->weightedRewards = {{KillRewardType::UnlockUnitSkill, 50}};
+    OpenBossChoice();
+    const int index = ChoiceOf(KillRewardType::UnlockUnitSkill);
+    ASSERT_GE(index, 0);
+    rewards->OnPickReward(index);
     run.points = 0;
     run.AddPoints(c.amount);
     EXPECT_EQ(run.Points(), c.gain) << c.mult << " x " << c.amount;

@@ -4,6 +4,7 @@
 
 #include "audio/audio_flow.h"
 #include "battle/run_controllers.h"
+#include "battle/skills/global_skill_source.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
@@ -240,6 +241,7 @@ void UnitPlacer::BindCatalogueAndSkills(SceneObject& object, const std::string& 
   if (!unit || !unitDatabase) return;
   unit->unitDef = unitDatabase->GetById(unitId);
   if (UnitSkillTrigger* trigger = unit->SkillTrigger()) trigger->Bind(*unit, unit->unitDef);
+  if (GlobalSkillSource* global = GlobalSkillSource::I.get()) global->ApplyGlobalSkillUnlocksToUnit(*unit);
   const std::string skills = unit->unitDef ? std::to_string(unit->unitDef->skills.size()) : "";
   LogInfo(Format("[DEBUG] unit={0}, unitDef null? {1}, skills={2}", object.name(), unit->unitDef == nullptr,
                  skills));

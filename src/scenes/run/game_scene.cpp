@@ -27,6 +27,7 @@
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
 #include "scenes/run/board_screens.h"
+#include "scenes/run/kill_reward_screen.h"
 #include "scenes/run/run_extras.h"
 #include "scenes/run/shop_panel.h"
 
@@ -141,6 +142,7 @@ void BuildGameScene(std::string_view stageList) {
     altar->SetParent(shop.drawer.get(), false);
     Widget(*altar).At(975, 60);
   }
+  BuildKillRewardScreen(screen, flow, data->skills);
   BuildBoardScreens({.data = &*data, .board = &board, .flow = &flow});
   // A fused legend slams the same banner before it lands.
   if (auto* fusion = World::Current().FindObjectOfType<UnitFusionEngine>(true)) {

@@ -19,6 +19,8 @@
 #include "scenes/common/ui_objects.h"
 #include "scenes/run/game_scene.h"
 #include "scenes/start/lobby_parts.h"
+#include "scenes/store/ad_objects.h"
+#include "store/reward_ad_button.h"
 
 namespace keg {
 namespace {
@@ -27,10 +29,14 @@ using namespace kit;
 
 // The run's own canvases, which the in-place start shows in place of the home page.
 constexpr std::array<const char*, 2> kRunCanvasNames = {"FieldScreen", "Run"};
+// Under the stage and settings buttons, down the left side.
+constexpr float kAdButtonX = 110;
+constexpr float kAdButtonFromTop = 740;
 
 void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
+  PlaceAdManagers();
   BuildAudioManager(Platform().Storage());
   BuildVfxPool();
   BuildFontManager();
@@ -72,6 +78,8 @@ void BuildStartScene() {
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
   BuildRankingPanel(&home.rankingButton);
+  RewardAdButton& ad = BuildRewardAdButton(home.canvas, result);
+  Widget(ad.object()).Anchor({0, 1}, {0, 1}).rect().SetAnchoredPosition({kAdButtonX, -kAdButtonFromTop});
   BuildNicknamePopup(&toast);
 }
 
