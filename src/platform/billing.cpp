@@ -122,11 +122,12 @@ void BillingClient::Later(std::function<void()> raise) {
   _events->Add(std::move(raise));
 }
 
-Task<void> BillingClient::InitializeServices() {
-  if (_servicesUp) return CompletedTask();
+// A start-up step as the fault switch has it: refused at once when off, never answered when
+// silent, else answered on a later frame, failing with `failure` or running `done`.
+Task<void> BillingClient::StepLater(const char* refusal, const char* failure, std::function<void()> done) {
   switch (_faults.billing) {
     case ServiceFault::Off:
-      return FailedTask("the store's services are switched off");
+      return FailedTask(refusal);
     case ServiceFault::Silent:
       // A source nobody completes: the task stays pending, as a hung service would leave it.
       return TaskSource<void>().task();
@@ -136,41 +137,30 @@ Task<void> BillingClient::InitializeServices() {
   }
   TaskSource<void> source;
   bool fails = _faults.billing == ServiceFault::Error;
-  Later([this, source, fails]() mutable {
+  Later([source, fails, failure, done = std::move(done)]() mutable {
     if (fails) {
-      source.SetException(std::make_exception_ptr(StoreError("the store's services could not start")));
+      source.SetException(std::make_exception_ptr(StoreError(failure)));
       return;
     }
-    _servicesUp = true;
+    done();
     source.SetResult();
   });
   return source.task();
 }
 
+Task<void> BillingClient::InitializeServices() {
+  if (_servicesUp) return CompletedTask();
+  return StepLater("the store's services are switched off", "the store's services could not start",
+                   [this] { _servicesUp = true; });
+}
+
 Task<void> BillingClient::Connect() {
   if (_connected) return CompletedTask();
   if (!_servicesUp) return FailedTask("the store's services are not initialised");
-  switch (_faults.billing) {
-    case ServiceFault::Off:
-      return FailedTask("the store is switched off");
-    case ServiceFault::Silent:
-      return TaskSource<void>().task();
-    case ServiceFault::None:
-    case ServiceFault::Error:
-      break;
-  }
-  TaskSource<void> source;
-  bool fails = _faults.billing == ServiceFault::Error;
-  Later([this, source, fails]() mutable {
-    if (fails) {
-      source.SetException(std::make_exception_ptr(StoreError("the store could not be reached")));
-      return;
-    }
+  return StepLater("the store is switched off", "the store could not be reached", [this] {
     _connected = true;
     LogInfo("Billing: connected to the test store");
-    source.SetResult();
   });
-  return source.task();
 }
 
 void BillingClient::RequireConnection() const {

@@ -238,6 +238,7 @@ class BillingClient {
   // Fills in what the listing says of each product of an order read from the file.
   Order WithListing(Order order) const;
   void Later(std::function<void()> raise);
+  Task<void> StepLater(const char* refusal, const char* failure, std::function<void()> done);
 
   std::unique_ptr<OrderBook> _book;
   const ServiceFaults& _faults;
