@@ -69,4 +69,24 @@ struct HomePage {
 };
 HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover);
 
+// What the lobby's pages share: the popup canvas their panels open on, the result panel and the
+// toast.
+struct LobbyContext {
+  kit::Widget popups;
+  RewardResultCanvasUI& result;
+  FloatingTextUI& toast;
+};
+
+// The shop and unit pages beside the home page, each a full-screen canvas, and the bottom bar that
+// switches between the three.
+struct LobbyPages {
+  kit::Widget home;
+  kit::Widget shop;
+  kit::Widget unit;
+  kit::Widget bottomBar;
+};
+LobbyPages BuildLobbyPages(kit::Widget home);
+void BuildShopPage(kit::Widget page, const LobbyContext& lobby);
+void BuildUnitPage(kit::Widget page, const LobbyContext& lobby);
+
 }  // namespace keg

@@ -1,11 +1,13 @@
 #include "scenes/start/start_scene.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
 
 #include "account/save_manager.h"
 #include "battle/waves/wave_spawner.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/label.h"
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/quests/daily_quest_manager.h"
@@ -27,8 +29,6 @@ namespace {
 
 using namespace kit;
 
-// The run's own canvases, which the in-place start shows in place of the home page.
-constexpr std::array<const char*, 2> kRunCanvasNames = {"FieldScreen", "Run"};
 // Under the stage and settings buttons, down the left side.
 constexpr float kAdButtonX = 110;
 constexpr float kAdButtonFromTop = 740;
@@ -48,11 +48,15 @@ void BuildStartScene() {
   PlaceAppServices();
 
   // The game view beside the lobby: its run waits, hidden, for the picker's start.
-  BuildGameScene("Game");
+  // Every canvas the run builds moves under the view, which the in-place start shows in place of
+  // the home page; the run's controllers stay active beside it.
   World& world = World::Current();
+  const std::vector<SceneObject*> before = world.activeScene().roots();
+  BuildGameScene("Game");
   SceneObject* gameView = SceneObject::Create("GameView");
-  for (const char* name : kRunCanvasNames)
-    if (SceneObject* canvas = world.FindObjectByName(name)) canvas->SetParent(gameView, false);
+  for (SceneObject* root : std::vector<SceneObject*>(world.activeScene().roots()))
+    if (root->GetComponent<Canvas>() && std::ranges::find(before, root) == before.end())
+      root->SetParent(gameView, false);
   gameView->SetActive(false);
 
   FloatingTextUI& toast = BuildToast();
@@ -81,6 +85,11 @@ void BuildStartScene() {
   RewardAdButton& ad = BuildRewardAdButton(home.canvas, result);
   Widget(ad.object()).Anchor({0, 1}, {0, 1}).rect().SetAnchoredPosition({kAdButtonX, -kAdButtonFromTop});
   BuildNicknamePopup(&toast);
+
+  const LobbyContext lobby{popups, result, toast};
+  LobbyPages pages = BuildLobbyPages(home.canvas);
+  BuildShopPage(pages.shop, lobby);
+  BuildUnitPage(pages.unit, lobby);
 }
 
 }  // namespace keg
