@@ -75,7 +75,12 @@ void BuildSpeedToggle(Widget screen) {
   Toggle& speed = CheckBox(screen, "Speed", "2배속", {240, 104});
   // Top right, across from the tower's HP.
   Widget(speed.object()).At(940, 80);
-  speed.object().AddComponent<TimeScale2xToggle>().toggle = Ref<Toggle>(&speed);
+  auto& doubler = speed.object().AddComponent<TimeScale2xToggle>();
+  doubler.toggle = Ref<Toggle>(&speed);
+  // The row's own image only catches taps: the box is what lights up.
+  doubler.buttonImage = Ref<Image>(dynamic_cast<Image*>(speed.targetGraphic.get()));
+  doubler.normalColor = theme::kCream;
+  doubler.activeColor = theme::kGoldText;
 }
 
 void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
