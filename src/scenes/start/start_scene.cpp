@@ -12,9 +12,12 @@
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/quests/daily_quest_manager.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
+#include "meta/stages/run_start_services.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/unit_select_panel_ui.h"
 #include "platform/platform_services.h"
+#include "run/pause_panel_ui.h"
+#include "run/pending_reward_presenter.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/common/audio_objects.h"
@@ -42,6 +45,24 @@ void PlaceAppServices() {
   BuildFontManager();
 }
 
+// In the lobby's game view the pause panel leaves for the lobby beside it, behind the loading
+// cover, and keeps the run as it stands: the next start in place resets it.
+void LeaveRunForLobby(const RunEndScreens& run, SceneObject& gameView, SceneObject& home, CanvasGroup& cover) {
+  if (!run.pauseExit) return;
+  auto& exit = SceneObject::Create("PauseExit")->AddComponent<PauseExitButton>();
+  exit.game = &gameView;
+  exit.home = &home;
+  exit.loading = &cover.object();
+  run.pauseExit->onClick.RemoveAllListeners();
+  run.pauseExit->onClick.AddListener(
+      [pause = run.pause, leave = Ref<PauseExitButton>(&exit), shown = Ref<CanvasGroup>(&cover)] {
+        // Closed first: a panel that goes with the view would bring back the speed it froze.
+        if (pause) pause->Close();
+        if (shown) ShowLoadingCover(shown.get(), true);
+        if (leave) leave->OnClickExit();
+      });
+}
+
 }  // namespace
 
 void BuildStartScene() {
@@ -52,7 +73,7 @@ void BuildStartScene() {
   // the home page; the run's controllers stay active beside it.
   World& world = World::Current();
   const std::vector<SceneObject*> before = world.activeScene().roots();
-  BuildGameScene("Game");
+  const RunEndScreens run = BuildGameScene("Game");
   SceneObject* gameView = SceneObject::Create("GameView");
   for (SceneObject* root : std::vector<SceneObject*>(world.activeScene().roots()))
     if (root->GetComponent<Canvas>() && std::ranges::find(before, root) == before.end())
@@ -78,6 +99,7 @@ void BuildStartScene() {
 
   HomePage home = BuildHomePage(picker, cover);
   picker.homeCanvas = &home.canvas.object();
+  LeaveRunForLobby(run, *gameView, home.canvas.object(), cover.group);
   home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
@@ -90,6 +112,12 @@ void BuildStartScene() {
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
   BuildUnitPage(pages.unit, lobby);
+
+  // The shards a run earned wait for the lobby: each is paid and shown on the result panel.
+  auto& presenter = SceneObject::Create("PendingRewardPresenter")->AddComponent<PendingRewardPresenter>();
+  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unit, int shards, bool isNew) {
+    if (shown) shown->ShowUnitShard(unit, shards, isNew);
+  };
 }
 
 }  // namespace keg
