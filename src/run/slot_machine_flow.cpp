@@ -131,9 +131,8 @@ void SlotMachineFlow::PublishProbes() {
       AddProbe("units", [this, number] { return number(Board() ? Board()->PlacedUnitCount() : 0); }));
   _probes.push_back(AddProbe("enemies", [number] { return number(EnemyRegistry::AliveCount()); }));
   // What the playtest bot reads to choose its taps and drags.
-  _probes.push_back(AddProbe("board", [this] {
-    return Board() ? ProbeValue(DescribeBoard(*Board())) : ProbeValue();
-  }));
+  _probes.push_back(
+      AddProbe("board", [this] { return Board() ? ProbeValue(DescribeBoard(*Board())) : ProbeValue(); }));
   _probes.push_back(AddProbe("offers", [this] { return ProbeValue(DescribeOffers(_offers.current())); }));
   _probes.push_back(AddProbe("spinCost", [this, number] { return number(GetCurrentSpinCost()); }));
   _probes.push_back(AddProbe("result", [this] {

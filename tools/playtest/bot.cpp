@@ -35,6 +35,8 @@ constexpr double kLongestRunSeconds = 60 * 60;
 // Frames to let a tap's answer show, and to wait between looks during a fight.
 constexpr int kAnswerFrames = 20;
 constexpr int kCombatLookFrames = 30;
+// Where a unit stands above its cell's middle, in cell heights.
+constexpr float kUnitAboveCell = 0.45f;
 
 constexpr const char* kSkipRevive = "RevivePanel/Window/Skip";
 constexpr const char* kStartWave = "StartWave";
@@ -227,7 +229,17 @@ bool Player::BotPickKillReward() {
 }
 
 bool Player::BotDrag(const std::string& from, const std::string& to) {
-  if (!Drag(PathTarget(from), PathTarget(to))) {
+  Target start = PathTarget(from);
+  // A unit stands on the upper half of its cell, and its collider hears the finger there; the
+  // cell's own middle takes drops.
+  if (from.starts_with("Board/"))
+    for (const SeenItem& item : Look().items)
+      if (item.path.ends_with(from)) {
+        start.kind = Target::Kind::Point;
+        start.point = {item.rect.center().x, item.rect.center().y - item.rect.size().y * kUnitAboveCell};
+        break;
+      }
+  if (!Drag(start, PathTarget(to))) {
     _failure.reset();
     return false;
   }
@@ -249,12 +261,16 @@ void Player::BotShop() {
     const int points = ProbeInt("points");
     const std::string before = ProbeText("board") + "|" + ProbeText("offers") + "|" + std::to_string(points);
     const auto changed = [&] {
-      return ProbeText("board") + "|" + ProbeText("offers") + "|" + std::to_string(ProbeInt("points")) != before;
+      return ProbeText("board") + "|" + ProbeText("offers") + "|" + std::to_string(ProbeInt("points")) !=
+             before;
     };
 
     if (canMerge)
       if (auto pair = MergePair(cells)) {
-        if (!BotDrag(SlotPath(pair->first), SlotPath(pair->second)) || !changed()) canMerge = false;
+        if (!BotDrag(SlotPath(pair->first), SlotPath(pair->second)) || !changed())
+          canMerge = false;
+        else
+          _out << fmt::format("bot: merged {} onto {}\n", cells[pair->first].unitId, SlotPath(pair->second));
         continue;
       }
 
@@ -263,7 +279,7 @@ void Player::BotShop() {
       if (BotTry(PathTarget(kMergeButton))) {
         BotTry(PathTarget(kFuseAll));
         BotTry(PathTarget(kCloseFusion));
-        _out << "bot: fused\n";
+        if (changed()) _out << "bot: fused\n";
       }
       continue;
     }
@@ -276,14 +292,20 @@ void Player::BotShop() {
         const std::optional<size_t> cell = CellFor(cells, offer.unitId, offer.level);
         if (!cell) continue;
         bought = true;
-        if (!BotDrag(fmt::format("Offers/Offer{}", i), SlotPath(*cell)) || !changed()) canBuy = false;
+        if (!BotDrag(fmt::format("Offers/Offer{}", i), SlotPath(*cell)) || !changed())
+          canBuy = false;
+        else
+          _out << fmt::format("bot: bought {} for {}\n", offer.unitId, offer.price);
       }
     if (bought) continue;
 
     const bool boardFull = Count(cells, Cell::Kind::Empty) == 0;
     if (canSacrifice && boardFull)
       if (auto spare = SpareUnit(cells)) {
-        if (!BotDrag(SlotPath(*spare), kAltar) || !changed()) canSacrifice = false;
+        if (!BotDrag(SlotPath(*spare), kAltar) || !changed())
+          canSacrifice = false;
+        else
+          _out << fmt::format("bot: gave {} to the altar\n", cells[*spare].unitId);
         // The altar may answer with a modal; a tap beside it closes it.
         BotTry(PathTarget("AltarModal/Window/Close"));
         continue;
@@ -296,7 +318,10 @@ void Player::BotShop() {
       if (rock) {
         canClear = false;
         if (BotTry(PathTarget(SlotPath(*rock)))) BotTry(PathTarget(kClearRock));
-        if (changed()) canClear = true;
+        if (changed()) {
+          canClear = true;
+          _out << "bot: cleared a rock\n";
+        }
         continue;
       }
     }
@@ -305,6 +330,7 @@ void Player::BotShop() {
     if (spins < kMaxSpinsPerShop && points >= spinCost + kSpinReserve && !boardFull) {
       ++spins;
       if (BotTry(PathTarget(kSpin))) {
+        _out << "bot: spun\n";
         // The offers come in after the reels.
         Step(90);
         canBuy = true;

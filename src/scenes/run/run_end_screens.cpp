@@ -61,7 +61,9 @@ Image& WithIcon(ThemedButton& button, std::string_view icon) {
   const float side = size.y * 0.5f;
   Widget picture = Icon(face, "Icon", icon, {side, side}).At(side * 0.5f + 36, size.y * 0.5f - 4);
   picture.Get<Image>().raycastTarget = false;
-  Widget(ButtonLabel(button).object()).Size({size.x - side - 60, size.y}).At(size.x * 0.5f + side * 0.5f, size.y * 0.5f - 4);
+  Widget(ButtonLabel(button).object())
+      .Size({size.x - side - 60, size.y})
+      .At(size.x * 0.5f + side * 0.5f, size.y * 0.5f - 4);
   return picture.Get<Image>();
 }
 
@@ -146,7 +148,8 @@ void BuildResultPanel(Widget screen, SlotMachineFlow& flow) {
   result.goldRewardSprite = GoldSprite();
   result.gemRewardSprite = GemSprite();
 
-  ThemedButton& twice = ActionButton(window, "DoubleReward", "보상 2배 받기", theme::Tone::Purple, kWideButton);
+  ThemedButton& twice =
+      ActionButton(window, "DoubleReward", "보상 2배 받기", theme::Tone::Purple, kWideButton);
   Widget(twice.object()).At(480, 1160);
   Image& adIcon = WithIcon(twice, kAdIcon);
   result.rewardDoubleButton = &twice;

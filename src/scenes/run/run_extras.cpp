@@ -75,7 +75,8 @@ void BuildAltar(Widget screen) {
 // A square switch in the top bar, left of the pause button: blue at normal speed, gold at double.
 void BuildSpeedToggle(Widget screen) {
   Widget root = Node(screen, "Speed").Size({kSpeedSide, kSpeedSide}).At(880, 80);
-  SlicedImage(root.object(), theme::kButtonBaseArt, theme::kButtonBorder, theme::ColorsOf(theme::Tone::Blue).lip);
+  SlicedImage(root.object(), theme::kButtonBaseArt, theme::kButtonBorder,
+              theme::ColorsOf(theme::Tone::Blue).lip);
   Widget face = Node(root, "Face");
   face.Fill().rect().SetOffsets({0, theme::kButtonLip}, {0, 0});
   Image& faceImage = SlicedImage(face.object(), theme::kButtonArt, theme::kButtonBorder);

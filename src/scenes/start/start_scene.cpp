@@ -47,20 +47,24 @@ void PlaceAppServices() {
 
 // In the lobby's game view the pause panel leaves for the lobby beside it, behind the loading
 // cover, and keeps the run as it stands: the next start in place resets it.
-void LeaveRunForLobby(const RunEndScreens& run, SceneObject& gameView, SceneObject& home, CanvasGroup& cover) {
+void LeaveRunForLobby(const RunEndScreens& run, SceneObject& gameView, SceneObject& home, CanvasGroup& cover,
+                      SceneObject& popups) {
   if (!run.pauseExit) return;
   auto& exit = SceneObject::Create("PauseExit")->AddComponent<PauseExitButton>();
   exit.game = &gameView;
   exit.home = &home;
   exit.loading = &cover.object();
   run.pauseExit->onClick.RemoveAllListeners();
-  run.pauseExit->onClick.AddListener(
-      [pause = run.pause, leave = Ref<PauseExitButton>(&exit), shown = Ref<CanvasGroup>(&cover)] {
-        // Closed first: a panel that goes with the view would bring back the speed it froze.
-        if (pause) pause->Close();
-        if (shown) ShowLoadingCover(shown.get(), true);
-        if (leave) leave->OnClickExit();
-      });
+  run.pauseExit->onClick.AddListener([pause = run.pause, leave = Ref<PauseExitButton>(&exit),
+                                      shown = Ref<CanvasGroup>(&cover),
+                                      lobbyPopups = Ref<SceneObject>(&popups)] {
+    // Closed first: a panel that goes with the view would bring back the speed it froze.
+    if (pause) pause->Close();
+    // The start in place closed the lobby's popups; the stage picker lives there.
+    if (lobbyPopups) lobbyPopups->SetActive(true);
+    if (shown) ShowLoadingCover(shown.get(), true);
+    if (leave) leave->OnClickExit();
+  });
 }
 
 }  // namespace
@@ -99,7 +103,6 @@ void BuildStartScene() {
 
   HomePage home = BuildHomePage(picker, cover);
   picker.homeCanvas = &home.canvas.object();
-  LeaveRunForLobby(run, *gameView, home.canvas.object(), cover.group);
   home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
@@ -112,10 +115,18 @@ void BuildStartScene() {
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
   BuildUnitPage(pages.unit, lobby);
+  // The in-place start hides the lobby as a whole, its pages and bottom bar with the home page,
+  // and the pause panel's exit brings it back.
+  SceneObject* homeView = SceneObject::Create("HomeView");
+  for (const Widget& canvas : {pages.home, pages.shop, pages.unit, pages.bottomBar})
+    canvas.object().SetParent(homeView, false);
+  picker.homeCanvas = homeView;
+  LeaveRunForLobby(run, *gameView, *homeView, cover.group, popups.object());
 
   // The shards a run earned wait for the lobby: each is paid and shown on the result panel.
   auto& presenter = SceneObject::Create("PendingRewardPresenter")->AddComponent<PendingRewardPresenter>();
-  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unit, int shards, bool isNew) {
+  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unit, int shards,
+                                                                 bool isNew) {
     if (shown) shown->ShowUnitShard(unit, shards, isNew);
   };
 }
