@@ -36,8 +36,6 @@ constexpr const char* kLobbyScene = "Start";
 constexpr const char* kAlreadyDoubled = "이미 두배 보상을 받았습니다.";
 constexpr const char* kNothingToDouble = "두배로 받을 보상이 없습니다.";
 constexpr const char* kDoubleOff = "광고 두배 보상을 사용할 수 없습니다.";
-constexpr const char* kAdMissingLog = "[SlotMachineFlow] ZuvoRewardedAdManager missing in scene";
-constexpr const char* kAdMissing = "광고를 불러올 수 없습니다.";
 constexpr const char* kAdClosedEarly = "광고를 끝까지 시청해야 두배 보상을 받을 수 있습니다.";
 constexpr const char* kAdFailed = "광고 보상에 실패했습니다.";
 constexpr const char* kDoubled = "보상을 두배로 받았습니다!";
@@ -243,18 +241,11 @@ void SlotMachineFlow::OnClickResultDoubleRewardAd() {
     ShowFloatingText(kDoubleOff);
     return;
   }
-  ZuvoRewardedAdManager* ads = ZuvoRewardedAdManager::I.get();
-  if (!ads) {
-    LogError(kAdMissingLog);
-    ShowFloatingText(kAdMissing);
-    return;
-  }
+  ZuvoRewardedAdManager* ads = RunAdManager();
+  if (!ads) return;
   if (ResultCanvasUI* screen = EnsureResultCanvasUI()) screen->SetDoubleRewardAvailable(false);
   const Ref<SlotMachineFlow> self(this);
-  auto request = std::make_shared<ZuvoRewardedAdManager::PendingRequest>();
-  request->requestKey = resultDoubleRewardAdRequestKey;
-  request->debugLabel = resultDoubleRewardAdDebugLabel;
-  request->allowNoCurrencyReward = true;
+  auto request = RunAdRequest(resultDoubleRewardAdRequestKey, resultDoubleRewardAdDebugLabel);
   request->onGranted = [self] {
     if (!self) return;
     self->GrantResultDoubleReward();
