@@ -28,7 +28,7 @@ struct CardDef {
 
   // A unit card; inside CardDef the name hides the unit class, which nothing here needs.
   static CardDef Unit(std::string id, std::string title, std::string desc, int cost,
-                          const Template* unitPrefab, UnitRare rare, std::string cardSprite) {
+                      const Template* unitPrefab, UnitRare rare, std::string cardSprite) {
     CardDef card;
     card.id = std::move(id);
     card.title = std::move(title);

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "audio/audio_flow.h"
-#include "battle/feedback/hp_bar.h"
 #include "battle/enemies/enemy_registry.h"
+#include "battle/feedback/hp_bar.h"
 #include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_stats.h"

@@ -47,8 +47,8 @@ class GameFlow : public RunController {
   Ref<ShopUI> shopUI;
   Ref<HPbar> hpBar;
   bool clampHpToMax = true;
-  Ref<SceneObject> house;    // combat only
-  Ref<SceneObject> hpBarUI;  // combat only
+  Ref<SceneObject> house;                      // combat only
+  Ref<SceneObject> hpBarUI;                    // combat only
   Ref<SceneObject> rerollButton, mergeButton;  // outside combat
   Ref<SceneObject> mergePanel;
   Ref<RectTransform> leftBackRect, rightBackRect;  // slide out sideways in combat

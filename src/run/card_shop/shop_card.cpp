@@ -76,7 +76,8 @@ void ShopCard::Bind(int idx, const CardDef* def) {
     icon->SetEnabled(!sprite.empty());
   }
   const auto rare = static_cast<size_t>(def->rare);
-  if (Image* frame = frameImage.get(); frame && rare < rareFrameSprites.size() && !rareFrameSprites[rare].empty())
+  if (Image* frame = frameImage.get();
+      frame && rare < rareFrameSprites.size() && !rareFrameSprites[rare].empty())
     frame->SetSprite(rareFrameSprites[rare]);
   if (!b) return;
   b->SetInteractable(true);

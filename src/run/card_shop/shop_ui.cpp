@@ -35,7 +35,8 @@ int ShopUI::RerollPrice() const {
 
 void ShopUI::Awake() {
   EnsureCardSlots();
-  if (!shopPanelRect && shopPanel) shopPanelRect = Ref<RectTransform>(shopPanel->GetComponent<RectTransform>());
+  if (!shopPanelRect && shopPanel)
+    shopPanelRect = Ref<RectTransform>(shopPanel->GetComponent<RectTransform>());
   if (RectTransform* rt = shopPanelRect.get()) shopPanelShownPos = rt->anchoredPosition();
 }
 
@@ -44,7 +45,8 @@ void ShopUI::Start() {
     start->onClick.AddListener(*this, [] {
       if (GameFlow* flow = GameFlow::I.get()) flow->StartNextWave();
     });
-  if (Button* toggle = toggleShopPanelButton.get()) toggle->onClick.AddListener(*this, &ShopUI::ToggleShopPanel);
+  if (Button* toggle = toggleShopPanelButton.get())
+    toggle->onClick.AddListener(*this, &ShopUI::ToggleShopPanel);
   GameFlow* flow = GameFlow::I.get();
   if (flow) {
     lastPhase = flow->Phase();
@@ -81,7 +83,8 @@ void ShopUI::EnsureCardSlots() {
 void ShopUI::ShowCards(const std::vector<CardDef>& cards) {
   EnsureCardSlots();
   for (size_t i = 0; i < cardItems.size(); ++i)
-    if (ShopCard* card = cardItems[i].get()) card->Bind(static_cast<int>(i), i < cards.size() ? &cards[i] : nullptr);
+    if (ShopCard* card = cardItems[i].get())
+      card->Bind(static_cast<int>(i), i < cards.size() ? &cards[i] : nullptr);
   if (appearSeqCo) StopRoutine(appearSeqCo);
   appearSeqCo = StartRoutine(CoAppearSequence());
 }
@@ -90,7 +93,8 @@ Routine ShopUI::CoAppearSequence() {
   co_await NextFrame();
   // The slots' places come from their layout: settle it before taking them as the rest poses.
   if (SceneObject* container = cardContainer.get())
-    if (RectTransform* rt = container->GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildImmediate(*rt);
+    if (RectTransform* rt = container->GetComponent<RectTransform>())
+      LayoutRebuilder::ForceRebuildImmediate(*rt);
   for (size_t i = 0; i < cardItems.size(); ++i) {
     ShopCard* card = cardItems[i].get();
     if (!card || !card->object().activeInHierarchy()) continue;
@@ -104,7 +108,8 @@ void ShopUI::SetTopInfo(int hp, int points, int wave, int /*maxWave*/, GamePhase
   if (Label* t = hpText.get()) t->SetText(Format("HP: {0}", hp));
   if (Label* t = pointText.get()) t->SetText(Format("{0}", points));
   if (Label* t = waveText.get()) t->SetText(Format("{0}", wave));
-  if (Label* t = enemyCountText.get(); t && flow) t->SetText(Format("{0}", flow->WaveTotal() - flow->WaveKilled()));
+  if (Label* t = enemyCountText.get(); t && flow)
+    t->SetText(Format("{0}", flow->WaveTotal() - flow->WaveKilled()));
 
   const bool shop = phase == GamePhase::Shop;
   SceneObject* toggleRoot = toggleShopPanelButtonRoot
@@ -128,7 +133,8 @@ void ShopUI::SetCardButtonsInteractable(bool on) {
 }
 
 void ShopUI::SetCardsPanelActive(bool on) {
-  if (!shopPanelRect && shopPanel) shopPanelRect = Ref<RectTransform>(shopPanel->GetComponent<RectTransform>());
+  if (!shopPanelRect && shopPanel)
+    shopPanelRect = Ref<RectTransform>(shopPanel->GetComponent<RectTransform>());
   if (!shopPanelRect) {
     SetActiveIfSet(shopPanel.get(), on);
     SetCardButtonsInteractable(on);

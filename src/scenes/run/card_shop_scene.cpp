@@ -87,9 +87,9 @@ std::unique_ptr<Template> CardTemplate() {
     Widget icon = Icon(root, "Icon", "units/NormalViking/icon", {w * 0.7f, w * 0.7f}).At(w * 0.5f, h * 0.36f);
     icon.Get<Image>().raycastTarget = false;
     Label& title = Text(root, "Title", "", theme::kBody);
-    Widget(title.object()).Size({w - 24, 50}).At(w * 0.5f, h - 150);
+    Widget(title.object()).Size({w - 24, 50}).At(w * 0.5f, h - 168);
     Label& desc = Text(root, "Desc", "", theme::kSmall);
-    Widget(desc.object()).Size({w - 28, 64}).At(w * 0.5f, h - 96);
+    Widget(desc.object()).Size({w - 28, 72}).At(w * 0.5f, h - 106);
     Counter cost = AmountPill(root, "Cost", "ui/icons/beer", "0", w * 0.6f);
     cost.widget.At(w * 0.5f, h - 34);
     cost.widget.Get<Image>().raycastTarget = false;
@@ -102,7 +102,8 @@ std::unique_ptr<Template> CardTemplate() {
     shopCard.costText = Ref<Label>(&cost.amount);
     shopCard.iconImage = Ref<Image>(&icon.Get<Image>());
     shopCard.frameImage = Ref<Image>(&frame);
-    for (size_t i = 0; i < shopCard.rareFrameSprites.size(); ++i) shopCard.rareFrameSprites[i] = kRareFrames[i];
+    for (size_t i = 0; i < shopCard.rareFrameSprites.size(); ++i)
+      shopCard.rareFrameSprites[i] = kRareFrames[i];
   });
 }
 
@@ -121,9 +122,11 @@ GameOverScreen BuildGameOver() {
   Widget(word.object()).Size({700, 60}).At(430, 200);
   Label& wave = Text(window, "Wave", "0", theme::kHeadline, TextLook::Gold);
   Widget(wave.object()).Size({400, 120}).At(430, 300);
-  ThemedButton& restart = ActionButton(window, "Restart", "다시 하기", theme::Tone::Green, {340, theme::kButtonHeight});
+  ThemedButton& restart =
+      ActionButton(window, "Restart", "다시 하기", theme::Tone::Green, {340, theme::kButtonHeight});
   Widget(restart.object()).At(240, 510);
-  ThemedButton& lobby = ActionButton(window, "Lobby", "로비로", theme::Tone::Gold, {340, theme::kButtonHeight});
+  ThemedButton& lobby =
+      ActionButton(window, "Lobby", "로비로", theme::Tone::Gold, {340, theme::kButtonHeight});
   Widget(lobby.object()).At(620, 510);
   shade.object().SetActive(false);
   return {Ref<SceneObject>(&shade.object()), Ref<Label>(&wave), Ref<Button>(&restart), Ref<Button>(&lobby)};
@@ -147,7 +150,8 @@ CardShopView BuildShop(Widget screen) {
   points.widget.At(540, 64);
   points.widget.Get<Image>().raycastTarget = false;
   // No row layout: it would put a card back in its place in every frame of its appear animation.
-  Widget row = Node(cards, "Slots").Size({kCardSlots * kCardSize.x + (kCardSlots - 1) * kCardGap, kCardSize.y});
+  Widget row =
+      Node(cards, "Slots").Size({kCardSlots * kCardSize.x + (kCardSlots - 1) * kCardGap, kCardSize.y});
   row.At(540, 322);
 
   Widget actions = Panel(holder, "Actions", PanelLook::Wood).Dock(Edge::Bottom, kActionsHeight);
@@ -162,7 +166,8 @@ CardShopView BuildShop(Widget screen) {
   price.raycastTarget = false;
   reroll.onClick.AddAuthored(ui, &ShopUI::PaidReroll);
 
-  ThemedButton& toggle = IconButton(actions, "ToggleCards", "ui/icons/arrow_right", theme::Tone::Blue, kToggleSize);
+  ThemedButton& toggle =
+      IconButton(actions, "ToggleCards", "ui/icons/arrow_right", theme::Tone::Blue, kToggleSize);
   Widget(toggle.object()).At(540, 95);
   toggle.object().SetLocalRotation(-90);
   ThemedButton& start = ActionButton(actions, "StartWave", "전투 시작", theme::Tone::Green, kActionSize);
@@ -180,7 +185,8 @@ CardShopView BuildShop(Widget screen) {
   for (int i = 0; i < kCardSlots; ++i) {
     SceneObject* card = templates.card->Instantiate(&row.object());
     card->SetName(templates.card->name() + "_" + std::to_string(i));
-    Widget(*card).At(kCardSize.x * 0.5f + static_cast<float>(i) * (kCardSize.x + kCardGap), kCardSize.y * 0.5f);
+    Widget(*card).At(kCardSize.x * 0.5f + static_cast<float>(i) * (kCardSize.x + kCardGap),
+                     kCardSize.y * 0.5f);
   }
 
   ui.hpText = hud.hp;
@@ -195,8 +201,6 @@ CardShopView BuildShop(Widget screen) {
   ui.cardPrefab = templates.card.get();
   ui.notEnoughPointText = Ref<Label>(&notEnough);
   ui.toggleShopPanelButton = Ref<Button>(&toggle);
-  // The enemies left matter only in a fight.
-  if (SceneObject* pill = hud.enemyPill.get()) pill->SetActive(false);
   return {Ref<ShopUI>(&ui), Ref<SceneObject>(&reroll.object())};
 }
 
@@ -208,8 +212,11 @@ void BuildCardShopScene() {
     LogError("[CardShop] battle data: " + data.error);
     return;
   }
-  BattleField field = BuildBattleField({.data = &*data, .stageList = kStageList, .storage = Platform().storage});
+  BattleField field =
+      BuildBattleField({.data = &*data, .stageList = kStageList, .storage = Platform().storage});
   if (!field.ok()) return;
+  // Nothing here writes the next wave's preview: its panel would stand empty.
+  if (Label* preview = field.preview.nextWave.get()) preview->object().parent()->SetActive(false);
   SceneObject* units = SceneObject::Create("Unitcontainer");
   const std::shared_ptr<const UnitDatabase> catalogue = CardShopCatalogue(*data->units);
 

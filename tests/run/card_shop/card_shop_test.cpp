@@ -92,7 +92,9 @@ class CardShopTest : public RunTest {
   }
 
   ShopCard& Card(int i) { return *ui->CardItems()[static_cast<size_t>(i)]; }
-  Vec2 MessagePos() { return ui->notEnoughPointText->object().GetComponent<RectTransform>()->anchoredPosition(); }
+  Vec2 MessagePos() {
+    return ui->notEnoughPointText->object().GetComponent<RectTransform>()->anchoredPosition();
+  }
   void Settle(float seconds = 0.5f) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Step();
   }
@@ -124,7 +126,8 @@ TEST_F(CardShopTest, TheFirstShopIsFixedAndLaterSetsHoldThreeDifferentUnits) {
 
 TEST_F(CardShopTest, DrawsFollowTheShopWeightsAndTheNextShopsRarityBoost) {
   auto three = std::make_shared<UnitDatabase>();
-  for (const auto& [id, weight] : std::vector<std::pair<std::string, int>>{{"viking", 1}, {"champion", 8}, {"archer", 1}}) {
+  for (const auto& [id, weight] :
+       std::vector<std::pair<std::string, int>>{{"viking", 1}, {"champion", 8}, {"archer", 1}}) {
     UnitDef unit = *database->GetById(id);
     unit.pos = weight;
     three->units.push_back(unit);
