@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "account/save_manager.h"
 #include "battle/battle_data.h"
 #include "battle/feedback/hp_bar.h"
 #include "battle/skills/unit_skill_trigger.h"
@@ -20,6 +21,7 @@
 #include "run/card_shop/shop_card.h"
 #include "run/card_shop/shop_ui.h"
 #include "run/kill_reward/kill_reward_system.h"
+#include "scenes/account/account_screens.h"
 #include "scenes/battle/battle_field.h"
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/button.h"
@@ -207,6 +209,8 @@ CardShopView BuildShop(Widget screen) {
 }  // namespace
 
 void BuildCardShopScene() {
+  // Opened on its own, the run still pays kill reward gold into the player's save.
+  if (!SaveManager::I) BuildAccountServices();
   auto data = LoadBattleData();
   if (!data) {
     LogError("[CardShop] battle data: " + data.error);
