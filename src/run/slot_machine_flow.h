@@ -363,7 +363,6 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void CheckLegendShopReadiness();
   void RefreshAltars();
   void SlideSideBacks(bool combat);
-  Routine CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo);
   void ApplySpinVsFightButtonToggle();
   void StartCombatVoiceLoop();
   void StopCombatVoiceLoop();

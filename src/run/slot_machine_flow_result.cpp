@@ -19,9 +19,9 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/label.h"
 #include "meta/stages/stage_select_ui.h"
-#include "platform/analytics.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/run_exits.h"
 #include "run/run_hooks.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
@@ -32,7 +32,6 @@ namespace {
 
 constexpr const char* kBossApproaching = "BOSS APPROACHING!";
 constexpr const char* kLimitedOfferStage = "10";
-constexpr const char* kLobbyScene = "Start";
 constexpr const char* kAlreadyDoubled = "이미 두배 보상을 받았습니다.";
 constexpr const char* kNothingToDouble = "두배로 받을 보상이 없습니다.";
 constexpr const char* kDoubleOff = "광고 두배 보상을 사용할 수 없습니다.";
@@ -331,20 +330,11 @@ void SlotMachineFlow::ForceGameOverFromPause() {
 }
 
 void SlotMachineFlow::OnClickRestart() {
-  replayCount += 1;
-  if (DeviceStorage* storage = Platform().storage) {
-    storage->SetInt(REPLAY_KEY, replayCount);
-    storage->Save();
-  }
-  if (Analytics* analytics = Platform().analytics) analytics->RecordEvent("game_restart");
-  World& world = World::Current();
-  world.SetTimeScale(1);
-  world.LoadScene(world.activeScene().name());
+  replayCount = RestartActiveScene(replayCount);
 }
 
 void SlotMachineFlow::OnClickGoToStart() {
-  World::Current().SetTimeScale(1);
-  World::Current().LoadScene(kLobbyScene);
+  LoadLobbyScene();
 }
 
 }  // namespace keg
