@@ -87,6 +87,7 @@ struct ProductCardDef {
 BOOST_DESCRIBE_STRUCT(ProductCardDef, (), (zuvoSku, googlePlaySku, icon, limitedOffer))
 
 struct ProductsFile {
+  bool hostMockEnabled = false;  // the host manager's free test purchases; off for players
   std::vector<ListedProduct> storeListing;  // what the stand-in store sells, with won prices
   std::vector<StoreProductDef> products;    // what the Android manager asks the store to define
   std::vector<SkuReward> skuRewards;        // the Android manager's catalogue
@@ -95,6 +96,6 @@ struct ProductsFile {
   std::vector<ProductCardDef> cards;
 };
 BOOST_DESCRIBE_STRUCT(ProductsFile, (),
-                      (storeListing, products, skuRewards, hostSkuRewards, hostMockProducts, cards))
+                      (hostMockEnabled, storeListing, products, skuRewards, hostSkuRewards, hostMockProducts, cards))
 
 }  // namespace keg

@@ -22,6 +22,7 @@
 #include "scenes/run/game_scene.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
+#include "scenes/store/iap_objects.h"
 #include "store/reward_ad_button.h"
 
 namespace keg {
@@ -37,6 +38,7 @@ void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
   PlaceAdManagers();
+  PlaceIapManagers();
   BuildAudioManager(Platform().Storage());
   BuildVfxPool();
   BuildFontManager();
@@ -89,6 +91,9 @@ void BuildStartScene() {
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
+  BuildProductCards(pages.shop, lobby);
+  BuildLimitedOffer(pages);
+  PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
 }
 
