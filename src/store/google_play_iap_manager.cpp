@@ -153,9 +153,9 @@ Task<std::vector<IapProductItem>> GooglePlayIAPManager::FetchProductListAsync() 
     const ProductMetadata& meta = fetched.product.metadata;
     IapProductItem item;
     item.sku = fetched.id;
-    item.displayName = !meta.localizedTitle.empty()               ? meta.localizedTitle
+    item.displayName = !meta.localizedTitle.empty()             ? meta.localizedTitle
                        : !fetched.product.definition.id.empty() ? fetched.product.definition.id
-                                                                 : fetched.id;
+                                                                : fetched.id;
     item.displayAmount = meta.localizedPriceString;
     item.description = meta.localizedDescription;
     list.push_back(std::move(item));

@@ -39,7 +39,7 @@ struct SkuReward {
   std::string displayName;  // a label for whoever edits the data; nothing reads it
   std::string sku;          // matched trimmed and case-sensitive
   IapRewardType rewardType = IapRewardType::gem;
-  int amount = 0;  // gems or gold; shards of the pack's first unit for beer, chef and prison
+  int amount = 0;              // gems or gold; shards of the pack's first unit for beer, chef and prison
   bool nonConsumable = false;  // Android: granted once, then held as an entitlement
   std::string entitlementKeyOverride;
   std::string dailyPassId = "daily_pass_30";
@@ -50,9 +50,9 @@ struct SkuReward {
   bool dailyPassAlsoRemoveAds = false;
 };
 BOOST_DESCRIBE_STRUCT(SkuReward, (),
-                      (displayName, sku, rewardType, amount, nonConsumable, entitlementKeyOverride, dailyPassId,
-                       dailyPassDurationDays, dailyPassGold, dailyPassGem, dailyPassExtendIfActive,
-                       dailyPassAlsoRemoveAds))
+                      (displayName, sku, rewardType, amount, nonConsumable, entitlementKeyOverride,
+                       dailyPassId, dailyPassDurationDays, dailyPassGold, dailyPassGem,
+                       dailyPassExtendIfActive, dailyPassAlsoRemoveAds))
 
 // One product as a shop shows it; displayAmount is the price text.
 struct IapProductItem {
@@ -81,13 +81,13 @@ struct ManualCardBinding {
 struct ProductCardDef {
   std::string zuvoSku;
   std::string googlePlaySku;
-  std::string icon;  // sprite name
+  std::string icon;           // sprite name
   bool limitedOffer = false;  // shown on the limited offer instead of the shop
 };
 BOOST_DESCRIBE_STRUCT(ProductCardDef, (), (zuvoSku, googlePlaySku, icon, limitedOffer))
 
 struct ProductsFile {
-  bool hostMockEnabled = false;  // the host manager's free test purchases; off for players
+  bool hostMockEnabled = false;             // the host manager's free test purchases; off for players
   std::vector<ListedProduct> storeListing;  // what the stand-in store sells, with won prices
   std::vector<StoreProductDef> products;    // what the Android manager asks the store to define
   std::vector<SkuReward> skuRewards;        // the Android manager's catalogue
@@ -96,6 +96,7 @@ struct ProductsFile {
   std::vector<ProductCardDef> cards;
 };
 BOOST_DESCRIBE_STRUCT(ProductsFile, (),
-                      (hostMockEnabled, storeListing, products, skuRewards, hostSkuRewards, hostMockProducts, cards))
+                      (hostMockEnabled, storeListing, products, skuRewards, hostSkuRewards, hostMockProducts,
+                       cards))
 
 }  // namespace keg

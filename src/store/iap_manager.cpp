@@ -187,10 +187,11 @@ bool IapManager::ApplyDailyRewardPass(const SkuReward& row) {
   save->Save();
   save->RequestBroadcastAll();
   DailyRewardPassStatusUI::RefreshAll();
-  Log(Format("DailyRewardPass granted. passId={0}, duration={1}, dailyGold={2}, dailyGem={3}, "
+  Log(
+      Format("DailyRewardPass granted. passId={0}, duration={1}, dailyGold={2}, dailyGem={3}, "
              "alsoRemoveAds={4}, todayMailSent={5}",
-             passId, row.dailyPassDurationDays, row.dailyPassGold, row.dailyPassGem, row.dailyPassAlsoRemoveAds,
-             todayMailSent));
+             passId, row.dailyPassDurationDays, row.dailyPassGold, row.dailyPassGem,
+             row.dailyPassAlsoRemoveAds, todayMailSent));
   return true;
 }
 
@@ -201,7 +202,8 @@ bool IapManager::SendRewardMail(const SkuReward* row, const QuestRewards& reward
   return true;
 }
 
-bool IapManager::SendPackageRewardMails(const SkuReward* row, std::string_view title, const QuestRewards& rewards) {
+bool IapManager::SendPackageRewardMails(const SkuReward* row, std::string_view title,
+                                        const QuestRewards& rewards) {
   if (!row || rewards.empty()) return false;
   std::string part = MailIdPart(row->sku);
   int64_t ticks = GameWallClock().UtcNowTicks();
@@ -217,7 +219,8 @@ bool IapManager::SendPackageRewardMails(const SkuReward* row, std::string_view t
   return true;
 }
 
-bool IapManager::SendDailyRewardPassPurchaseMail(const SkuReward* row, std::string_view passId, int gold, int gem) {
+bool IapManager::SendDailyRewardPassPurchaseMail(const SkuReward* row, std::string_view passId, int gold,
+                                                 int gem) {
   QuestRewards rewards;
   if (gold > 0) rewards.push_back(Gold(gold));
   if (gem > 0) rewards.push_back(Gem(gem));
@@ -226,7 +229,8 @@ bool IapManager::SendDailyRewardPassPurchaseMail(const SkuReward* row, std::stri
   std::string part = trimmed.empty() ? "daily_pass" : std::string(trimmed);
   int64_t ticks = GameWallClock().UtcNowTicks();
   std::string title = row ? BuildDailyRewardPassMailTitle(*row) : DailyPassMailTitle;
-  for (size_t i = 0; i < rewards.size(); ++i) Post(Format(_rules.passMailId, part, ticks, i), title, {rewards[i]});
+  for (size_t i = 0; i < rewards.size(); ++i)
+    Post(Format(_rules.passMailId, part, ticks, i), title, {rewards[i]});
   ShowIapMailSentMessage();
   return true;
 }
@@ -356,7 +360,9 @@ void IapManager::ApplyManualBindings(const std::vector<IapProductItem>& list) {
 }
 
 void IapManager::AskThenBuy(ConfirmPopup* popupOverride, std::function<void()> buy) {
-  ConfirmPopup* popup = popupOverride ? popupOverride : confirmPopup ? confirmPopup.get() : ConfirmPopup::I.get();
+  ConfirmPopup* popup = popupOverride  ? popupOverride
+                        : confirmPopup ? confirmPopup.get()
+                                       : ConfirmPopup::I.get();
   if (!popup) return buy();
   popup->Open(kBuyTitle, kBuyMessage, [self = Ref<IapManager>(this), buy = std::move(buy)] {
     if (self) buy();

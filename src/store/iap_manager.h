@@ -34,7 +34,8 @@ class IapManager : public Component {
   using Callback = std::function<void(const std::string&)>;
 
   static constexpr int IapMailExpiresInDays = 10;
-  static constexpr const char* IapMailSentMessage = "구매가 완료되었습니다. 상품이 우편함으로 발송되었습니다.";
+  static constexpr const char* IapMailSentMessage =
+      "구매가 완료되었습니다. 상품이 우편함으로 발송되었습니다.";
   static constexpr const char* BeginnerPackageMailTitle = "초보자 패키지 보상";
   static constexpr const char* GrowthPackageMailTitle = "성장 패키지 보상";
   static constexpr const char* LegendPackageMailTitle = "전설 출정 패키지 보상";

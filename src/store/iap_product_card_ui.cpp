@@ -17,7 +17,8 @@ using Provider = IapProductCardUI::IapProvider;
 // The host treats these as once-only, and anything it does not know.
 bool HostOnceOnly(IapRewardType type) {
   int value = static_cast<int>(type);
-  return (value >= static_cast<int>(IapRewardType::box) && value <= static_cast<int>(IapRewardType::removeAds)) ||
+  return (value >= static_cast<int>(IapRewardType::box) &&
+          value <= static_cast<int>(IapRewardType::removeAds)) ||
          value < 0 || value > static_cast<int>(IapRewardType::legendPackage);
 }
 

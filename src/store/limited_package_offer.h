@@ -29,9 +29,9 @@ class LimitedPackageOfferCanvas : public Component {
   // Open on the next home visit; false at every app start.
   static inline bool pendingOpenOnHome = false;
 
-  Ref<SceneObject> root;  // this object when unset
+  Ref<SceneObject> root;         // this object when unset
   Ref<RectTransform> popTarget;  // the root's rectangle when unset
-  Ref<UIJuice> juice;  // this object's own when unset
+  Ref<UIJuice> juice;            // this object's own when unset
   Ref<Button> closeButton;
   Ref<ConfirmPopup> confirmPopup;  // the shared one at creation when unset
   bool hideOnAwake = true;

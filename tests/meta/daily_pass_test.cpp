@@ -52,7 +52,8 @@ TEST_F(DailyPassTest, EachDaysFirstStartMailsItsRewardUntilThePassEnds) {
   std::vector<RewardMailData> mails = Mails();
   ASSERT_EQ(mails.size(), 1u) << "gold only: one mail";
   EXPECT_EQ(mails[0].title, "패스 보상");
-  EXPECT_TRUE(mails[0].mailId.starts_with("daily_pass_mail_daily_pass_30_") && mails[0].mailId.ends_with("_0"));
+  EXPECT_TRUE(mails[0].mailId.starts_with("daily_pass_mail_daily_pass_30_") &&
+              mails[0].mailId.ends_with("_0"));
   EXPECT_EQ(mails[0].rewards[0], (QuestReward{QuestRewardType::Gold, 100, ""}));
   EXPECT_EQ(first.statusText->text(), "오늘 보상 우편 발송 완료\n골드 100, 젬 0\n남은 기간 2일");
 
@@ -83,7 +84,8 @@ TEST_F(DailyPassTest, BothCurrenciesShareTheClaimsTicksAndTheVipPassHasItsOwnTit
   std::vector<RewardMailData> mails = Mails();
   ASSERT_EQ(mails.size(), 2u);
   EXPECT_EQ(mails[0].title, "VIP 보상");
-  EXPECT_EQ(mails[0].mailId.substr(0, mails[0].mailId.size() - 1), mails[1].mailId.substr(0, mails[1].mailId.size() - 1));
+  EXPECT_EQ(mails[0].mailId.substr(0, mails[0].mailId.size() - 1),
+            mails[1].mailId.substr(0, mails[1].mailId.size() - 1));
   EXPECT_TRUE(mails[1].mailId.ends_with("_1"));
   EXPECT_EQ(mails[1].rewards[0], (QuestReward{QuestRewardType::Gem, 20, ""}));
 

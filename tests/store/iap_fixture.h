@@ -31,8 +31,10 @@ class IapTest : public MetaTest {
   IapTest() {
     LimitedPackageOfferCanvas::ClearQueuedOpen();
     auto units = std::make_shared<UnitDatabase>();
-    for (auto [id, rarity] : {std::pair{"NormalViking", UnitRare::normal}, {"Thief", UnitRare::rare},
-                              {"BeerKnight", UnitRare::hero}, {"dragon", UnitRare::legend}}) {
+    for (auto [id, rarity] : {std::pair{"NormalViking", UnitRare::normal},
+                              {"Thief", UnitRare::rare},
+                              {"BeerKnight", UnitRare::hero},
+                              {"dragon", UnitRare::legend}}) {
       UnitDef unit;
       unit.id = id;
       unit.su = rarity;
@@ -50,7 +52,8 @@ class IapTest : public MetaTest {
 
   static std::vector<SkuReward> Catalogue() {
     return {Row("gem_500", IapRewardType::gem, 500), Row("remove_ads", IapRewardType::removeAds, 0, true),
-            Row("daily_pass_30", IapRewardType::dailyRewardPass), Row("growth", IapRewardType::growthPackage)};
+            Row("daily_pass_30", IapRewardType::dailyRewardPass),
+            Row("growth", IapRewardType::growthPackage)};
   }
 
   // The store as a new launch finds it: the orders kept in its file, nothing else.
@@ -60,7 +63,8 @@ class IapTest : public MetaTest {
     std::string error;
     billing = BillingClient::Open(dataFolder / "billing.db", faults, error);
     ASSERT_TRUE(billing) << error;
-    billing->SetListing({{"gem_500", "젬 500개", 5900, "", true}, {"remove_ads", "광고 제거", 4900, "", true}});
+    billing->SetListing(
+        {{"gem_500", "젬 500개", 5900, "", true}, {"remove_ads", "광고 제거", 4900, "", true}});
     billing->AttachTo(world);
   }
 

@@ -21,7 +21,9 @@ TEST_F(IapGrantsTest, SingleMailProductsPostTheirGoodsTable) {
   const std::vector<Case> cases = {
       {Row("gem_500", Type::gem, 500), "젬 500개 구매 보상", {{QuestRewardType::Gem, 500, ""}}},
       {Row("gold_9", Type::gold, 9), "골드 9 구매 보상", {{QuestRewardType::Gold, 9, ""}}},
-      {Row("box", Type::box, 7), "구매 상품 보상", {{QuestRewardType::Gold, 20000, ""}, {QuestRewardType::Gem, 1000, ""}}},
+      {Row("box", Type::box, 7),
+       "구매 상품 보상",
+       {{QuestRewardType::Gold, 20000, ""}, {QuestRewardType::Gem, 1000, ""}}},
       {Row("beer", Type::beer, 3),
        "구매 상품 보상",
        {{QuestRewardType::UnitShard, 3, "DarkBeerKnight"},
@@ -53,9 +55,11 @@ TEST_F(IapGrantsTest, PackagesPostOneMailPerRowAndLeaveOutARarityWithoutUnits) {
   ASSERT_EQ(legend.size(), 5u);
   EXPECT_EQ(legend[0].rewards[0], (QuestReward{QuestRewardType::Gold, 90000, ""}));
   EXPECT_EQ(legend[1].rewards[0], (QuestReward{QuestRewardType::Gem, 1800, ""}));
-  for (int i = 2; i < 5; ++i) EXPECT_EQ(legend[i].rewards[0], (QuestReward{QuestRewardType::UnitShard, 1, "dragon"}));
+  for (int i = 2; i < 5; ++i)
+    EXPECT_EQ(legend[i].rewards[0], (QuestReward{QuestRewardType::UnitShard, 1, "dragon"}));
   EXPECT_EQ(legend[4].title, "전설 출정 패키지 보상");
-  EXPECT_TRUE(legend[4].mailId.starts_with("gp_iap_package_mail_legend_") && legend[4].mailId.ends_with("_4"));
+  EXPECT_TRUE(legend[4].mailId.starts_with("gp_iap_package_mail_legend_") &&
+              legend[4].mailId.ends_with("_4"));
 
   // No normal unit: the beginner package has four rows, numbered 0 to 3.
   MailStore::SaveRuntimeMailsToPrefs({});
@@ -79,7 +83,8 @@ TEST_F(IapGrantsTest, APassStartsThirtyDaysMailsTodayAndMarksItClaimed) {
   ASSERT_EQ(mails.size(), 1u) << "no gold mail: the pass pays no gold";
   EXPECT_EQ(mails[0].title, "패스 보상");
   EXPECT_EQ(mails[0].rewards[0], (QuestReward{QuestRewardType::Gem, 100, ""}));
-  EXPECT_TRUE(mails[0].mailId.starts_with("gp_iap_pass_mail_daily_pass_30_") && mails[0].mailId.ends_with("_0"));
+  EXPECT_TRUE(mails[0].mailId.starts_with("gp_iap_pass_mail_daily_pass_30_") &&
+              mails[0].mailId.ends_with("_0"));
   EXPECT_EQ(save.GetDailyRewardPassRemainingDays("daily_pass_30"), 30);
   EXPECT_TRUE(save.HasClaimedDailyRewardPassToday("daily_pass_30"));
   EXPECT_FALSE(save.IsRemoveAdsPurchased());
@@ -127,9 +132,9 @@ TEST_F(IapGrantsTest, TheHostGrantsOnceOnlyTypesOnceAndTheRestEveryTime) {
   host.Buy("gem_500", onSuccess, onFailed);
   host.Buy("beer", onSuccess, onFailed);
   host.Buy("editor.mock.gem100", onSuccess, onFailed);
-  EXPECT_EQ(heard, (std::vector<std::string>{"editor_mock_success", "editor_mock_success", "editor_mock_success",
+  EXPECT_EQ(heard, (std::vector<std::string>{"editor_mock_success", "editor_mock_success",
                                              "editor_mock_success", "editor_mock_success",
-                                             "failed:editor_mock_no_mapping"}));
+                                             "editor_mock_success", "failed:editor_mock_no_mapping"}));
   EXPECT_TRUE(save.IsRemoveAdsPurchased());
   EXPECT_EQ(storage.GetInt("entitlement_remove_ads"), 1);
   std::vector<RewardMailData> mails = Mails();

@@ -16,7 +16,8 @@ constexpr const char* kNoSave = "[DailyRewardPassAutoClaimer] SaveManager.I is n
 constexpr const char* kVipPassId = "VIP_Pass";
 
 std::string StatusForReason(const std::string& reason, int remainDays) {
-  if (reason == "already_claimed_today") return Format("오늘 보상은 이미 받았어요.\n남은 기간 {0}일", remainDays);
+  if (reason == "already_claimed_today")
+    return Format("오늘 보상은 이미 받았어요.\n남은 기간 {0}일", remainDays);
   if (reason == "expired") return "기간제 보상이 만료되었어요.";
   if (reason == "no_pass") return "활성화된 기간제 보상이 없어요.";
   return "보상 없음: " + reason;
@@ -63,15 +64,16 @@ void DailyRewardPassAutoClaimer::TryClaimToday() {
   }
   // The mails go out before the day is marked: a day is never marked without its mails.
   if (!SendDailyPassRewardMails(passId, gold, gem)) {
-    LogWarning(Format("[DailyRewardPassAutoClaimer] mail send failed passId={0}, gold={1}, gem={2}", passId, gold,
-                      gem));
+    LogWarning(Format("[DailyRewardPassAutoClaimer] mail send failed passId={0}, gold={1}, gem={2}", passId,
+                      gold, gem));
     return;
   }
   save->MarkDailyRewardPassClaimedToday(passId);
   save->Save();
   DailyRewardPassStatusUI::RefreshAll();
-  LogInfo(Format("[DailyRewardPassAutoClaimer] reward mail sent passId={0}, gold={1}, gem={2}, remainDays={3}",
-                 passId, gold, gem, remainDays));
+  LogInfo(
+      Format("[DailyRewardPassAutoClaimer] reward mail sent passId={0}, gold={1}, gem={2}, remainDays={3}",
+             passId, gold, gem, remainDays));
   ShowStatus(Format("오늘 보상 우편 발송 완료\n골드 {0}, 젬 {1}\n남은 기간 {2}일", gold, gem, remainDays));
 }
 
@@ -85,8 +87,11 @@ bool DailyRewardPassAutoClaimer::SendDailyPassRewardMails(std::string_view sourc
   std::string title = BuildMailTitle(sourcePassId);
   int64_t ticks = GameWallClock().UtcNowTicks();
   for (size_t i = 0; i < rewards.size(); ++i)
-    MailboxPanelUI::AddPersistentMail({Format("daily_pass_mail_{0}_{1}_{2}", part, ticks, i), title, true,
-                                       MailExpiresInDays, {rewards[i]}});
+    MailboxPanelUI::AddPersistentMail({Format("daily_pass_mail_{0}_{1}_{2}", part, ticks, i),
+                                       title,
+                                       true,
+                                       MailExpiresInDays,
+                                       {rewards[i]}});
   return true;
 }
 

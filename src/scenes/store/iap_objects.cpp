@@ -121,10 +121,11 @@ IapProductCardUI& ProductCard(SceneObject& parent, const ProductCardDef& def, Ve
   ui.googlePlaySku = def.googlePlaySku;
 
   Icon(card, "Art", def.icon, kCardArt).At(size.x / 2, 40 + kCardArt.y / 2);
-  Label& title = Centred(Text(card, "Title", listed ? listed->title : def.googlePlaySku, theme::kBody,
-                              TextLook::OnPanel));
+  Label& title = Centred(
+      Text(card, "Title", listed ? listed->title : def.googlePlaySku, theme::kBody, TextLook::OnPanel));
   Widget(title.object()).Size({size.x - 40, 52}).At(size.x / 2, 280);
-  Label& goods = Centred(Text(card, "Contents", row ? GoodsText(*row) : "", theme::kSmall, TextLook::OnPanel));
+  Label& goods =
+      Centred(Text(card, "Contents", row ? GoodsText(*row) : "", theme::kSmall, TextLook::OnPanel));
   goods.raycastTarget = false;
   Widget(goods.object()).Size({size.x - 36, 96}).At(size.x / 2, 356);
 
@@ -217,30 +218,31 @@ void PlaceDailyPassClaimers() {
     if (row.rewardType == IapRewardType::dailyRewardPass) passIds.insert(std::string(Trim(row.dailyPassId)));
   SceneObject* holder = SceneObject::Create("DailyRewardPass");
   for (const std::string& passId : passIds)
-    SceneObject::Create("Claimer_" + passId, holder)->AddComponent<DailyRewardPassAutoClaimer>().passId = passId;
+    SceneObject::Create("Claimer_" + passId, holder)->AddComponent<DailyRewardPassAutoClaimer>().passId =
+        passId;
 }
 
 void BuildProductCards(Widget parent, const LobbyContext&) {
   // Built asleep, so that every card wakes with its button and ids already given.
   World::Current().BuildDormant([parent] {
-  Widget area = Node(parent, "Products");
-  area.Anchor({0, 0}, {1, 1}).rect().SetOffsets({0, kListBottom}, {0, -kListTop});
-  ScrollList list = VerticalList(area, "List", kCardSpacing.y);
-  list.view.Fill(theme::kPadding);
+    Widget area = Node(parent, "Products");
+    area.Anchor({0, 0}, {1, 1}).rect().SetOffsets({0, kListBottom}, {0, -kListTop});
+    ScrollList list = VerticalList(area, "List", kCardSpacing.y);
+    list.view.Fill(theme::kPadding);
 
-  Widget grid = Grid(list.content, "Cards", kCard, kCardSpacing, 2);
-  FitContent(grid, false, true);
-  for (const ProductCardDef& def : ShippedProducts().cards) {
-    if (def.limitedOffer) continue;
-    BindToManagers(ProductCard(grid, def, kCard));
-  }
+    Widget grid = Grid(list.content, "Cards", kCard, kCardSpacing, 2);
+    FitContent(grid, false, true);
+    for (const ProductCardDef& def : ShippedProducts().cards) {
+      if (def.limitedOffer) continue;
+      BindToManagers(ProductCard(grid, def, kCard));
+    }
 
-  // The host store's own list; it holds cards only while the host's test purchases are on.
-  Widget hostCards = Grid(list.content, "HostCards", kCard, kCardSpacing, 2);
-  FitContent(hostCards, false, true);
-  auto& host = hostCards.object().AddComponent<ShopIapUI>();
-  host.contentRoot = &hostCards.rect();
-  host.cardPrefab = &HostCardTemplate();
+    // The host store's own list; it holds cards only while the host's test purchases are on.
+    Widget hostCards = Grid(list.content, "HostCards", kCard, kCardSpacing, 2);
+    FitContent(hostCards, false, true);
+    auto& host = hostCards.object().AddComponent<ShopIapUI>();
+    host.contentRoot = &hostCards.rect();
+    host.cardPrefab = &HostCardTemplate();
   });
 }
 
