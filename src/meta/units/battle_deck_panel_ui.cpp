@@ -24,6 +24,13 @@ OwnedUnitCardView* BindDeckCard(SceneObject& slot, const UnitDef* def) {
   return view;
 }
 
+void ShowSlotIcon(Image* icon, const UnitDef* def) {
+  if (!icon) return;
+  const Sprite* sprite = def && !def->icon.empty() ? FindSprite(def->icon) : nullptr;
+  icon->SetSprite(sprite);
+  icon->SetEnabled(sprite != nullptr);
+}
+
 void BattleDeckSlotUI::Bind(const UnitDatabase* db, const std::string& unitId, int slotIndex) {
   _currentUnitId = unitId;
   _currentIndex = slotIndex;
@@ -31,11 +38,7 @@ void BattleDeckSlotUI::Bind(const UnitDatabase* db, const std::string& unitId, i
   if (SceneObject* empty = emptyRoot.get()) empty->SetActive(unitId.empty());
   const UnitDef* def = db && !unitId.empty() ? db->GetById(unitId) : nullptr;
   BindDeckCard(object(), def);
-  if (Image* icon = iconImage.get()) {
-    const Sprite* sprite = def && !def->icon.empty() ? FindSprite(def->icon) : nullptr;
-    icon->SetSprite(sprite);
-    icon->SetEnabled(sprite != nullptr);
-  }
+  ShowSlotIcon(iconImage.get(), def);
 }
 
 void BattleDeckPanelUI::OnEnable() {

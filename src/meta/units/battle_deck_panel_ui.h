@@ -62,5 +62,7 @@ class BattleDeckPanelUI : public Component {
 // Shows the card view inside a slot for a known unit and binds it as a deck card; hides it
 // otherwise. The view, or null when the slot has none or the unit is unknown.
 OwnedUnitCardView* BindDeckCard(SceneObject& slot, const UnitDef* def);
+// A slot's own icon: the unit's, shown only while there is one.
+void ShowSlotIcon(Image* icon, const UnitDef* def);
 
 }  // namespace keg

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "account/save_manager.h"
-#include "engine/render/sprite_sheet.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
@@ -35,11 +34,7 @@ void DeckReplaceSlotUI::Bind(DeckReplacePopupUI& owner, const UnitDatabase* db, 
     card->onClickOverride = [self = Ref<DeckReplaceSlotUI>(this)] {
       if (self) self->OnClick();
     };
-  if (Image* icon = iconImage.get()) {
-    const Sprite* sprite = def && !def->icon.empty() ? FindSprite(def->icon) : nullptr;
-    icon->SetSprite(sprite);
-    icon->SetEnabled(sprite != nullptr);
-  }
+  ShowSlotIcon(iconImage.get(), def);
   if (Button* b = button.get()) {
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener(*this, &DeckReplaceSlotUI::OnClick);

@@ -15,8 +15,9 @@
 namespace keg {
 namespace {
 
-constexpr std::string_view kAttackGainColor = "#E7F7B8";
-constexpr std::string_view kHealGainColor = "#8EF7B8";
+// The gain small above the value: {0} the gain, {1} the value.
+constexpr std::string_view kAttackGainFormat = "<size=70%><color=#E7F7B8>(+{0})</color></size>\n{1}";
+constexpr std::string_view kHealGainFormat = "<size=70%><color=#8EF7B8>(+{0})</color></size>\n{1}";
 // The heal figure the lobby shows rises this much with each fusion level.
 constexpr float kHealMultPerLevel = 0.3f;
 
@@ -43,9 +44,9 @@ Figures At(UnitStats& stats, int upgradeLevel) {
 
 }  // namespace
 
-std::string StatWithGain(int current, int next, std::string_view gainColor) {
+std::string StatWithGain(int current, int next, std::string_view gainFormat) {
   if (next - current <= 0) return std::to_string(current);
-  return Format("<size=70%><color={0}>(+{1})</color></size>\n{2}", gainColor, next - current, current);
+  return Format(gainFormat, next - current, current);
 }
 
 void UnitPageUnitPanelUI::ApplyStats(const UnitDef* def) {
@@ -66,8 +67,8 @@ void UnitPageUnitPanelUI::ApplyStats(const UnitDef* def) {
   stats.unitIdOverride = def->id;
   const Figures now = At(stats, level);
   const Figures next = atMax ? now : At(stats, level + 1);
-  Put(atkText, StatWithGain(now.damage, next.damage, kAttackGainColor));
-  Put(hpText, StatWithGain(now.maxHp, next.maxHp, kAttackGainColor));
+  Put(atkText, StatWithGain(now.damage, next.damage, kAttackGainFormat));
+  Put(hpText, StatWithGain(now.maxHp, next.maxHp, kAttackGainFormat));
   Put(atkSpeedText, Format("{0:0.##}초", def->baseAttackSpeed));
   float speed = 0;
   Put(moveSpeedText, TryGetMoveSpeed(def, speed) ? Format("{0:0.##}", speed) : "-");
@@ -76,7 +77,7 @@ void UnitPageUnitPanelUI::ApplyStats(const UnitDef* def) {
     const int heal = stats.HealAmount(kHealMultPerLevel);
     stats.SetUpgradeLevelPreview(level + 1);
     const int nextHeal = atMax ? heal : stats.HealAmount(kHealMultPerLevel);
-    Put(healText, StatWithGain(heal, nextHeal, kHealGainColor));
+    Put(healText, StatWithGain(heal, nextHeal, kHealGainFormat));
   } else {
     Put(healText, "-");
   }

@@ -26,7 +26,9 @@ namespace keg {
 namespace {
 
 constexpr float kFailRise = 180;
-constexpr const char* kShortColor = "#FF6B6B";
+// What the player lacks shows red.
+constexpr const char* kShortShardsFormat = "<color=#FF6B6B>{0}/{1}</color>";
+constexpr const char* kShortGoldFormat = "<color=#FF6B6B>{0}</color>";
 
 void Put(const Ref<Label>& label, const std::string& text) {
   if (Label* l = label.get()) l->SetText(text);
@@ -34,10 +36,6 @@ void Put(const Ref<Label>& label, const std::string& text) {
 
 void Show(const Ref<SceneObject>& object, bool on) {
   if (SceneObject* o = object.get()) o->SetActive(on);
-}
-
-std::string Tinted(const std::string& text, bool short_) {
-  return short_ ? Format("<color={0}>{1}</color>", kShortColor, text) : text;
 }
 
 const char* DeployLabel(bool owned, const UnitDef* def, bool inDeck) {
@@ -166,8 +164,9 @@ void UnitPageUnitPanelUI::RefreshUpgradeCostUI(const std::string& /*unitId*/, bo
     return;
   }
   RefreshShardProgressUI(true, false, ownedShards, shardCost);
-  const std::string shardPart = Tinted(Format("{0}/{1}", ownedShards, shardCost), ownedShards < shardCost);
-  const std::string goldPart = Tinted(Format("{0}", goldCost), save->GetGold() < goldCost);
+  const std::string shardPart =
+      Format(ownedShards < shardCost ? kShortShardsFormat : "{0}/{1}", ownedShards, shardCost);
+  const std::string goldPart = Format(save->GetGold() < goldCost ? kShortGoldFormat : "{0}", goldCost);
   texts("조각 " + shardPart + " / 골드 " + goldPart, "조각 " + shardPart, goldPart);
 }
 
