@@ -153,7 +153,7 @@ void DailyShop::RefreshShop() {
       LogWarning("[DailyShop] itemPrefab has no ShopItemCardUI (root or children).");
       continue;
     }
-    card->BindShardItem(entry.unitId, unit.title.empty() ? unit.id : unit.title, FindSprite(unit.icon),
+    card->BindShardItem(entry.unitId, unit.title.empty() ? unit.id : unit.title, unit.icon.empty() ? nullptr : FindSprite(unit.icon),
                         entry.shardAmount, entry.price, CurrencyName(entry.currency), entry.stock != 0,
                         [self = Ref<DailyShop>(this), index, generation = _generation] {
                           if (self && self->_generation == generation) self->OnClickItem(index);
