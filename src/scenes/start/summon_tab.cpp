@@ -30,7 +30,7 @@ constexpr float kAdLineY = 380;
 constexpr float kPriceY = 452;
 constexpr Vec2 kDrawButton{440, theme::kButtonHeight};
 constexpr float kPriceWidth = 400;
-constexpr Vec2 kChoiceWindow{860, 640};
+constexpr Vec2 kChoiceWindow{860, 580};
 constexpr Vec2 kChoiceButton{620, theme::kButtonHeight};
 
 // What one banner gives the manager.
