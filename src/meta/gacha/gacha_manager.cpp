@@ -131,7 +131,8 @@ int GachaManager::GetCurrencyAmount(CurrencyType currency) {
 
 bool GachaManager::TrySpendCurrency(CurrencyType currency, int amount) {
   if (!SaveManager::I) return false;
-  return currency == CurrencyType::Gem ? SaveManager::I->TrySpendGem(amount) : SaveManager::I->TrySpendGold(amount);
+  return currency == CurrencyType::Gem ? SaveManager::I->TrySpendGem(amount)
+                                       : SaveManager::I->TrySpendGold(amount);
 }
 
 bool GachaManager::CanDraw(GachaType type, int count, std::string& reason) {
@@ -158,8 +159,9 @@ std::string GachaManager::GetTodayKey() {
 
 bool GachaManager::IsDailyFreeNormalDrawAvailable() {
   if (!enableDailyFreeNormalDraw) return false;
-  const std::string stored = SaveReady() ? SaveManager::I->GetDailyFreeNormalDrawDate(dailyFreeNormalDrawPrefsKey)
-                                         : Store().GetString(dailyFreeNormalDrawPrefsKey);
+  const std::string stored = SaveReady()
+                                 ? SaveManager::I->GetDailyFreeNormalDrawDate(dailyFreeNormalDrawPrefsKey)
+                                 : Store().GetString(dailyFreeNormalDrawPrefsKey);
   return stored != GetTodayKey();
 }
 
@@ -180,8 +182,9 @@ void GachaManager::MarkDailyFreeNormalDrawUsed() {
 
 bool GachaManager::IsDailyAdPremiumDrawAvailable() {
   if (!enableDailyAdPremiumDraw) return false;
-  const std::string stored = SaveReady() ? SaveManager::I->GetDailyAdPremiumDrawDate(dailyAdPremiumDrawPrefsKey)
-                                         : Store().GetString(dailyAdPremiumDrawPrefsKey);
+  const std::string stored = SaveReady()
+                                 ? SaveManager::I->GetDailyAdPremiumDrawDate(dailyAdPremiumDrawPrefsKey)
+                                 : Store().GetString(dailyAdPremiumDrawPrefsKey);
   return stored != GetTodayKey();
 }
 
@@ -250,8 +253,9 @@ void GachaManager::DrawOnce(GachaType type) {
   if (!CanDraw(type, 1, reason)) return BlockDraw(type, reason, required, "Draw");
   if (!confirmPopup) return ExecuteDrawOnce(type);
   const std::string title = free ? "무료 일반 뽑기" : GetGachaLabel(type) + " 확인";
-  const std::string message = free ? freeNormalDrawConfirmMessage
-                                   : Format("{0} {1}를 사용해 뽑을까요?", GetCurrencyLabel(GetCurrencyType(type)), required);
+  const std::string message =
+      free ? freeNormalDrawConfirmMessage
+           : Format("{0} {1}를 사용해 뽑을까요?", GetCurrencyLabel(GetCurrencyType(type)), required);
   confirmPopup->Open(title, message, [self = Ref<GachaManager>(this), type] {
     if (self) self->ExecuteDrawOnce(type);
   });
@@ -262,11 +266,12 @@ void GachaManager::DrawTen(GachaType type) {
   std::string reason;
   if (!CanDraw(type, kTenDraws, reason)) return BlockDraw(type, reason, required, "DrawTen");
   if (!confirmPopup) return ExecuteDrawTen(type);
-  confirmPopup->Open(GetGachaLabel(type) + " 10연속 확인",
-                     Format("{0} {1}를 사용해 10번 뽑을까요?", GetCurrencyLabel(GetCurrencyType(type)), required),
-                     [self = Ref<GachaManager>(this), type] {
-                       if (self) self->ExecuteDrawTen(type);
-                     });
+  confirmPopup->Open(
+      GetGachaLabel(type) + " 10연속 확인",
+      Format("{0} {1}를 사용해 10번 뽑을까요?", GetCurrencyLabel(GetCurrencyType(type)), required),
+      [self = Ref<GachaManager>(this), type] {
+        if (self) self->ExecuteDrawTen(type);
+      });
 }
 
 void GachaManager::ExecuteDrawOnce(GachaType type) {
@@ -306,8 +311,8 @@ void GachaManager::ExecuteDrawTen(GachaType type) {
     if (!entry) continue;
     const Grant grant = GrantEntry(*entry);
     if (debugLog)
-      LogInfo(Format("[Gacha] {0} ten[{1}] result: {2} (new={3}) shards=+{4} rarity={5} pityCount={6}", type, i,
-                     grant.unitId, grant.isNew, grant.shards, entry->rarity, GetPityCount(type)));
+      LogInfo(Format("[Gacha] {0} ten[{1}] result: {2} (new={3}) shards=+{4} rarity={5} pityCount={6}", type,
+                     i, grant.unitId, grant.isNew, grant.shards, entry->rarity, GetPityCount(type)));
     OnGachaResult.Emit(grant.unitId, grant.shards, grant.isNew);
     results.emplace_back(grant.unitId, grant.shards, grant.isNew);
   }
@@ -319,7 +324,8 @@ bool GachaManager::TutorialWaitsForPremiumDraw() const {
 }
 
 void GachaManager::DrawPremiumOnce() {
-  if ((skipPremiumChoicePopupDuringTutorial && TutorialWaitsForPremiumDraw()) || !IsDailyAdPremiumDrawAvailable())
+  if ((skipPremiumChoicePopupDuringTutorial && TutorialWaitsForPremiumDraw()) ||
+      !IsDailyAdPremiumDrawAvailable())
     return DrawOnce(GachaType::Premium);
   OpenPremiumGachaChoicePopup();
 }
@@ -329,7 +335,8 @@ void GachaManager::OpenPremiumGachaChoicePopup() {
   const bool adAvailable = IsDailyAdPremiumDrawAvailable();
   Ref<GachaManager> self(this);
   premiumGachaChoicePopup->Open(
-      premiumGachaChoiceTitle, premiumGachaChoiceMessage, Format(premiumGemButtonTextFormat, std::max(premiumCostGem, 0)),
+      premiumGachaChoiceTitle, premiumGachaChoiceMessage,
+      Format(premiumGemButtonTextFormat, std::max(premiumCostGem, 0)),
       adAvailable ? premiumAdButtonTextAvailable : premiumAdButtonTextUsed, adAvailable,
       [self] {
         if (self) self->DrawOnce(GachaType::Premium);
@@ -450,12 +457,14 @@ std::string GachaManager::GetNormalDrawCostText() const {
 
 void GachaManager::UpdateDailyFreeNormalDrawText() {
   if (!dailyFreeNormalDrawText) return;
-  SetText(dailyFreeNormalDrawText, IsDailyFreeNormalDrawAvailable() ? freeAvailableText : GetNormalDrawCostText());
+  SetText(dailyFreeNormalDrawText,
+          IsDailyFreeNormalDrawAvailable() ? freeAvailableText : GetNormalDrawCostText());
 }
 
 void GachaManager::UpdateDailyAdPremiumDrawText() {
   if (!dailyAdPremiumDrawText) return;
-  SetText(dailyAdPremiumDrawText, IsDailyAdPremiumDrawAvailable() ? adPremiumAvailableText : adPremiumUsedText);
+  SetText(dailyAdPremiumDrawText,
+          IsDailyAdPremiumDrawAvailable() ? adPremiumAvailableText : adPremiumUsedText);
 }
 
 void GachaManager::ShowNotEnoughCurrencyText(GachaType type, int requiredCost) {
@@ -474,7 +483,8 @@ void GachaManager::ShowFloatingMessage(const std::string& message) {
 RewardResultCanvasUI* GachaManager::EnsureRewardResultCanvas() {
   if (!rewardResultCanvas) {
     RewardResultCanvasUI* own = object().GetComponent<RewardResultCanvasUI>();
-    rewardResultCanvas = Ref<RewardResultCanvasUI>(own ? own : &object().AddComponent<RewardResultCanvasUI>());
+    rewardResultCanvas =
+        Ref<RewardResultCanvasUI>(own ? own : &object().AddComponent<RewardResultCanvasUI>());
   }
   rewardResultCanvas->Configure(resultPanelRoot.get(), resultCardListRoot.get(), juice.get(), popTarget.get(),
                                 popOnShow);
@@ -490,7 +500,8 @@ void GachaManager::BindRewardResultCanvasEvents() {
 }
 
 void GachaManager::UnbindRewardResultCanvasEvents() {
-  if (_boundCanvas) _boundCanvas->OnResultPanelClosed.Disconnect(*this, &GachaManager::HandleRewardResultPanelClosed);
+  if (_boundCanvas)
+    _boundCanvas->OnResultPanelClosed.Disconnect(*this, &GachaManager::HandleRewardResultPanelClosed);
   _boundCanvas = nullptr;
 }
 

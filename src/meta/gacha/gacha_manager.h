@@ -177,7 +177,9 @@ class GachaManager : public Component {
   // One pick with the legend guarantee; moves and stores the kind's pity count. Nothing when the
   // catalogue has nothing to draw.
   std::optional<GachaEntry> PickFromUnitDatabaseWithLegendPity(GachaType type);
-  std::optional<GachaEntry> PickWithLegendPity(GachaType type) { return PickFromUnitDatabaseWithLegendPity(type); }
+  std::optional<GachaEntry> PickWithLegendPity(GachaType type) {
+    return PickFromUnitDatabaseWithLegendPity(type);
+  }
   std::vector<GachaEntry> BuildDatabasePreviewCandidates(GachaType type);
   std::vector<GachaEntry> BuildCandidates(GachaType type) { return BuildDatabasePreviewCandidates(type); }
   std::vector<GachaEntry> BuildShopCandidates() { return BuildDatabasePreviewCandidates(GachaType::Normal); }

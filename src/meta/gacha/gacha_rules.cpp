@@ -85,7 +85,8 @@ std::vector<GachaEntry> BuildGachaCandidates(const UnitDatabase* catalogue, cons
     if (unit.id.empty()) continue;
     const RarityRate* row = FindRarityRate(rates, unit.su);
     if (!row || row->weight <= 0) continue;
-    entries.push_back({unit.id, row->weight, ToGachaRarity(unit.su), row->shardsMin, row->shardsMax, unit.title});
+    entries.push_back(
+        {unit.id, row->weight, ToGachaRarity(unit.su), row->shardsMin, row->shardsMax, unit.title});
   }
   return entries;
 }

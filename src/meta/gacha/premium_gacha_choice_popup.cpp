@@ -65,7 +65,8 @@ void PremiumGachaChoicePopup::Open(std::string title, std::string message, std::
   SetText(adButtonText, std::move(adText));
   if (adButton) adButton->SetInteractable(adInteractable);
   if (!object().activeInHierarchy()) {
-    LogWarning("[PremiumGachaChoicePopup] its object is inactive: keep it on and switch only the child panel.");
+    LogWarning(
+        "[PremiumGachaChoicePopup] its object is inactive: keep it on and switch only the child panel.");
     return;
   }
   (root ? *root : object()).SetActive(true);

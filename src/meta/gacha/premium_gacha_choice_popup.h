@@ -22,7 +22,7 @@ class UIJuice;
 class PremiumGachaChoicePopup : public Component {
  public:
   Ref<SceneObject> root;
-  Ref<UIJuice> juice;          // one on this object or a parent when empty
+  Ref<UIJuice> juice;            // one on this object or a parent when empty
   Ref<RectTransform> popTarget;  // the root's rectangle when empty
   bool popOnOpen = true;
   Ref<Label> titleText;

@@ -92,7 +92,9 @@ void DailyShop::EnsureDailyReroll() {
   const std::string today = TodayKey();
   const std::string saved = Store().GetString(KEY_DAILY_RESET_DATE);
   if (saved == today && !_entries.empty()) return;
-  if (log) LogInfo(Format("[DailyShop] Daily Reroll (saved={0}, today={1}, entries={2})", saved, today, _entries.size()));
+  if (log)
+    LogInfo(Format("[DailyShop] Daily Reroll (saved={0}, today={1}, entries={2})", saved, today,
+                   _entries.size()));
   RerollShopEntries();
   SaveEntries();
   SetTodayLock();
@@ -120,7 +122,9 @@ void DailyShop::FillEntries(const ShopPools& pools) {
   ++_generation;
   bool enough = AddShopPicks(_entries, pools.legend, kLegendSlots, *unitDatabase, roll, GameRandom());
   enough = AddShopPicks(_entries, pools.hero, kHeroSlots, *unitDatabase, roll, GameRandom()) && enough;
-  enough = AddShopPicks(_entries, pools.normalAndRare, kNormalAndRareSlots, *unitDatabase, roll, GameRandom()) && enough;
+  enough =
+      AddShopPicks(_entries, pools.normalAndRare, kNormalAndRareSlots, *unitDatabase, roll, GameRandom()) &&
+      enough;
   if (!enough && log) LogWarning("[DailyShop] Not enough candidates in pool for fixed rarity pick.");
   if (log)
     LogInfo(Format("[DailyShop] Rerolled fixed rarity => entries={0} ", _entries.size()) +
@@ -153,8 +157,9 @@ void DailyShop::RefreshShop() {
       LogWarning("[DailyShop] itemPrefab has no ShopItemCardUI (root or children).");
       continue;
     }
-    card->BindShardItem(entry.unitId, unit.title.empty() ? unit.id : unit.title, unit.icon.empty() ? nullptr : FindSprite(unit.icon),
-                        entry.shardAmount, entry.price, CurrencyName(entry.currency), entry.stock != 0,
+    card->BindShardItem(entry.unitId, unit.title.empty() ? unit.id : unit.title,
+                        unit.icon.empty() ? nullptr : FindSprite(unit.icon), entry.shardAmount, entry.price,
+                        CurrencyName(entry.currency), entry.stock != 0,
                         [self = Ref<DailyShop>(this), index, generation = _generation] {
                           if (self && self->_generation == generation) self->OnClickItem(index);
                         });
@@ -170,9 +175,10 @@ void DailyShop::OnClickItem(size_t index) {
   if (!unit || entry.stock == 0) return;
   if (!confirmPopup) return TryBuyConfirmed(index);
   const std::string name = unit->title.empty() ? unit->id : unit->title;
-  confirmPopup->Open("구매 확인", name + "를 구매할까요?", [self = Ref<DailyShop>(this), index, generation = _generation] {
-    if (self && self->_generation == generation) self->TryBuyConfirmed(index);
-  });
+  confirmPopup->Open("구매 확인", name + "를 구매할까요?",
+                     [self = Ref<DailyShop>(this), index, generation = _generation] {
+                       if (self && self->_generation == generation) self->TryBuyConfirmed(index);
+                     });
 }
 
 void DailyShop::TryBuyConfirmed(size_t index) {
@@ -201,7 +207,8 @@ void DailyShop::ShowInsufficient(CurrencyType currency) {
   // there: put it back first.
   if (_insufficientCo.running()) {
     StopRoutine(_insufficientCo);
-    if (_insufficientStart) insufficientText->object().GetComponent<RectTransform>()->SetAnchoredPosition(*_insufficientStart);
+    if (_insufficientStart)
+      insufficientText->object().GetComponent<RectTransform>()->SetAnchoredPosition(*_insufficientStart);
   }
   _insufficientCo = StartRoutine(CoInsufficient());
 }
@@ -296,15 +303,18 @@ void DailyShop::TryBuyGoldPack(const GemToGoldPack& pack) {
 }
 
 void DailyShop::DoBuyGoldPack(const GemToGoldPack& pack) {
-  if (!SaveManager::I || !SaveManager::I->TrySpendGem(pack.gemCost)) return ShowInsufficient(CurrencyType::Gem);
+  if (!SaveManager::I || !SaveManager::I->TrySpendGem(pack.gemCost))
+    return ShowInsufficient(CurrencyType::Gem);
   SendGoldPackToMailbox(pack);
-  if (log) LogInfo(Format("[DailyShop] Gem->Gold purchased: gem-{0}, gold mail+{1}", pack.gemCost, pack.goldReward));
+  if (log)
+    LogInfo(Format("[DailyShop] Gem->Gold purchased: gem-{0}, gold mail+{1}", pack.gemCost, pack.goldReward));
 }
 
 void DailyShop::SendGoldPackToMailbox(const GemToGoldPack& pack) {
   if (pack.goldReward <= 0) return;
   RewardMailData mail;
-  mail.mailId = Format("gold_pack_mail_{0}_{1}_{2}", pack.gemCost, pack.goldReward, GameWallClock().UtcNowTicks());
+  mail.mailId =
+      Format("gold_pack_mail_{0}_{1}_{2}", pack.gemCost, pack.goldReward, GameWallClock().UtcNowTicks());
   mail.title = Trim(pack.title).empty() ? "골드 구매 보상" : pack.title + " 구매 보상";
   mail.enabledMail = true;
   mail.expiresInDays = std::max(goldPackMailExpiresInDays, 0);

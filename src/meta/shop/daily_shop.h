@@ -43,9 +43,9 @@ class DailyShop : public Component {
 
   Ref<GachaManager> gachaManager;
   std::shared_ptr<const UnitDatabase> unitDatabase;
-  Ref<RectTransform> contentRoot;           // the cards' layout parent
-  const Template* itemPrefab = nullptr;     // carries a ShopItemCardUI at its root or below
-  Ref<ConfirmPopup> confirmPopup;           // optional: without it, buys happen at once
+  Ref<RectTransform> contentRoot;        // the cards' layout parent
+  const Template* itemPrefab = nullptr;  // carries a ShopItemCardUI at its root or below
+  Ref<ConfirmPopup> confirmPopup;        // optional: without it, buys happen at once
 
   int rerollCostGold = 1000;
   bool rerollKeepsTodayLock = true;

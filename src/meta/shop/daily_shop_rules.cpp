@@ -38,7 +38,8 @@ ShopPools SplitShopPools(const std::vector<GachaEntry>& candidates, const UnitDa
   return pools;
 }
 
-const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool useWeightedPick, Random& random) {
+const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool useWeightedPick,
+                                    Random& random) {
   if (pool.empty()) return nullptr;
   if (!useWeightedPick) return &pool[random.Below(static_cast<int>(pool.size()))];
   int total = 0;
@@ -52,10 +53,11 @@ const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool us
   return nullptr;
 }
 
-ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue, const ShopRollSettings& settings,
-                        Random& random) {
-  const int shards = settings.useGachaShardRange ? RollShardCount(pick.shardsMin, pick.shardsMax, random)
-                                                 : settings.shardMin + random.Below(settings.shardMax - settings.shardMin + 1);
+ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue,
+                        const ShopRollSettings& settings, Random& random) {
+  const int shards = settings.useGachaShardRange
+                         ? RollShardCount(pick.shardsMin, pick.shardsMax, random)
+                         : settings.shardMin + random.Below(settings.shardMax - settings.shardMin + 1);
   const UnitDef* unit = catalogue.GetById(pick.unitId);
   const PricePerShard& prices = settings.pricePerShard;
   ShopCurrency currency = ShopCurrency::Gold;
@@ -88,7 +90,8 @@ std::string ShopEntrySignature(const std::vector<ShopEntry>& entries) {
   std::string signature;
   for (const ShopEntry& entry : entries) {
     if (!signature.empty()) signature += " | ";
-    signature += Format("{0}:{1}:{2}:{3}:{4}", entry.unitId, entry.shardAmount, entry.price, entry.currency, entry.stock);
+    signature += Format("{0}:{1}:{2}:{3}:{4}", entry.unitId, entry.shardAmount, entry.price, entry.currency,
+                        entry.stock);
   }
   return signature;
 }

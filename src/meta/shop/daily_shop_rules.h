@@ -69,9 +69,10 @@ struct ShopPools {
 ShopPools SplitShopPools(const std::vector<GachaEntry>& candidates, const UnitDatabase& catalogue,
                          bool useWeightedPick);
 // One candidate, or null when the weights add up to nothing.
-const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool useWeightedPick, Random& random);
-ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue, const ShopRollSettings& settings,
-                        Random& random);
+const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool useWeightedPick,
+                                    Random& random);
+ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue,
+                        const ShopRollSettings& settings, Random& random);
 // Appends up to `count` picks; false when the pool ran out first.
 bool AddShopPicks(std::vector<ShopEntry>& entries, std::vector<GachaEntry> pool, int count,
                   const UnitDatabase& catalogue, const ShopRollSettings& settings, Random& random);

@@ -8,8 +8,9 @@
 
 namespace keg {
 
-void ShopItemCardUI::BindShardItem(const std::string& /*unitId*/, const std::string& title, const Sprite* icon,
-                                   int shardAmount, int price, const std::string& currency, bool interactable,
+void ShopItemCardUI::BindShardItem(const std::string& /*unitId*/, const std::string& title,
+                                   const Sprite* icon, int shardAmount, int price,
+                                   const std::string& currency, bool interactable,
                                    std::function<void()> onClickBuy) {
   if (iconImage) {
     iconImage->SetSprite(icon);

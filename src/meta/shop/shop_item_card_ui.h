@@ -34,7 +34,8 @@ class ShopItemCardUI : public Component {
 
   // `currency` is "Gold" or "Gem", in any case. The unit id is not shown.
   void BindShardItem(const std::string& unitId, const std::string& title, const Sprite* icon, int shardAmount,
-                     int price, const std::string& currency, bool interactable, std::function<void()> onClickBuy);
+                     int price, const std::string& currency, bool interactable,
+                     std::function<void()> onClickBuy);
   void ShowRarity(UnitRare rarity);
 
  private:

@@ -28,7 +28,7 @@ class ShopTabBarUI : public Component {
     Ref<SceneObject> selectedObject;
     Ref<SceneObject> normalObject;
     Ref<SceneObject> contentRoot;  // the page the tab shows
-    ListenerId clickAction = 0;     // the listener the bar added
+    ListenerId clickAction = 0;    // the listener the bar added
   };
 
   std::vector<Tab> tabs;

@@ -2,13 +2,13 @@
 
 #include "battle/units/unit_def.h"
 #include "engine/scene/template.h"
-#include "ui/confirm_popup.h"
 #include "meta/gacha/gacha_manager.h"
 #include "meta/shop/daily_shop.h"
 #include "meta/shop/shop_item_card_ui.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/shop_tabs.h"
+#include "ui/confirm_popup.h"
 
 namespace keg {
 namespace {

@@ -2,16 +2,16 @@
 
 #include "battle/units/unit_def.h"
 #include "engine/scene/world.h"
-#include "meta/rewards/reward_result_canvas_ui.h"
-#include "ui/confirm_popup.h"
-#include "ui/floating_text_ui.h"
 #include "meta/gacha/gacha_manager.h"
 #include "meta/gacha/premium_gacha_choice_popup.h"
+#include "meta/rewards/reward_result_canvas_ui.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/start/shop_tabs.h"
+#include "ui/confirm_popup.h"
+#include "ui/floating_text_ui.h"
 #include "ui/ui_juice.h"
 
 namespace keg {
@@ -54,13 +54,14 @@ void BannerArt(Widget banner, const std::array<const char*, 3>& units) {
   Icon(art, "Front", units[2], {260, 260}).At(kArt.x / 2, 170);
 }
 
-BannerParts Banner(Widget tab, const char* name, const char* title, float top, const std::array<const char*, 3>& units,
-                   const char* currencyIcon, Tone tone) {
+BannerParts Banner(Widget tab, const char* name, const char* title, float top,
+                   const std::array<const char*, 3>& units, const char* currencyIcon, Tone tone) {
   Widget banner = Panel(tab, name, PanelLook::Wood).Size(kBanner).At(540, top + kBanner.y / 2);
   TitleRibbon(banner, title, 520);
   BannerArt(banner, units);
 
-  Widget rateCard = Panel(banner, "Rates").Size(kRates).At(kBanner.x - 40 - kRates.x / 2, kRatesTop + kRates.y / 2);
+  Widget rateCard =
+      Panel(banner, "Rates").Size(kRates).At(kBanner.x - 40 - kRates.x / 2, kRatesTop + kRates.y / 2);
   Label& rates = Text(rateCard, "Text", "", theme::kSmall, TextLook::OnPanel);
   Widget(rates.object()).Fill(16);
   Centred(rates);
@@ -93,7 +94,9 @@ PremiumGachaChoicePopup& BuildChoicePopup(Widget popups) {
   auto& popup = holder.object().AddComponent<PremiumGachaChoicePopup>();
   Modal& modal = LobbyModal(holder, "PremiumChoice", "고급 뽑기", kChoiceWindow, [&popup] { popup.Close(); });
   Label& message = Centred(Text(modal.body(), "Message", "", theme::kBody, TextLook::OnPanel));
-  Widget(message.object()).Size({kChoiceWindow.x - 120, 100}).At(kChoiceWindow.x / 2 - 2 * theme::kPadding, 70);
+  Widget(message.object())
+      .Size({kChoiceWindow.x - 120, 100})
+      .At(kChoiceWindow.x / 2 - 2 * theme::kPadding, 70);
   ThemedButton& gem = ActionButton(modal.body(), "Gem", "", Tone::Purple, kChoiceButton);
   Widget(gem.object()).At(kChoiceWindow.x / 2 - 2 * theme::kPadding, 230);
   ThemedButton& ad = ActionButton(modal.body(), "Ad", "", Tone::Green, kChoiceButton);
@@ -116,8 +119,8 @@ PremiumGachaChoicePopup& BuildChoicePopup(Widget popups) {
 }  // namespace
 
 GachaManager& BuildSummonTab(Widget tab, Widget holder, const LobbyContext& lobby, ConfirmPopup* confirm) {
-  BannerParts normal = Banner(tab, "NormalSummon", "일반 뽑기", 0, {"units/archer/icon", "units/Shaman/icon",
-                                                                   "units/NormalViking/icon"},
+  BannerParts normal = Banner(tab, "NormalSummon", "일반 뽑기", 0,
+                              {"units/archer/icon", "units/Shaman/icon", "units/NormalViking/icon"},
                               "ui/icons/coin", Tone::Gold);
   BannerParts premium = Banner(tab, "PremiumSummon", "고급 뽑기", kBanner.y + kBannerGap,
                                {"units/Berserker/icon", "units/Valkyrie/icon", "units/DrunkenLord/icon"},

@@ -55,7 +55,8 @@ class GachaTest : public AdsTest {
       made->confirmPopup = Ref<ConfirmPopup>(popup.popup);
       made->floatingTextUI = Ref<FloatingTextUI>(toast.object().parent()->GetComponent<FloatingTextUI>());
       const auto label = [&](const char* name) { return &UiNode(name, &holder).AddComponent<Label>(); };
-      labels = {label("Free"), label("Ad"), label("Pity"), label("PremiumPity"), label("Rates"), label("PremiumRates")};
+      labels = {label("Free"),        label("Ad"),    label("Pity"),
+                label("PremiumPity"), label("Rates"), label("PremiumRates")};
       made->dailyFreeNormalDrawText = labels.free;
       made->dailyAdPremiumDrawText = labels.ad;
       made->pityText = labels.pity;

@@ -32,14 +32,17 @@ TEST(GachaRules, RateTextsCountOnlyRaritiesTheCatalogueCanGive) {
   const auto noLegend = Catalogue({CatalogueUnit("n", UnitRare::normal), CatalogueUnit("r", UnitRare::rare),
                                    CatalogueUnit("h", UnitRare::hero)});
   const std::string format = "{0}/{1}/{2}/{3}";
-  EXPECT_EQ(RarityProbabilityText(AvailableRarityWeights(DefaultNormalRates(), FullCatalogue().get()), format, 1),
-            "70.0/20.0/8.0/2.0");
+  EXPECT_EQ(
+      RarityProbabilityText(AvailableRarityWeights(DefaultNormalRates(), FullCatalogue().get()), format, 1),
+      "70.0/20.0/8.0/2.0");
   EXPECT_EQ(RarityProbabilityText(AvailableRarityWeights(DefaultNormalRates(), noLegend.get()), format, 1),
             "71.4/20.4/8.2/0.0");
-  EXPECT_EQ(RarityProbabilityText(AvailableRarityWeights(DefaultPremiumRates(), FullCatalogue().get()), format, 0),
-            "50/30/15/5");
-  EXPECT_EQ(RarityProbabilityText(AvailableRarityWeights(DefaultNormalRates(), Catalogue({}).get()), format, 1),
-            "후보 없음");
+  EXPECT_EQ(
+      RarityProbabilityText(AvailableRarityWeights(DefaultPremiumRates(), FullCatalogue().get()), format, 0),
+      "50/30/15/5");
+  EXPECT_EQ(
+      RarityProbabilityText(AvailableRarityWeights(DefaultNormalRates(), Catalogue({}).get()), format, 1),
+      "후보 없음");
 }
 
 TEST_F(GachaTest, TheDaysFirstNormalDrawIsFreeThenItCostsAndAShortageChangesNothing) {
@@ -172,7 +175,8 @@ TEST_F(GachaTest, ThePremiumSingleDrawOffersTheAdOnceADayElseAsksForGems) {
     choice->adButton = Ref<Button>(&UiNode("Ad", choice->root.get()).AddComponent<Button>());
     choice->gemButtonText = Ref<Label>(&UiNode("GemText", choice->root.get()).AddComponent<Label>());
   });
-  GachaManager& gacha = MakeGacha(FullCatalogue(), [&](GachaManager& g) { g.premiumGachaChoicePopup = choice; });
+  GachaManager& gacha =
+      MakeGacha(FullCatalogue(), [&](GachaManager& g) { g.premiumGachaChoicePopup = choice; });
   EXPECT_EQ(labels.ad->text(), "광고 보고 고급 뽑기 1회");
 
   gacha.DrawPremiumOnce();
@@ -242,7 +246,8 @@ TEST_F(GachaTest, DuringTheTutorialStepThePremiumDrawSkipsTheChoiceAndClosingRai
     choice = &holder.AddComponent<PremiumGachaChoicePopup>();
     choice->root = Ref<SceneObject>(&UiNode("Panel", &holder));
   });
-  GachaManager& gacha = MakeGacha(FullCatalogue(), [&](GachaManager& g) { g.premiumGachaChoicePopup = choice; });
+  GachaManager& gacha =
+      MakeGacha(FullCatalogue(), [&](GachaManager& g) { g.premiumGachaChoicePopup = choice; });
 
   gacha.DrawPremiumOnce();
   EXPECT_FALSE(choice->isOpen());

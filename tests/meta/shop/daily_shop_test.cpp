@@ -87,9 +87,10 @@ TEST_F(DailyShopTest, ANewDayShowsSixCardsBySlotAndARelaunchShowsTheSameOnes) {
   EXPECT_EQ(shelf[4].substr(0, 1) + shelf[4].substr(shelf[4].size() - 4), "hgold");
   EXPECT_EQ(shelf[5].substr(0, 1) + shelf[5].substr(shelf[5].size() - 3), "lgem");
   // Normal before rare, and by id within each.
-  EXPECT_TRUE(std::is_sorted(shelf.begin(), shelf.begin() + 4, [](const std::string& a, const std::string& b) {
-    return (a[0] == 'n') != (b[0] == 'n') ? a[0] == 'n' : a < b;
-  }));
+  EXPECT_TRUE(
+      std::is_sorted(shelf.begin(), shelf.begin() + 4, [](const std::string& a, const std::string& b) {
+        return (a[0] == 'n') != (b[0] == 'n') ? a[0] == 'n' : a < b;
+      }));
   const ShopEntry& legend = rolled[0];  // rolled first, shown last
   EXPECT_EQ(legend.currency, ShopCurrency::Gem);
   EXPECT_EQ(legend.price, legend.shardAmount * 5);
@@ -114,9 +115,9 @@ TEST_F(DailyShopTest, ANewDayShowsSixCardsBySlotAndARelaunchShowsTheSameOnes) {
 
 TEST_F(DailyShopTest, SmallPoolsGiveFewerOffersAndDuplicatesFillSlotsWhenAllowed) {
   MakeLoadedStore(PlayerWith(0, 0));
-  const auto small = Catalogue({CatalogueUnit("solo_legend", UnitRare::legend), CatalogueUnit("n1", UnitRare::normal),
-                                CatalogueUnit("n2", UnitRare::normal), CatalogueUnit("r1", UnitRare::rare),
-                                CatalogueUnit("r2", UnitRare::rare)});
+  const auto small = Catalogue({CatalogueUnit("solo_legend", UnitRare::legend),
+                                CatalogueUnit("n1", UnitRare::normal), CatalogueUnit("n2", UnitRare::normal),
+                                CatalogueUnit("r1", UnitRare::rare), CatalogueUnit("r2", UnitRare::rare)});
   CapturedLog log;
   DailyShop& shop = MakeShop(small);
   EXPECT_EQ(shop.entries().size(), 5u);
@@ -239,7 +240,8 @@ TEST_F(DailyShopTest, AGoldPackSpendsGemsAndSendsItsGoldByMail) {
 
 TEST_F(DailyShopTest, ADamagedStoredListIsRolledAgain) {
   MakeLoadedStore(PlayerWith(0, 0));
-  for (const char* damaged : {"{\"entries\":[{\"unitId\":", "[1,2]", "{\"entries\":[{\"unitId\":7,\"stock\":\"x\"}]}"}) {
+  for (const char* damaged :
+       {"{\"entries\":[{\"unitId\":", "[1,2]", "{\"entries\":[{\"unitId\":7,\"stock\":\"x\"}]}"}) {
     storage.SetString("SHOP_ENTRIES_JSON", damaged);
     storage.SetString("DAILY_RESET_DATE_SHOP", "20270301");
     DailyShop& shop = MakeShop();
