@@ -46,6 +46,18 @@ void SetText(const Ref<Label>& label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
 
+// A daily draw's last day: in the save while it is held, else on the device under its key.
+std::string ReadDrawDay(std::string (SaveManager::*read)(std::string_view), const std::string& prefsKey) {
+  return SaveReady() ? (SaveManager::I.get()->*read)(prefsKey) : Store().GetString(prefsKey);
+}
+
+void WriteDrawDay(void (SaveManager::*write)(std::string_view), const std::string& prefsKey) {
+  const std::string today = GachaManager::GetTodayKey();
+  if (SaveReady()) return (SaveManager::I.get()->*write)(today);
+  Store().SetString(prefsKey, today);
+  Store().Save();
+}
+
 }  // namespace
 
 void GachaManager::Awake() {
@@ -158,11 +170,8 @@ std::string GachaManager::GetTodayKey() {
 }
 
 bool GachaManager::IsDailyFreeNormalDrawAvailable() {
-  if (!enableDailyFreeNormalDraw) return false;
-  const std::string stored = SaveReady()
-                                 ? SaveManager::I->GetDailyFreeNormalDrawDate(dailyFreeNormalDrawPrefsKey)
-                                 : Store().GetString(dailyFreeNormalDrawPrefsKey);
-  return stored != GetTodayKey();
+  return enableDailyFreeNormalDraw &&
+         ReadDrawDay(&SaveManager::GetDailyFreeNormalDrawDate, dailyFreeNormalDrawPrefsKey) != GetTodayKey();
 }
 
 bool GachaManager::ShouldUseFreeDraw(GachaType type, int count) {
@@ -170,32 +179,17 @@ bool GachaManager::ShouldUseFreeDraw(GachaType type, int count) {
 }
 
 void GachaManager::MarkDailyFreeNormalDrawUsed() {
-  const std::string today = GetTodayKey();
-  if (SaveReady()) {
-    SaveManager::I->SetDailyFreeNormalDrawDate(today);
-  } else {
-    Store().SetString(dailyFreeNormalDrawPrefsKey, today);
-    Store().Save();
-  }
+  WriteDrawDay(&SaveManager::SetDailyFreeNormalDrawDate, dailyFreeNormalDrawPrefsKey);
   UpdateDailyFreeNormalDrawText();
 }
 
 bool GachaManager::IsDailyAdPremiumDrawAvailable() {
-  if (!enableDailyAdPremiumDraw) return false;
-  const std::string stored = SaveReady()
-                                 ? SaveManager::I->GetDailyAdPremiumDrawDate(dailyAdPremiumDrawPrefsKey)
-                                 : Store().GetString(dailyAdPremiumDrawPrefsKey);
-  return stored != GetTodayKey();
+  return enableDailyAdPremiumDraw &&
+         ReadDrawDay(&SaveManager::GetDailyAdPremiumDrawDate, dailyAdPremiumDrawPrefsKey) != GetTodayKey();
 }
 
 void GachaManager::MarkDailyAdPremiumDrawUsed() {
-  const std::string today = GetTodayKey();
-  if (SaveReady()) {
-    SaveManager::I->SetDailyAdPremiumDrawDate(today);
-  } else {
-    Store().SetString(dailyAdPremiumDrawPrefsKey, today);
-    Store().Save();
-  }
+  WriteDrawDay(&SaveManager::SetDailyAdPremiumDrawDate, dailyAdPremiumDrawPrefsKey);
   UpdateDailyAdPremiumDrawText();
 }
 
@@ -206,13 +200,13 @@ std::optional<GachaManager::GachaEntry> GachaManager::PickFromUnitDatabaseWithLe
 
   UnitRare rarity = UnitRare::legend;
   const bool guaranteed = LegendGuaranteeDue(IsLegendPityEnabled(type), count, GetPityEveryN(type)) &&
-                          HasCatalogueUnits(catalogue, UnitRare::legend);
-  if (!guaranteed) rarity = RollRarityFromRates(rates, catalogue, GameRandom());
-  if (!HasCatalogueUnits(catalogue, rarity)) {
-    rarity = FirstAvailableRarity(rates, catalogue);
-    if (!HasCatalogueUnits(catalogue, rarity)) return std::nullopt;
+                          HasDatabaseCandidates(catalogue, UnitRare::legend);
+  if (!guaranteed) rarity = PickRarityFromRates(rates, catalogue, GameRandom());
+  if (!HasDatabaseCandidates(catalogue, rarity)) {
+    rarity = PickAvailableRarityFromRates(rates, catalogue);
+    if (!HasDatabaseCandidates(catalogue, rarity)) return std::nullopt;
   }
-  const UnitDef* unit = PickUnitOfRarity(catalogue, rarity, GameRandom());
+  const UnitDef* unit = PickRandomUnitByRarity(catalogue, rarity, GameRandom());
   if (!unit) return std::nullopt;
 
   GachaEntry entry{unit->id, 1, ToGachaRarity(rarity), 1, 1, unit->title};
@@ -230,27 +224,28 @@ std::optional<GachaManager::GachaEntry> GachaManager::PickFromUnitDatabaseWithLe
 GachaManager::Grant GachaManager::GrantEntry(const GachaEntry& entry) {
   SaveManager& save = *SaveManager::I;
   const bool had = save.HasUnit(entry.unitId);
-  const int shards = RollShardCount(entry.shardsMin, entry.shardsMax, GameRandom());
+  const int shards = RollShards(entry.shardsMin, entry.shardsMax, GameRandom());
   if (!had) save.AddUnit(entry.unitId);
   if (shards > 0) save.AddShards(entry.unitId, shards);
   return {entry.unitId, shards, !had};
 }
 
-void GachaManager::BlockDraw(GachaType type, const std::string& reason, int required, std::string_view what) {
+void GachaManager::BlockDraw(GachaType type, const std::string& reason, int required,
+                             std::string_view logPrefix) {
   if (reason == kNotEnoughCurrency) {
     OnNotEnoughGold.Emit();
     ShowNotEnoughCurrencyText(type, required);
   } else {
     OnNoCandidates.Emit();
   }
-  if (debugLog) LogInfo(Format("[Gacha] {0} blocked: {1}", what, reason));
+  if (debugLog) LogInfo(std::string(logPrefix) + reason);
 }
 
 void GachaManager::DrawOnce(GachaType type) {
   const bool free = ShouldUseFreeDraw(type, 1);
   const int required = free ? 0 : GetDrawCost(type, 1);
   std::string reason;
-  if (!CanDraw(type, 1, reason)) return BlockDraw(type, reason, required, "Draw");
+  if (!CanDraw(type, 1, reason)) return BlockDraw(type, reason, required, "[Gacha] Draw blocked: ");
   if (!confirmPopup) return ExecuteDrawOnce(type);
   const std::string title = free ? "무료 일반 뽑기" : GetGachaLabel(type) + " 확인";
   const std::string message =
@@ -264,7 +259,8 @@ void GachaManager::DrawOnce(GachaType type) {
 void GachaManager::DrawTen(GachaType type) {
   const int required = GetDrawCost(type, kTenDraws);
   std::string reason;
-  if (!CanDraw(type, kTenDraws, reason)) return BlockDraw(type, reason, required, "DrawTen");
+  if (!CanDraw(type, kTenDraws, reason))
+    return BlockDraw(type, reason, required, "[Gacha] DrawTen blocked: ");
   if (!confirmPopup) return ExecuteDrawTen(type);
   confirmPopup->Open(
       GetGachaLabel(type) + " 10연속 확인",

@@ -232,7 +232,7 @@ class GachaManager : public Component {
   void RefreshTexts();
   void BindRewardResultCanvasEvents();
   void UnbindRewardResultCanvasEvents();
-  void BlockDraw(GachaType type, const std::string& reason, int required, std::string_view what);
+  void BlockDraw(GachaType type, const std::string& reason, int required, std::string_view logPrefix);
   bool TutorialWaitsForPremiumDraw() const;
   Routine CoRefreshWhenSaveLoads();
 

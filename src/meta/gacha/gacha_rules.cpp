@@ -15,7 +15,7 @@ constexpr float kTenDrawDiscount = 0.9f;
 constexpr std::array kRarities = {UnitRare::normal, UnitRare::rare, UnitRare::hero, UnitRare::legend};
 
 bool Eligible(const RarityRate& row, const UnitDatabase* catalogue) {
-  return row.weight > 0 && HasCatalogueUnits(catalogue, row.rarity);
+  return row.weight > 0 && HasDatabaseCandidates(catalogue, row.rarity);
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ const RarityRate* FindRarityRate(const RarityRates& rates, UnitRare rarity) {
   return nullptr;
 }
 
-bool HasCatalogueUnits(const UnitDatabase* catalogue, UnitRare rarity) {
+bool HasDatabaseCandidates(const UnitDatabase* catalogue, UnitRare rarity) {
   if (!catalogue) return false;
   return std::ranges::any_of(catalogue->units,
                              [&](const UnitDef& unit) { return unit.su == rarity && !unit.id.empty(); });
@@ -91,27 +91,27 @@ std::vector<GachaEntry> BuildGachaCandidates(const UnitDatabase* catalogue, cons
   return entries;
 }
 
-UnitRare FirstAvailableRarity(const RarityRates& rates, const UnitDatabase* catalogue) {
+UnitRare PickAvailableRarityFromRates(const RarityRates& rates, const UnitDatabase* catalogue) {
   for (const RarityRate& row : rates)
     if (Eligible(row, catalogue)) return row.rarity;
   return UnitRare::normal;
 }
 
-UnitRare RollRarityFromRates(const RarityRates& rates, const UnitDatabase* catalogue, Random& random) {
+UnitRare PickRarityFromRates(const RarityRates& rates, const UnitDatabase* catalogue, Random& random) {
   int totalWeight = 0;
   for (const RarityRate& row : rates)
     if (Eligible(row, catalogue)) totalWeight += row.weight;
-  if (totalWeight <= 0) return FirstAvailableRarity(rates, catalogue);
+  if (totalWeight <= 0) return PickAvailableRarityFromRates(rates, catalogue);
   int roll = random.Below(totalWeight);
   for (const RarityRate& row : rates) {
     if (!Eligible(row, catalogue)) continue;
     roll -= row.weight;
     if (roll < 0) return row.rarity;
   }
-  return FirstAvailableRarity(rates, catalogue);
+  return PickAvailableRarityFromRates(rates, catalogue);
 }
 
-const UnitDef* PickUnitOfRarity(const UnitDatabase* catalogue, UnitRare rarity, Random& random) {
+const UnitDef* PickRandomUnitByRarity(const UnitDatabase* catalogue, UnitRare rarity, Random& random) {
   if (!catalogue) return nullptr;
   std::vector<const UnitDef*> units;
   for (const UnitDef& unit : catalogue->units)
@@ -120,7 +120,7 @@ const UnitDef* PickUnitOfRarity(const UnitDatabase* catalogue, UnitRare rarity, 
   return units[random.Below(static_cast<int>(units.size()))];
 }
 
-int RollShardCount(int shardsMin, int shardsMax, Random& random) {
+int RollShards(int shardsMin, int shardsMax, Random& random) {
   const int lo = std::max(shardsMin, 0);
   const int hi = std::max(shardsMax, lo);
   return lo + random.Below(hi - lo + 1);

@@ -66,19 +66,19 @@ bool LegendGuaranteeDue(bool enabled, int pityCount, int everyN);
 // The first row of that rarity, or null.
 const RarityRate* FindRarityRate(const RarityRates& rates, UnitRare rarity);
 // The catalogue holds a unit of that rarity with an id.
-bool HasCatalogueUnits(const UnitDatabase* catalogue, UnitRare rarity);
+bool HasDatabaseCandidates(const UnitDatabase* catalogue, UnitRare rarity);
 // One entry per catalogue unit whose rarity has a row of positive weight, in catalogue order.
 std::vector<GachaEntry> BuildGachaCandidates(const UnitDatabase* catalogue, const RarityRates& rates);
 
 // The first row with a positive weight and catalogue units, else normal.
-UnitRare FirstAvailableRarity(const RarityRates& rates, const UnitDatabase* catalogue);
+UnitRare PickAvailableRarityFromRates(const RarityRates& rates, const UnitDatabase* catalogue);
 // A weighted roll over the rows with a positive weight and catalogue units; the first available
 // rarity when none has weight.
-UnitRare RollRarityFromRates(const RarityRates& rates, const UnitDatabase* catalogue, Random& random);
+UnitRare PickRarityFromRates(const RarityRates& rates, const UnitDatabase* catalogue, Random& random);
 // One unit of that rarity, uniformly, or null.
-const UnitDef* PickUnitOfRarity(const UnitDatabase* catalogue, UnitRare rarity, Random& random);
+const UnitDef* PickRandomUnitByRarity(const UnitDatabase* catalogue, UnitRare rarity, Random& random);
 // Uniform in max(min, 0)..max(max, that), both ends included.
-int RollShardCount(int shardsMin, int shardsMax, Random& random);
+int RollShards(int shardsMin, int shardsMax, Random& random);
 
 // The weight each rarity takes in a roll: the row's when positive and the catalogue has such units.
 struct RarityWeights {

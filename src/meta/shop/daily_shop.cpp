@@ -120,11 +120,11 @@ std::optional<ShopPools> DailyShop::PrepareRoll() {
 void DailyShop::FillEntries(const ShopPools& pools) {
   _entries.clear();
   ++_generation;
-  bool enough = AddShopPicks(_entries, pools.legend, kLegendSlots, *unitDatabase, roll, GameRandom());
-  enough = AddShopPicks(_entries, pools.hero, kHeroSlots, *unitDatabase, roll, GameRandom()) && enough;
-  enough =
-      AddShopPicks(_entries, pools.normalAndRare, kNormalAndRareSlots, *unitDatabase, roll, GameRandom()) &&
-      enough;
+  bool enough = AddPicksFromPool(_entries, pools.legend, kLegendSlots, *unitDatabase, roll, GameRandom());
+  enough = AddPicksFromPool(_entries, pools.hero, kHeroSlots, *unitDatabase, roll, GameRandom()) && enough;
+  enough = AddPicksFromPool(_entries, pools.normalAndRare, kNormalAndRareSlots, *unitDatabase, roll,
+                            GameRandom()) &&
+           enough;
   if (!enough && log) LogWarning("[DailyShop] Not enough candidates in pool for fixed rarity pick.");
   if (log)
     LogInfo(Format("[DailyShop] Rerolled fixed rarity => entries={0} ", _entries.size()) +

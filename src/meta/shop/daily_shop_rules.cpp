@@ -38,8 +38,8 @@ ShopPools SplitShopPools(const std::vector<GachaEntry>& candidates, const UnitDa
   return pools;
 }
 
-const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool useWeightedPick,
-                                    Random& random) {
+const GachaEntry* PickFromCandidates(const std::vector<GachaEntry>& pool, bool useWeightedPick,
+                                     Random& random) {
   if (pool.empty()) return nullptr;
   if (!useWeightedPick) return &pool[random.Below(static_cast<int>(pool.size()))];
   int total = 0;
@@ -53,10 +53,10 @@ const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool us
   return nullptr;
 }
 
-ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue,
-                        const ShopRollSettings& settings, Random& random) {
+ShopEntry MakeEntryFromGacha(const GachaEntry& pick, const UnitDatabase& catalogue,
+                             const ShopRollSettings& settings, Random& random) {
   const int shards = settings.useGachaShardRange
-                         ? RollShardCount(pick.shardsMin, pick.shardsMax, random)
+                         ? RollShards(pick.shardsMin, pick.shardsMax, random)
                          : settings.shardMin + random.Below(settings.shardMax - settings.shardMin + 1);
   const UnitDef* unit = catalogue.GetById(pick.unitId);
   const PricePerShard& prices = settings.pricePerShard;
@@ -73,12 +73,12 @@ ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue,
   return {pick.unitId, shards, shards * perShard, currency, settings.stockPerItem};
 }
 
-bool AddShopPicks(std::vector<ShopEntry>& entries, std::vector<GachaEntry> pool, int count,
-                  const UnitDatabase& catalogue, const ShopRollSettings& settings, Random& random) {
+bool AddPicksFromPool(std::vector<ShopEntry>& entries, std::vector<GachaEntry> pool, int count,
+                      const UnitDatabase& catalogue, const ShopRollSettings& settings, Random& random) {
   while (count > 0 && !pool.empty()) {
-    const GachaEntry* pick = PickShopCandidate(pool, settings.useWeightedPick, random);
+    const GachaEntry* pick = PickFromCandidates(pool, settings.useWeightedPick, random);
     if (!pick) return true;
-    entries.push_back(MakeShopEntry(*pick, catalogue, settings, random));
+    entries.push_back(MakeEntryFromGacha(*pick, catalogue, settings, random));
     if (!settings.allowDuplicateUnits) pool.erase(pool.begin() + (pick - pool.data()));
     --count;
   }

@@ -69,13 +69,13 @@ struct ShopPools {
 ShopPools SplitShopPools(const std::vector<GachaEntry>& candidates, const UnitDatabase& catalogue,
                          bool useWeightedPick);
 // One candidate, or null when the weights add up to nothing.
-const GachaEntry* PickShopCandidate(const std::vector<GachaEntry>& pool, bool useWeightedPick,
-                                    Random& random);
-ShopEntry MakeShopEntry(const GachaEntry& pick, const UnitDatabase& catalogue,
-                        const ShopRollSettings& settings, Random& random);
+const GachaEntry* PickFromCandidates(const std::vector<GachaEntry>& pool, bool useWeightedPick,
+                                     Random& random);
+ShopEntry MakeEntryFromGacha(const GachaEntry& pick, const UnitDatabase& catalogue,
+                             const ShopRollSettings& settings, Random& random);
 // Appends up to `count` picks; false when the pool ran out first.
-bool AddShopPicks(std::vector<ShopEntry>& entries, std::vector<GachaEntry> pool, int count,
-                  const UnitDatabase& catalogue, const ShopRollSettings& settings, Random& random);
+bool AddPicksFromPool(std::vector<ShopEntry>& entries, std::vector<GachaEntry> pool, int count,
+                      const UnitDatabase& catalogue, const ShopRollSettings& settings, Random& random);
 
 // "unit:shards:price:currency:stock" joined with " | ", or "(empty)".
 std::string ShopEntrySignature(const std::vector<ShopEntry>& entries);

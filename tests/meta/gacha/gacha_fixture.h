@@ -8,6 +8,7 @@
 
 #include "../../store/ads_fixture.h"
 #include "meta/gacha/gacha_manager.h"
+#include "meta/gacha/premium_gacha_choice_popup.h"
 
 namespace keg::test {
 
@@ -64,6 +65,18 @@ class GachaTest : public AdsTest {
       made->rarityProbText = labels.rates;
       made->premiumRarityProbText = labels.premiumRates;
       if (configure) configure(*made);
+    });
+    return *made;
+  }
+  // The choice popup's panel, its ad button and its gem caption.
+  PremiumGachaChoicePopup& MakeChoicePopup() {
+    PremiumGachaChoicePopup* made = nullptr;
+    world.BuildDormant([&] {
+      SceneObject& holder = UiNode("Choice", nullptr);
+      made = &holder.AddComponent<PremiumGachaChoicePopup>();
+      made->root = Ref<SceneObject>(&UiNode("Panel", &holder));
+      made->adButton = Ref<Button>(&UiNode("Ad", made->root.get()).AddComponent<Button>());
+      made->gemButtonText = Ref<Label>(&UiNode("GemText", made->root.get()).AddComponent<Label>());
     });
     return *made;
   }

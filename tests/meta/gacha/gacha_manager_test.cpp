@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "gacha_fixture.h"
-#include "meta/gacha/premium_gacha_choice_popup.h"
 
 namespace keg::test {
 namespace {
@@ -167,14 +166,7 @@ TEST_F(GachaTest, WhileTheSaveLoadsNothingIsDrawnAndTheDailyLabelsFollowItOnceLo
 TEST_F(GachaTest, ThePremiumSingleDrawOffersTheAdOnceADayElseAsksForGems) {
   SaveManager& save = MakeLoadedStore(PlayerWith(0, 100));
   MakeGoogle();
-  PremiumGachaChoicePopup* choice = nullptr;
-  world.BuildDormant([&] {
-    SceneObject& holder = UiNode("Choice", nullptr);
-    choice = &holder.AddComponent<PremiumGachaChoicePopup>();
-    choice->root = Ref<SceneObject>(&UiNode("Panel", &holder));
-    choice->adButton = Ref<Button>(&UiNode("Ad", choice->root.get()).AddComponent<Button>());
-    choice->gemButtonText = Ref<Label>(&UiNode("GemText", choice->root.get()).AddComponent<Label>());
-  });
+  PremiumGachaChoicePopup* choice = &MakeChoicePopup();
   GachaManager& gacha =
       MakeGacha(FullCatalogue(), [&](GachaManager& g) { g.premiumGachaChoicePopup = choice; });
   EXPECT_EQ(labels.ad->text(), "광고 보고 고급 뽑기 1회");
@@ -240,12 +232,7 @@ TEST_F(GachaTest, DuringTheTutorialStepThePremiumDrawSkipsTheChoiceAndClosingRai
     }
     ~TutorialStep() { GachaManager::tutorial = {}; }
   } step(raised);
-  PremiumGachaChoicePopup* choice = nullptr;
-  world.BuildDormant([&] {
-    SceneObject& holder = UiNode("Choice", nullptr);
-    choice = &holder.AddComponent<PremiumGachaChoicePopup>();
-    choice->root = Ref<SceneObject>(&UiNode("Panel", &holder));
-  });
+  PremiumGachaChoicePopup* choice = &MakeChoicePopup();
   GachaManager& gacha =
       MakeGacha(FullCatalogue(), [&](GachaManager& g) { g.premiumGachaChoicePopup = choice; });
 
