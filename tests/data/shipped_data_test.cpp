@@ -139,7 +139,8 @@ TEST_F(ShippedData, EveryRigPartHasItsPicture) {
     const std::string id = entry.path().stem().string();
     const std::string kind = data.units->GetById(id) ? "units" : "enemies";
     std::ifstream in(entry.path());
-    for (const auto& part : nlohmann::json::parse(in)["parts"]) {
+    const nlohmann::json rig = nlohmann::json::parse(in);
+    for (const auto& part : rig["parts"]) {
       const std::string picture = kind + "/" + id + "/" + part["name"].get<std::string>();
       EXPECT_TRUE(SpriteExists(picture)) << entry.path().filename() << ": " << picture;
     }
