@@ -16,14 +16,10 @@ namespace {
 constexpr int kSlotCount = 5;
 constexpr float kSlotSize = 120;
 constexpr float kIconSize = 92;
-constexpr float kNameHeight = 40;
-// Room below each slot for its name.
-constexpr float kSlotSpacing = kNameHeight + 12;
+constexpr float kSlotSpacing = 18;
 constexpr float kStripPadding = 14;
-constexpr float kStripLeft = 12;
 constexpr Vec2 kPanelSize{640, 300};
-// Right of the slot, its top level with the slot's top.
-constexpr Vec2 kPanelOffset{kSlotSize * 0.5f + 24, kSlotSize * 0.5f};
+constexpr Vec2 kPanelOffset{0, -80};
 constexpr float kPanelIcon = 120;
 constexpr const char* kEmptyIcon = "ui/skill_empty";
 constexpr Color kBackdropShade = Color::Hex(0x120a06, 0.2f);
@@ -39,7 +35,7 @@ const Template& SlotTemplate() {
     button.targetGraphic = &frame;
     kit::Widget icon = kit::Icon(root, "Icon", kEmptyIcon, {kIconSize, kIconSize});
     auto& name = kit::Text(root, "Name", "", theme::kSmall);
-    kit::Widget(name.object()).Size({kSlotSize + 40, kNameHeight}).At(kSlotSize / 2, kSlotSize + 22);
+    kit::Widget(name.object()).Size({kSlotSize + 40, 40}).At(kSlotSize / 2, kSlotSize + 22);
     auto& item = root.AddComponent<GlobalUnlockedSkillIconItemUI>();
     item.iconImage = &icon.Get<Image>();
     item.nameText = &name;
@@ -59,7 +55,7 @@ GlobalSkillDetailPanelUI& BuildDetailPanel(SceneObject& screen) {
   close.targetGraphic = &shade;
 
   kit::Widget panel = kit::Panel(holder, "Panel");
-  panel.Size(kPanelSize).Anchor({0.5f, 1}, {0.5f, 1}).Pivot({0, 1});
+  panel.Size(kPanelSize).Anchor({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1});
   kit::Widget icon = kit::Icon(panel, "Icon", kEmptyIcon, {kPanelIcon, kPanelIcon});
   icon.At(36 + kPanelIcon / 2, 36 + kPanelIcon / 2);
   auto& title = kit::Text(panel, "Title", "", theme::kBody, kit::TextLook::OnPanel);
@@ -85,11 +81,11 @@ GlobalUnlockedSkillListUI& BuildRow(SceneObject& screen, float top) {
   // The pop-up goes first, so that the row stays in front of its backdrop: another slot can be
   // tapped while it is open.
   GlobalSkillDetailPanelUI& detail = BuildDetailPanel(screen);
-  const float height = kSlotCount * kSlotSize + kSlotCount * kSlotSpacing + 2 * kStripPadding;
+  const float width = kSlotCount * kSlotSize + (kSlotCount - 1) * kSlotSpacing + 2 * kStripPadding;
   kit::Widget strip = kit::Node(screen, "GlobalSkills");
-  strip.Size({kSlotSize + 2 * kStripPadding, height}).Anchor({0, 1}, {0, 1}).Pivot({0, 1});
-  strip.rect().SetAnchoredPosition({kStripLeft, -top});
-  kit::Widget slots = kit::Column(strip, "Slots", kSlotSpacing);
+  strip.Size({width, kSlotSize + 2 * kStripPadding}).Anchor({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 0.5f});
+  strip.rect().SetAnchoredPosition({0, -top});
+  kit::Widget slots = kit::Row(strip, "Slots", kSlotSpacing);
   slots.Fill(kStripPadding);
 
   auto& list = strip.object().AddComponent<GlobalUnlockedSkillListUI>();

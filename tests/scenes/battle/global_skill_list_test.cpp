@@ -143,12 +143,11 @@ TEST_F(GlobalSkillListTest, BackdropClosesThePanelAndAnEmptyTextShowsTheTitle) {
   TapAt(Slot(0).object());
   EXPECT_EQ(detail->titleText->text(), "방패벽");
   EXPECT_EQ(detail->descriptionText->text(), "방패벽");
-  // The panel opens beside its slot, clear of the column and on screen.
+  // The panel hangs below its slot.
   Rect slot = Slot(0).object().GetComponent<RectTransform>()->layoutRect();
   Rect panel = detail->panelRect->layoutRect();
-  EXPECT_GT(panel.x, slot.max().x);
-  EXPECT_NEAR(panel.y, slot.y, 1);
-  EXPECT_LE(panel.max().x, Camera::kLayoutWidth);
+  EXPECT_NEAR(panel.center().x, slot.center().x, 1);
+  EXPECT_GT(panel.y, slot.y);
 
   TapAt(*detail->backgroundCloseButton->object().parent());  // the backdrop's middle, off the panel
   EXPECT_FALSE(detail->object().activeSelf());
