@@ -25,6 +25,7 @@
 #include "scenes/run/game_scene.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
+#include "scenes/store/iap_objects.h"
 #include "store/reward_ad_button.h"
 
 namespace keg {
@@ -40,6 +41,7 @@ void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
   PlaceAdManagers();
+  PlaceIapManagers();
   BuildAudioManager(Platform().Storage());
   BuildVfxPool();
   BuildFontManager();
@@ -114,6 +116,9 @@ void BuildStartScene() {
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
+  BuildProductCards(pages.shop, lobby);
+  BuildLimitedOffer(pages);
+  PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
   // The in-place start hides the lobby as a whole, its pages and bottom bar with the home page,
   // and the pause panel's exit brings it back.
