@@ -5,6 +5,7 @@
 #include "scenes/boot/boot_scene.h"
 #include "scenes/run/game_scene.h"
 #include "scenes/start/start_scene.h"
+#include "scenes/tutorial/tutorial_scene.h"
 #include "scenes/workshop/workshop.h"
 
 namespace keg {
@@ -24,6 +25,7 @@ void RegisterScenes(World& world) {
   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
   world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
   world.RegisterScene("Start", [] { BuildStartScene(); });
+  world.RegisterScene("Tutorial", [] { BuildTutorialScene(); });
 }
 
 }  // namespace keg

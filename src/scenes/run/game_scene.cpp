@@ -19,6 +19,7 @@
 #include "run/banners/legend_banner_ui.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
+#include "run/tutorial/tutorial_controller.h"
 #include "scenes/battle/battle_field.h"
 #include "scenes/battle/global_skill_list_screen.h"
 #include "scenes/kit/button.h"
@@ -91,6 +92,7 @@ void BuildGameScene(std::string_view stageList) {
   if (!field.ok()) return;
   const std::vector<StageDefinitionEntry>& stages = *field.stages;
   SceneObject* units = SceneObject::Create("Unitcontainer");
+  TutorialController::ConnectBoardHooks();
 
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildBoard(screen, *units);

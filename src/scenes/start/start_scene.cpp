@@ -15,6 +15,7 @@
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/unit_select_panel_ui.h"
 #include "platform/platform_services.h"
+#include "run/pending_reward_presenter.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/common/audio_objects.h"
@@ -22,6 +23,7 @@
 #include "scenes/run/game_scene.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
+#include "scenes/tutorial/tutorial_scene.h"
 #include "store/reward_ad_button.h"
 
 namespace keg {
@@ -90,6 +92,15 @@ void BuildStartScene() {
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
   BuildUnitPage(pages.unit, lobby);
+
+  // The shards that waited for the lobby (the tutorial's reward, a run's once-only ones).
+  auto& presenter = SceneObject::Create("PendingRewardPresenter")->AddComponent<PendingRewardPresenter>();
+  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unitId, int shards,
+                                                                 bool isNew) {
+    if (shown) shown->ShowUnitShard(unitId, shards, isNew);
+  };
+  // Last: its steps name the lobby's controls.
+  BuildLobbyTutorial();
 }
 
 }  // namespace keg
