@@ -126,6 +126,8 @@ TEST_F(TutorialTest, StepsAdvanceOnTheirOwnTapButtonOrSignalOnly) {
   TutorialSignals::Raise("UNIT_SPAWNED");
   EXPECT_EQ(tutorial.stepIndex(), 2);
   EXPECT_TRUE(TutorialSignals::IsRaised("UNIT_SPAWNED")) << "a delivered key stays latched";
+  // A control that resets its run-time listeners (the shop panel wiring its buttons) keeps the step's.
+  spin.onClick.RemoveAllListeners();
   // The merge was raised before the click: the click itself consumes it and advances.
   spin.Press();
   EXPECT_EQ(tutorial.stepIndex(), 3);
@@ -135,8 +137,7 @@ TEST_F(TutorialTest, StepsAdvanceOnTheirOwnTapButtonOrSignalOnly) {
   EXPECT_FALSE(tutorial.enabled()) << "passing the last step ends the tutorial";
   EXPECT_TRUE(SeenMarked());
   EXPECT_FALSE(TutorialController::IsTutorialActive());
-  spin.Press();
-  EXPECT_EQ(spin.onClick.runtimeCount(), 0u) << "no listener outlives its step";
+  EXPECT_EQ(spin.onClick.authoredCount(), 0u) << "no listener outlives its step";
 }
 
 TEST_F(TutorialTest, ALatchedKeySatisfiesEveryLaterWaitUntilConsumed) {

@@ -222,7 +222,9 @@ void TutorialController::GoToStep(int index) {
   SetupFingerForStep(&step);
 
   if (button) {
-    button->onClick.AddListener(*this, &TutorialController::OnRequiredButtonClicked);
+    // Wiring, not a run-time listener: the shop panel drops its buttons' run-time listeners when
+    // it wires them, a frame after it starts, and a step entered before that would never advance.
+    _listenedButtonId = button->onClick.AddAuthored(*this, [this] { OnRequiredButtonClicked(); });
     _listenedButton = Ref<Button>(button);
     if (step.hideDialogueWhileWaitingForButton) SetWaitingDialogueAndFinger(true, false);
   }
@@ -246,8 +248,7 @@ void TutorialController::CleanupStep(int index) {
   const Step& step = steps[static_cast<size_t>(index)];
   ApplyBlockedButtons(step, false);
   SetStepObjectsActive(step, false);
-  if (Button* button = _listenedButton.get())
-    button->onClick.RemoveListener(*this, &TutorialController::OnRequiredButtonClicked);
+  if (Button* button = _listenedButton.get()) button->onClick.RemoveAuthored(_listenedButtonId);
   _listenedButton = {};
 }
 

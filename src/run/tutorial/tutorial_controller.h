@@ -30,6 +30,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 
 namespace keg {
 
@@ -224,6 +225,7 @@ class TutorialController : public Component {
   std::map<InstanceId, std::pair<Ref<Button>, bool>> _blockedButtonOriginalInteractable;
   Ref<TutorialOverlayInputCatcher> _tapAreaOverlayCatcher;
   Ref<Button> _listenedButton;
+  ListenerId _listenedButtonId = 0;
 
   RoutineHandle _dialoguePopCo;
   Vec3 _dialogueBaseScale{1, 1, 1};

@@ -21,12 +21,14 @@ using namespace kit;
 
 // Above the run's screens and the goal banner, below the popups and the toast.
 constexpr int kTutorialSortOrder = kGoalIntroSortOrder + 5000;
-constexpr Vec2 kDialogueSize{1000, 250};
+constexpr Vec2 kDialogueSize{1000, 230};
+constexpr float kDialogueText = 40;
 constexpr Vec2 kFingerSize{150, 150};
 // The finger's tip, as a fraction of its picture from the bottom left.
 constexpr Vec2 kFingerTip{0.4f, 0.97f};
-constexpr Vec2 kSkipSize{250, 104};
-constexpr Vec2 kSkipAt{150, 90};
+// Under the tower's HP, clear of the top bar.
+constexpr Vec2 kSkipSize{230, 96};
+constexpr Vec2 kSkipAt{140, 168};
 constexpr Vec2 kBoardHintAt{540, 865};
 constexpr Vec2 kBoardHintSize{120, 120};
 constexpr Color kClear{0, 0, 0, 0};
@@ -38,12 +40,8 @@ SceneObject* FindByPathEnd(std::string_view name) {
   World::Current().ForEachObject(
       [&](SceneObject& object) {
         if (found) return;
-        if (object.name() == name) {
-          found = &object;
-          return;
-        }
         const std::string path = object.path();
-        if (path.size() > suffix.size() && path.ends_with(suffix)) found = &object;
+        if (object.name() == name || path == name || path.ends_with(suffix)) found = &object;
       },
       true);
   return found;
@@ -85,7 +83,7 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
   Node(screen, "BoardHint").Size(kBoardHintSize).At(kBoardHintAt);
 
   Widget dialogue = Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);
-  Label& line = Text(dialogue, "Line", "", theme::kBody, TextLook::OnPanel);
+  Label& line = Text(dialogue, "Line", "", kDialogueText, TextLook::OnPanel);
   Widget(line.object()).Fill(theme::kPadding * 1.5f);
   Centred(line);
   Label& hint = Text(dialogue, "Hint", "눌러서 계속", theme::kSmall, TextLook::OnPanel);

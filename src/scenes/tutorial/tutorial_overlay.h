@@ -21,7 +21,7 @@ class TutorialController;
 struct TutorialOverlayOptions {
   std::string_view script;  // the scene's name in data/tutorial.json
   bool skip = false;        // a skip button, for the tutorial scene only
-  float dialogueFromTop = 250;
+  float dialogueFromTop = 340;
   // Objects named by the steps as hole targets: a full-screen overlay is made for each, named
   // "Hole" + the target's own name, that lets touches through only over that target.
   std::vector<std::string> holeTargets;
