@@ -13,11 +13,11 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/event_system.h"
+#include "run/tutorial/tutorial_controller.h"
+#include "run/tutorial/tutorial_signals.h"
 #include "scenes/overlays/ad_placeholder.h"
 #include "scenes/overlays/payment_sheet.h"
 #include "scenes/scenes.h"
-#include "run/tutorial/tutorial_controller.h"
-#include "run/tutorial/tutorial_signals.h"
 
 namespace keg {
 namespace {

@@ -83,9 +83,7 @@ class TutorialTest : public RunTest {
     return *made;
   }
 
-  Button& MakeButton(const std::string& name) {
-    return SceneObject::Create(name)->AddComponent<Button>();
-  }
+  Button& MakeButton(const std::string& name) { return SceneObject::Create(name)->AddComponent<Button>(); }
 
   std::string Toasted() const { return toast ? toast->text() : ""; }
   bool SeenMarked() { return storage.GetInt(TutorialGateManager::CurrentTutorialSeenKey, 0) == 1; }
@@ -176,7 +174,8 @@ TEST_F(TutorialTest, TheGateReadsTheCurrentStepsFlagsAndSaysWhy) {
   EXPECT_TRUE(TutorialController::IsCurrentStepWaitingForSignal("PREMIUM_GACHA_ONCE"));
   EXPECT_FALSE(TutorialController::IsCurrentStepWaitingForSignal(""));
   tutorial.OnTutorialTapped();
-  EXPECT_FALSE(TutorialController::TryBlockAction(Action::StartWave, true)) << "an ended tutorial blocks nothing";
+  EXPECT_FALSE(TutorialController::TryBlockAction(Action::StartWave, true))
+      << "an ended tutorial blocks nothing";
 }
 
 TEST_F(TutorialTest, ABlockedButtonGetsItsOwnStateBackAfterTwoStepsThatBlockIt) {
@@ -302,7 +301,8 @@ TEST_F(TutorialTest, AFinalLoadMarksTheTutorialSeenAndQueuesOneRewardOnce) {
   own.rewardUnitId = "oak";
   own.rewardUnitShards = 0;
   Make({own}).OnTutorialTapped();
-  EXPECT_EQ(PendingRewards::Load().at(0), (PendingRewardEntry{"oak", 1, "tutorial_completion_unit_reward_oak"}));
+  EXPECT_EQ(PendingRewards::Load().at(0),
+            (PendingRewardEntry{"oak", 1, "tutorial_completion_unit_reward_oak"}));
 }
 
 TEST_F(TutorialTest, ALoadWithoutAReachableSceneGoesOnToTheNextStepHere) {

@@ -34,14 +34,20 @@ bool UsesSignal(TutorialController::AdvanceMode mode) {
          mode == TutorialController::AdvanceMode::ButtonThenSignal;
 }
 
-std::optional<bool> BlockFlag(const TutorialController::Step& step, TutorialController::BlockedAction action) {
+std::optional<bool> BlockFlag(const TutorialController::Step& step,
+                              TutorialController::BlockedAction action) {
   using A = TutorialController::BlockedAction;
   switch (action) {
-    case A::Fusion: return step.blockFusion;
-    case A::StartWave: return step.blockStartWave;
-    case A::Reroll: return step.blockReroll;
-    case A::Sacrifice: return step.blockSacrifice;
-    case A::CardSummon: return step.blockCardSummon;
+    case A::Fusion:
+      return step.blockFusion;
+    case A::StartWave:
+      return step.blockStartWave;
+    case A::Reroll:
+      return step.blockReroll;
+    case A::Sacrifice:
+      return step.blockSacrifice;
+    case A::CardSummon:
+      return step.blockCardSummon;
   }
   return std::nullopt;
 }
@@ -123,7 +129,8 @@ void TutorialController::Log(const std::string& line) const {
 void TutorialController::OnEnable() {
   activeController = Ref<TutorialController>(this);
   TutorialSignals::OnSignal.Connect(*this, &TutorialController::HandleSignal);
-  if (Button* tap = tapAreaButton.get()) tap->onClick.AddListener(*this, &TutorialController::OnTutorialTapped);
+  if (Button* tap = tapAreaButton.get())
+    tap->onClick.AddListener(*this, &TutorialController::OnTutorialTapped);
   BindTapAreaOverlay();
   if (SlotMachineFlow* flow = SlotMachineFlow::I.get()) flow->tutorialPreventDefeat = preventDefeat;
   StartTutorial();
@@ -134,7 +141,8 @@ void TutorialController::OnDisable() {
   CleanupStep(_idx);
   if (activeController.get() == this) activeController = {};
   TutorialSignals::OnSignal.Disconnect(*this, &TutorialController::HandleSignal);
-  if (Button* tap = tapAreaButton.get()) tap->onClick.RemoveListener(*this, &TutorialController::OnTutorialTapped);
+  if (Button* tap = tapAreaButton.get())
+    tap->onClick.RemoveListener(*this, &TutorialController::OnTutorialTapped);
   UnbindTapAreaOverlay();
   if (SlotMachineFlow* flow = SlotMachineFlow::I.get()) flow->tutorialPreventDefeat = false;
 }
@@ -232,11 +240,12 @@ void TutorialController::GoToStep(int index) {
   if (debugLog) {
     std::string scene = "no";
     if (step.loadSceneOnAdvance)
-      scene = step.sceneNameToLoad.empty() ? Format("index:{0}", step.sceneBuildIndexToLoad) : step.sceneNameToLoad;
+      scene = step.sceneNameToLoad.empty() ? Format("index:{0}", step.sceneBuildIndexToLoad)
+                                           : step.sceneNameToLoad;
     LogInfo(Format("[Tutorial] Step {0} ", index) +
             Format("mode={0} ", kModeNames[static_cast<int>(step.advanceMode)]) +
-            "button=" + (button ? button->object().name() : std::string("none")) +
-            " waitKey=" + (waitsForSignal ? step.waitSignalKey : std::string("none")) + " loadScene=" + scene);
+            "button=" + (button ? button->object().name() : std::string("none")) + " waitKey=" +
+            (waitsForSignal ? step.waitSignalKey : std::string("none")) + " loadScene=" + scene);
   }
 
   if (waitsForSignal && !button && step.advanceMode == AdvanceMode::Signal)
@@ -292,7 +301,8 @@ void TutorialController::GrantGoldAndGemForTutorialStep(int gold, int gem) {
   }
   if (gold > 0) save->AddGoldInstant(gold);
   if (gem > 0) save->AddGemInstant(gem);
-  Log(Format("[Tutorial] GrantGoldAndGemForTutorialStep gold={0}, gem={1}", std::max(gold, 0), std::max(gem, 0)));
+  Log(Format("[Tutorial] GrantGoldAndGemForTutorialStep gold={0}, gem={1}", std::max(gold, 0),
+             std::max(gem, 0)));
 }
 
 void TutorialController::SummonUnitsForTutorialStep(int count, const std::string& unitId) {
@@ -323,7 +333,8 @@ void TutorialController::OnRequiredButtonClicked() {
   AdvanceOrLoadScene(step);
 }
 
-void TutorialController::BeginWaitingForSignal(const std::string& key, bool hideVisuals, std::string_view logPrefix) {
+void TutorialController::BeginWaitingForSignal(const std::string& key, bool hideVisuals,
+                                               std::string_view logPrefix) {
   if (TutorialSignals::ConsumeIfRaised(key)) {
     Log("[Tutorial] " + std::string(logPrefix) + " Consumed already raised signal: " + key);
     AdvanceCurrent();

@@ -92,7 +92,8 @@ void TutorialController::RequestSceneLoad(const Step& step) {
   const bool byName = !step.sceneNameToLoad.empty();
   if (step.continueTutorialAfterLoad) {
     SetPendingSceneTutorial(step.nextSceneStartStepIndex);
-    Log(Format("[Tutorial] Scene transition with tutorial continue. nextStep={0}", step.nextSceneStartStepIndex));
+    Log(Format("[Tutorial] Scene transition with tutorial continue. nextStep={0}",
+               step.nextSceneStartStepIndex));
   } else {
     QueueUnitRewardAfterSceneLoad(step);
     if (step.markTutorialSeenOnLoad) MarkTutorialSeenOnce();
@@ -159,7 +160,8 @@ void TutorialController::ExecuteTutorialCompleteActions() {
 void TutorialController::SkipTutorialToStartScene() {
   if (_isSceneTransitioning) return;
   World& world = World::Current();
-  const std::string scene = skipTutorialSceneName.empty() ? std::string(kDefaultSkipScene) : skipTutorialSceneName;
+  const std::string scene =
+      skipTutorialSceneName.empty() ? std::string(kDefaultSkipScene) : skipTutorialSceneName;
   // Checked first: a skip that cannot load must not end the tutorial it leaves.
   if (!world.HasScene(scene)) {
     LogWarning("[Tutorial] Skip failed: no scene '" + scene + "'");

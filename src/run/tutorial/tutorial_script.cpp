@@ -59,8 +59,10 @@ std::string BuildTutorialSteps(const std::vector<TutorialStepRecord>& records, c
     step.dialogue = r.dialogue;
     step.advanceMode = r.advanceMode;
     step.allowedButton = resolve.Component<Button>(r.allowedButton, "allowedButton", "button");
-    step.fingerStartTarget = resolve.Component<RectTransform>(r.fingerStartTarget, "fingerStartTarget", "rectangle");
-    step.fingerEndTarget = resolve.Component<RectTransform>(r.fingerEndTarget, "fingerEndTarget", "rectangle");
+    step.fingerStartTarget =
+        resolve.Component<RectTransform>(r.fingerStartTarget, "fingerStartTarget", "rectangle");
+    step.fingerEndTarget =
+        resolve.Component<RectTransform>(r.fingerEndTarget, "fingerEndTarget", "rectangle");
     step.waitSignalKey = r.waitSignalKey;
     step.grantRunPointsOnEnter = r.grantRunPointsOnEnter;
     step.grantGoldOnEnter = r.grantGoldOnEnter;

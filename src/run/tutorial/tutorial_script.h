@@ -76,14 +76,15 @@ std::string BuildTutorialSteps(const std::vector<TutorialStepRecord>& records, c
 BOOST_DESCRIBE_ENUM(TutorialController::AdvanceMode, Tap, Button, Signal, ButtonThenSignal)
 KEG_JSON_ENUM_AS_NAME(TutorialController::AdvanceMode)
 BOOST_DESCRIBE_STRUCT(TutorialStepRecord, (),
-                      (dialogue, advanceMode, allowedButton, fingerStartTarget, fingerEndTarget, waitSignalKey,
-                       grantRunPointsOnEnter, grantGoldOnEnter, grantGemOnEnter, blockFusion, blockStartWave,
-                       blockReroll, blockSacrifice, blockCardSummon, blockButtons, blockedActionMessage,
-                       activateObjects, hideDialogueAndFingerWhileWaiting, hideDialogueWhileWaitingForButton,
-                       loadSceneOnAdvance, sceneNameToLoad, sceneBuildIndexToLoad, summonUnitsOnEnter,
-                       summonUnitCount, targetUnitIdForSummon, endTutorialBeforeLoad, continueTutorialAfterLoad,
-                       nextSceneStartStepIndex, markTutorialSeenOnLoad, queueUnitRewardAfterLoad, rewardUnitId,
-                       rewardUnitShards, rewardTag, optional))
+                      (dialogue, advanceMode, allowedButton, fingerStartTarget, fingerEndTarget,
+                       waitSignalKey, grantRunPointsOnEnter, grantGoldOnEnter, grantGemOnEnter, blockFusion,
+                       blockStartWave, blockReroll, blockSacrifice, blockCardSummon, blockButtons,
+                       blockedActionMessage, activateObjects, hideDialogueAndFingerWhileWaiting,
+                       hideDialogueWhileWaitingForButton, loadSceneOnAdvance, sceneNameToLoad,
+                       sceneBuildIndexToLoad, summonUnitsOnEnter, summonUnitCount, targetUnitIdForSummon,
+                       endTutorialBeforeLoad, continueTutorialAfterLoad, nextSceneStartStepIndex,
+                       markTutorialSeenOnLoad, queueUnitRewardAfterLoad, rewardUnitId, rewardUnitShards,
+                       rewardTag, optional))
 BOOST_DESCRIBE_STRUCT(TutorialScript, (), (scenes))
 
 }  // namespace keg

@@ -74,22 +74,26 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
   Widget tapOverlay = TransparentOverlay(screen, "TapOverlay");
   for (const std::string& target : options.holeTargets) {
     const size_t slash = target.rfind('/');
-    Widget hole = TransparentOverlay(screen, "Hole" + target.substr(slash == std::string::npos ? 0 : slash + 1));
+    Widget hole =
+        TransparentOverlay(screen, "Hole" + target.substr(slash == std::string::npos ? 0 : slash + 1));
     auto& cut = hole.object().AddComponent<TutorialRaycastHole>();
-    if (SceneObject* object = FindByPathEnd(target)) cut.target = Ref<RectTransform>(object->GetComponent<RectTransform>());
+    if (SceneObject* object = FindByPathEnd(target))
+      cut.target = Ref<RectTransform>(object->GetComponent<RectTransform>());
     if (!cut.target) LogError("[Tutorial] hole target \"" + target + "\" not found");
   }
   // A point over the middle of the board for the finger to glide to.
   Node(screen, "BoardHint").Size(kBoardHintSize).At(kBoardHintAt);
 
-  Widget dialogue = Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);
+  Widget dialogue =
+      Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);
   Label& line = Text(dialogue, "Line", "", kDialogueText, TextLook::OnPanel);
   Widget(line.object()).Fill(theme::kPadding * 1.5f);
   Centred(line);
   Label& hint = Text(dialogue, "Hint", "눌러서 계속", theme::kSmall, TextLook::OnPanel);
   hint.style.color = theme::kWood;
   Widget(hint.object()).Size({300, 40}).Anchor({1, 0}, {1, 0}).Pivot({1, 0});
-  hint.object().GetComponent<RectTransform>()->SetAnchoredPosition({-theme::kPadding, theme::kPadding * 0.5f});
+  hint.object().GetComponent<RectTransform>()->SetAnchoredPosition(
+      {-theme::kPadding, theme::kPadding * 0.5f});
   // Shown by the steps that wait for a tap.
   hint.object().SetActive(false);
   Button& tapArea = dialogue.object().AddComponent<Button>();

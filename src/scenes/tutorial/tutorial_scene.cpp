@@ -32,11 +32,13 @@ void BuildTutorialScene() {
     flow->forcedLegendShopUnitId = kTutorialLegendUnitId;
   }
   BuildConfirmPopup();
-  BuildTutorialOverlay({.script = "Tutorial", .skip = true, .holeTargets = {"ShopButtons/Spin", "ShopButtons/StartWave"}});
+  BuildTutorialOverlay(
+      {.script = "Tutorial", .skip = true, .holeTargets = {"ShopButtons/Spin", "ShopButtons/StartWave"}});
 }
 
 void BuildLobbyTutorial() {
-  TutorialController* tutorial = BuildTutorialOverlay({.script = "Start", .dialogueFromTop = kLobbyDialogueFromTop});
+  TutorialController* tutorial =
+      BuildTutorialOverlay({.script = "Start", .dialogueFromTop = kLobbyDialogueFromTop});
   // Built disabled: a lobby visit runs these steps only to continue the tutorial scene's hand-over,
   // never again once the tutorial is over.
   if (tutorial) tutorial->EnableIfHandOverPending();
