@@ -57,14 +57,7 @@ class TutorialTest : public RunTest {
     TutorialSignals::ClearAll();
     TutorialController::ConnectBoardHooks();
     world.RegisterScene("Start", [] {});
-    SceneObject* toastObject = SceneObject::Create("Toast");
-    toastObject->AddComponent<RectTransform>();
-    SceneObject* text = SceneObject::Create("Text", toastObject);
-    text->AddComponent<RectTransform>();
-    toast = &text->AddComponent<Label>();
-    auto& floating = toastObject->AddComponent<FloatingTextUI>();
-    floating.textUI = Ref<Label>(toast);
-    floating.textRect = Ref<RectTransform>(text->GetComponent<RectTransform>());
+    toast = &MakeToast();
   }
   ~TutorialTest() override {
     TutorialController::ResetStatics();

@@ -205,7 +205,7 @@ void TutorialController::GoToStep(int index) {
   _idx = index;
 
   if (index < 0 || index >= static_cast<int>(steps.size())) {
-    MarkTutorialSeenOnce();
+    MarkTutorialSeenOnceAsync();
     ExecuteTutorialCompleteActions();
     EndTutorial();
     return;

@@ -49,12 +49,10 @@ class TutorialController : public Component {
   static constexpr std::string_view kDefaultBlockedActionMessage = "지금은 할 수 없습니다.";
   static constexpr std::string_view TutorialCompletionRewardTagPrefix = "tutorial_completion_unit_reward";
 
-  struct Step {
+  // What a step is, apart from the scene objects it names: shared with the authored record.
+  struct StepValues {
     std::string dialogue;  // empty hides the dialogue box for this step
     AdvanceMode advanceMode = AdvanceMode::Tap;
-    Ref<Button> allowedButton;
-    Ref<RectTransform> fingerStartTarget;  // none hides the finger
-    Ref<RectTransform> fingerEndTarget;    // with a start: the finger glides from start to end
     std::string waitSignalKey;
     int grantRunPointsOnEnter = 0;
     int grantGoldOnEnter = 0;
@@ -64,9 +62,7 @@ class TutorialController : public Component {
     bool blockReroll = false;
     bool blockSacrifice = false;
     bool blockCardSummon = false;
-    std::vector<Ref<Button>> blockButtons;
     std::string blockedActionMessage{kDefaultBlockedActionMessage};
-    std::vector<Ref<SceneObject>> activateObjects;
     bool hideDialogueAndFingerWhileWaiting = true;
     bool hideDialogueWhileWaitingForButton = false;
     bool loadSceneOnAdvance = false;
@@ -83,6 +79,14 @@ class TutorialController : public Component {
     std::string rewardUnitId;
     int rewardUnitShards = 1;
     std::string rewardTag;
+  };
+
+  struct Step : StepValues {
+    Ref<Button> allowedButton;
+    Ref<RectTransform> fingerStartTarget;  // none hides the finger
+    Ref<RectTransform> fingerEndTarget;    // with a start: the finger glides from start to end
+    std::vector<Ref<Button>> blockButtons;
+    std::vector<Ref<SceneObject>> activateObjects;
   };
 
   // The step machine.
@@ -209,7 +213,8 @@ class TutorialController : public Component {
   void LoadSceneForStep(const Step& step);
   void RequestSceneLoad(const Step& step);
   void QueueUnitRewardAfterSceneLoad(const Step& step);
-  void MarkTutorialSeenOnce();
+  // Written at once in this system: the device store answers in the same call.
+  void MarkTutorialSeenOnceAsync();
   void ExecuteTutorialCompleteActions();
   void SetTutorialStartObjectsDisabled(bool disabled);
   void SetTutorialEnableObjectsActive(bool active);

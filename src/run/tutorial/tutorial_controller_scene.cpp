@@ -96,7 +96,7 @@ void TutorialController::RequestSceneLoad(const Step& step) {
                step.nextSceneStartStepIndex));
   } else {
     QueueUnitRewardAfterSceneLoad(step);
-    if (step.markTutorialSeenOnLoad) MarkTutorialSeenOnce();
+    if (step.markTutorialSeenOnLoad) MarkTutorialSeenOnceAsync();
   }
   // The load itself happens at the end of the frame, after the ending below.
   const bool requested =
@@ -138,7 +138,7 @@ void TutorialController::QueueUnitRewardAfterSceneLoad(const Step& step) {
   Log(Format("[Tutorial] Queued completion reward unitId={0}, shards={1}, tag={2}", unitId, shards, tag));
 }
 
-void TutorialController::MarkTutorialSeenOnce() {
+void TutorialController::MarkTutorialSeenOnceAsync() {
   if (_tutorialSeenMarked) return;
   _tutorialSeenMarked = true;
   Task<> mark = TutorialGateManager::MarkCurrentTutorialSeenAsync();

@@ -56,43 +56,14 @@ std::string BuildTutorialSteps(const std::vector<TutorialStepRecord>& records, c
     const TutorialStepRecord& r = records[i];
     StepResolver resolve(find, static_cast<int>(i));
     TutorialController::Step step;
-    step.dialogue = r.dialogue;
-    step.advanceMode = r.advanceMode;
+    static_cast<TutorialController::StepValues&>(step) = r;
     step.allowedButton = resolve.Component<Button>(r.allowedButton, "allowedButton", "button");
-    step.fingerStartTarget =
-        resolve.Component<RectTransform>(r.fingerStartTarget, "fingerStartTarget", "rectangle");
-    step.fingerEndTarget =
-        resolve.Component<RectTransform>(r.fingerEndTarget, "fingerEndTarget", "rectangle");
-    step.waitSignalKey = r.waitSignalKey;
-    step.grantRunPointsOnEnter = r.grantRunPointsOnEnter;
-    step.grantGoldOnEnter = r.grantGoldOnEnter;
-    step.grantGemOnEnter = r.grantGemOnEnter;
-    step.blockFusion = r.blockFusion;
-    step.blockStartWave = r.blockStartWave;
-    step.blockReroll = r.blockReroll;
-    step.blockSacrifice = r.blockSacrifice;
-    step.blockCardSummon = r.blockCardSummon;
+    step.fingerStartTarget = resolve.Component<RectTransform>(r.fingerStartTarget, "fingerStartTarget", "rectangle");
+    step.fingerEndTarget = resolve.Component<RectTransform>(r.fingerEndTarget, "fingerEndTarget", "rectangle");
     for (const std::string& name : r.blockButtons)
       step.blockButtons.push_back(resolve.Component<Button>(name, "blockButtons", "button"));
-    step.blockedActionMessage = r.blockedActionMessage;
     for (const std::string& name : r.activateObjects)
       step.activateObjects.push_back(resolve.Object(name, "activateObjects"));
-    step.hideDialogueAndFingerWhileWaiting = r.hideDialogueAndFingerWhileWaiting;
-    step.hideDialogueWhileWaitingForButton = r.hideDialogueWhileWaitingForButton;
-    step.loadSceneOnAdvance = r.loadSceneOnAdvance;
-    step.sceneNameToLoad = r.sceneNameToLoad;
-    step.sceneBuildIndexToLoad = r.sceneBuildIndexToLoad;
-    step.summonUnitsOnEnter = r.summonUnitsOnEnter;
-    step.summonUnitCount = r.summonUnitCount;
-    step.targetUnitIdForSummon = r.targetUnitIdForSummon;
-    step.endTutorialBeforeLoad = r.endTutorialBeforeLoad;
-    step.continueTutorialAfterLoad = r.continueTutorialAfterLoad;
-    step.nextSceneStartStepIndex = r.nextSceneStartStepIndex;
-    step.markTutorialSeenOnLoad = r.markTutorialSeenOnLoad;
-    step.queueUnitRewardAfterLoad = r.queueUnitRewardAfterLoad;
-    step.rewardUnitId = r.rewardUnitId;
-    step.rewardUnitShards = r.rewardUnitShards;
-    step.rewardTag = r.rewardTag;
     if (!resolve.error().empty() && r.optional) {
       LogInfo("[Tutorial] optional " + resolve.error() + ": left out");
       continue;

@@ -20,40 +20,13 @@
 
 namespace keg {
 
-struct TutorialStepRecord {
-  std::string dialogue;
-  TutorialController::AdvanceMode advanceMode = TutorialController::AdvanceMode::Tap;
+struct TutorialStepRecord : TutorialController::StepValues {
+  // The scene objects, by name or the end of their path.
   std::string allowedButton;
   std::string fingerStartTarget;
   std::string fingerEndTarget;
-  std::string waitSignalKey;
-  int grantRunPointsOnEnter = 0;
-  int grantGoldOnEnter = 0;
-  int grantGemOnEnter = 0;
-  bool blockFusion = false;
-  bool blockStartWave = false;
-  bool blockReroll = false;
-  bool blockSacrifice = false;
-  bool blockCardSummon = false;
   std::vector<std::string> blockButtons;
-  std::string blockedActionMessage{TutorialController::kDefaultBlockedActionMessage};
   std::vector<std::string> activateObjects;
-  bool hideDialogueAndFingerWhileWaiting = true;
-  bool hideDialogueWhileWaitingForButton = false;
-  bool loadSceneOnAdvance = false;
-  std::string sceneNameToLoad;
-  int sceneBuildIndexToLoad = -1;
-  bool summonUnitsOnEnter = false;
-  int summonUnitCount = 10;
-  std::string targetUnitIdForSummon;
-  bool endTutorialBeforeLoad = true;
-  bool continueTutorialAfterLoad = false;
-  int nextSceneStartStepIndex = 0;
-  bool markTutorialSeenOnLoad = false;
-  bool queueUnitRewardAfterLoad = false;
-  std::string rewardUnitId;
-  int rewardUnitShards = 1;
-  std::string rewardTag;
   // Left out, rather than an error, in a scene that lacks one of the objects it names: a step
   // for a feature that not every build of the scene holds.
   bool optional = false;
@@ -75,16 +48,16 @@ std::string BuildTutorialSteps(const std::vector<TutorialStepRecord>& records, c
 
 BOOST_DESCRIBE_ENUM(TutorialController::AdvanceMode, Tap, Button, Signal, ButtonThenSignal)
 KEG_JSON_ENUM_AS_NAME(TutorialController::AdvanceMode)
-BOOST_DESCRIBE_STRUCT(TutorialStepRecord, (),
-                      (dialogue, advanceMode, allowedButton, fingerStartTarget, fingerEndTarget,
-                       waitSignalKey, grantRunPointsOnEnter, grantGoldOnEnter, grantGemOnEnter, blockFusion,
-                       blockStartWave, blockReroll, blockSacrifice, blockCardSummon, blockButtons,
-                       blockedActionMessage, activateObjects, hideDialogueAndFingerWhileWaiting,
-                       hideDialogueWhileWaitingForButton, loadSceneOnAdvance, sceneNameToLoad,
-                       sceneBuildIndexToLoad, summonUnitsOnEnter, summonUnitCount, targetUnitIdForSummon,
-                       endTutorialBeforeLoad, continueTutorialAfterLoad, nextSceneStartStepIndex,
-                       markTutorialSeenOnLoad, queueUnitRewardAfterLoad, rewardUnitId, rewardUnitShards,
-                       rewardTag, optional))
+BOOST_DESCRIBE_STRUCT(TutorialController::StepValues, (),
+                      (dialogue, advanceMode, waitSignalKey, grantRunPointsOnEnter, grantGoldOnEnter,
+                       grantGemOnEnter, blockFusion, blockStartWave, blockReroll, blockSacrifice, blockCardSummon,
+                       blockedActionMessage, hideDialogueAndFingerWhileWaiting, hideDialogueWhileWaitingForButton,
+                       loadSceneOnAdvance, sceneNameToLoad, sceneBuildIndexToLoad, summonUnitsOnEnter,
+                       summonUnitCount, targetUnitIdForSummon, endTutorialBeforeLoad, continueTutorialAfterLoad,
+                       nextSceneStartStepIndex, markTutorialSeenOnLoad, queueUnitRewardAfterLoad, rewardUnitId,
+                       rewardUnitShards, rewardTag))
+BOOST_DESCRIBE_STRUCT(TutorialStepRecord, (TutorialController::StepValues),
+                      (allowedButton, fingerStartTarget, fingerEndTarget, blockButtons, activateObjects, optional))
 BOOST_DESCRIBE_STRUCT(TutorialScript, (), (scenes))
 
 }  // namespace keg
