@@ -58,8 +58,10 @@ std::string BuildTutorialSteps(const std::vector<TutorialStepRecord>& records, c
     TutorialController::Step step;
     static_cast<TutorialController::StepValues&>(step) = r;
     step.allowedButton = resolve.Component<Button>(r.allowedButton, "allowedButton", "button");
-    step.fingerStartTarget = resolve.Component<RectTransform>(r.fingerStartTarget, "fingerStartTarget", "rectangle");
-    step.fingerEndTarget = resolve.Component<RectTransform>(r.fingerEndTarget, "fingerEndTarget", "rectangle");
+    step.fingerStartTarget =
+        resolve.Component<RectTransform>(r.fingerStartTarget, "fingerStartTarget", "rectangle");
+    step.fingerEndTarget =
+        resolve.Component<RectTransform>(r.fingerEndTarget, "fingerEndTarget", "rectangle");
     for (const std::string& name : r.blockButtons)
       step.blockButtons.push_back(resolve.Component<Button>(name, "blockButtons", "button"));
     for (const std::string& name : r.activateObjects)

@@ -50,14 +50,16 @@ BOOST_DESCRIBE_ENUM(TutorialController::AdvanceMode, Tap, Button, Signal, Button
 KEG_JSON_ENUM_AS_NAME(TutorialController::AdvanceMode)
 BOOST_DESCRIBE_STRUCT(TutorialController::StepValues, (),
                       (dialogue, advanceMode, waitSignalKey, grantRunPointsOnEnter, grantGoldOnEnter,
-                       grantGemOnEnter, blockFusion, blockStartWave, blockReroll, blockSacrifice, blockCardSummon,
-                       blockedActionMessage, hideDialogueAndFingerWhileWaiting, hideDialogueWhileWaitingForButton,
-                       loadSceneOnAdvance, sceneNameToLoad, sceneBuildIndexToLoad, summonUnitsOnEnter,
-                       summonUnitCount, targetUnitIdForSummon, endTutorialBeforeLoad, continueTutorialAfterLoad,
-                       nextSceneStartStepIndex, markTutorialSeenOnLoad, queueUnitRewardAfterLoad, rewardUnitId,
-                       rewardUnitShards, rewardTag))
+                       grantGemOnEnter, blockFusion, blockStartWave, blockReroll, blockSacrifice,
+                       blockCardSummon, blockedActionMessage, hideDialogueAndFingerWhileWaiting,
+                       hideDialogueWhileWaitingForButton, loadSceneOnAdvance, sceneNameToLoad,
+                       sceneBuildIndexToLoad, summonUnitsOnEnter, summonUnitCount, targetUnitIdForSummon,
+                       endTutorialBeforeLoad, continueTutorialAfterLoad, nextSceneStartStepIndex,
+                       markTutorialSeenOnLoad, queueUnitRewardAfterLoad, rewardUnitId, rewardUnitShards,
+                       rewardTag))
 BOOST_DESCRIBE_STRUCT(TutorialStepRecord, (TutorialController::StepValues),
-                      (allowedButton, fingerStartTarget, fingerEndTarget, blockButtons, activateObjects, optional))
+                      (allowedButton, fingerStartTarget, fingerEndTarget, blockButtons, activateObjects,
+                       optional))
 BOOST_DESCRIBE_STRUCT(TutorialScript, (), (scenes))
 
 }  // namespace keg
