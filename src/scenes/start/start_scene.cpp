@@ -12,9 +12,11 @@
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/quests/daily_quest_manager.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
+#include "meta/stages/run_start_services.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/unit_select_panel_ui.h"
 #include "platform/platform_services.h"
+#include "run/pause_panel_ui.h"
 #include "run/pending_reward_presenter.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/account/account_screens.h"
@@ -44,6 +46,28 @@ void PlaceAppServices() {
   BuildFontManager();
 }
 
+// In the lobby's game view the pause panel leaves for the lobby beside it, behind the loading
+// cover, and keeps the run as it stands: the next start in place resets it.
+void LeaveRunForLobby(const RunEndScreens& run, SceneObject& gameView, SceneObject& home, CanvasGroup& cover,
+                      SceneObject& popups) {
+  if (!run.pauseExit) return;
+  auto& exit = SceneObject::Create("PauseExit")->AddComponent<PauseExitButton>();
+  exit.game = &gameView;
+  exit.home = &home;
+  exit.loading = &cover.object();
+  run.pauseExit->onClick.RemoveAllListeners();
+  run.pauseExit->onClick.AddListener([pause = run.pause, leave = Ref<PauseExitButton>(&exit),
+                                      shown = Ref<CanvasGroup>(&cover),
+                                      lobbyPopups = Ref<SceneObject>(&popups)] {
+    // Closed first: a panel that goes with the view would bring back the speed it froze.
+    if (pause) pause->Close();
+    // The start in place closed the lobby's popups; the stage picker lives there.
+    if (lobbyPopups) lobbyPopups->SetActive(true);
+    if (shown) ShowLoadingCover(shown.get(), true);
+    if (leave) leave->OnClickExit();
+  });
+}
+
 }  // namespace
 
 void BuildStartScene() {
@@ -54,7 +78,7 @@ void BuildStartScene() {
   // the home page; the run's controllers stay active beside it.
   World& world = World::Current();
   const std::vector<SceneObject*> before = world.activeScene().roots();
-  BuildGameScene("Game");
+  const RunEndScreens run = BuildGameScene("Game");
   SceneObject* gameView = SceneObject::Create("GameView");
   for (SceneObject* root : std::vector<SceneObject*>(world.activeScene().roots()))
     if (root->GetComponent<Canvas>() && std::ranges::find(before, root) == before.end())
@@ -92,12 +116,19 @@ void BuildStartScene() {
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
   BuildUnitPage(pages.unit, lobby);
+  // The in-place start hides the lobby as a whole, its pages and bottom bar with the home page,
+  // and the pause panel's exit brings it back.
+  SceneObject* homeView = SceneObject::Create("HomeView");
+  for (const Widget& canvas : {pages.home, pages.shop, pages.unit, pages.bottomBar})
+    canvas.object().SetParent(homeView, false);
+  picker.homeCanvas = homeView;
+  LeaveRunForLobby(run, *gameView, *homeView, cover.group, popups.object());
 
-  // The shards that waited for the lobby (the tutorial's reward, a run's once-only ones).
+  // The shards a run earned wait for the lobby: each is paid and shown on the result panel.
   auto& presenter = SceneObject::Create("PendingRewardPresenter")->AddComponent<PendingRewardPresenter>();
-  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unitId, int shards,
+  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unit, int shards,
                                                                  bool isNew) {
-    if (shown) shown->ShowUnitShard(unitId, shards, isNew);
+    if (shown) shown->ShowUnitShard(unit, shards, isNew);
   };
   // Last: its steps name the lobby's controls.
   BuildLobbyTutorial();

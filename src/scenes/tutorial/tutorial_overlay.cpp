@@ -19,8 +19,6 @@ namespace {
 
 using namespace kit;
 
-// Above the run's screens and the goal banner, below the popups and the toast.
-constexpr int kTutorialSortOrder = kGoalIntroSortOrder + 5000;
 constexpr Vec2 kDialogueSize{1000, 230};
 constexpr float kDialogueText = 40;
 constexpr Vec2 kFingerSize{150, 150};
@@ -70,7 +68,7 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
     return nullptr;
   }
 
-  Widget screen = Screen("Tutorial", kTutorialSortOrder);
+  Widget screen = Screen("Tutorial", options.sortOrder);
   Widget tapOverlay = TransparentOverlay(screen, "TapOverlay");
   for (const std::string& target : options.holeTargets) {
     const size_t slash = target.rfind('/');

@@ -6,8 +6,9 @@
 //
 //   TutorialController& tutorial = BuildTutorialOverlay({.script = "Tutorial", .skip = true});
 //
-// The overlay's canvas sits above the run's screens and below the popups and the toast, so the
-// nickname screen and the refusal message show over it.
+// The overlay's canvas sits above the scene's own screens and below the panels that must stay
+// usable over it: the run's pause, revive and result screens, the lobby's reward results, the
+// nickname screen and the toast with its refusal message.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ class TutorialController;
 struct TutorialOverlayOptions {
   std::string_view script;  // the scene's name in data/tutorial.json
   bool skip = false;        // a skip button, for the tutorial scene only
+  int sortOrder = 900;      // below the run's end screens
   float dialogueFromTop = 340;
   // Objects named by the steps as hole targets: a full-screen overlay is made for each, named
   // "Hole" + the target's own name, that lets touches through only over that target.

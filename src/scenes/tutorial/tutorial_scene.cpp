@@ -2,12 +2,15 @@
 
 #include "account/save_manager.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
+#include "run/pause_panel_ui.h"
 #include "run/slot_machine_flow.h"
 #include "run/tutorial/tutorial_controller.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/common/audio_objects.h"
 #include "scenes/common/ui_objects.h"
 #include "scenes/run/game_scene.h"
+#include "scenes/start/lobby_parts.h"
 #include "scenes/tutorial/tutorial_overlay.h"
 
 namespace keg {
@@ -16,6 +19,8 @@ namespace {
 constexpr const char* kTutorialLegendUnitId = "DrunkenLord";
 // The dialogue sits low in the lobby, clear of its top bar and summon buttons.
 constexpr float kLobbyDialogueFromTop = 1380;
+// Over the lobby's popups, under its reward results: a draw's result must close for its signal.
+constexpr int kLobbyTutorialSortOrder = (kLobbyPopupSortOrder + kResultSortOrder) / 2;
 
 }  // namespace
 
@@ -25,20 +30,27 @@ void BuildTutorialScene() {
   BuildFontManager();
   // Its own tune: the audio manager, which would end it, lives in the lobby.
   BuildTutorialBgm();
-  BuildGameScene("Tutorial");
+  const RunEndScreens run = BuildGameScene("Tutorial");
   // A new player owns no legend, so the legend shop that the sacrifices open offers this one.
   if (auto* flow = World::Current().FindObjectOfType<SlotMachineFlow>(true)) {
     flow->forceLegendShopUnit = true;
     flow->forcedLegendShopUnitId = kTutorialLegendUnitId;
   }
   BuildConfirmPopup();
-  BuildTutorialOverlay(
+  TutorialController* tutorial = BuildTutorialOverlay(
       {.script = "Tutorial", .skip = true, .holeTargets = {"ShopButtons/Spin", "ShopButtons/StartWave"}});
+  // Leaving the tutorial's run from the pause panel is its skip: the lobby goes on with the steps.
+  if (!tutorial || !run.pauseExit) return;
+  run.pauseExit->onClick.RemoveAllListeners();
+  run.pauseExit->onClick.AddListener([pause = run.pause, skip = Ref<TutorialController>(tutorial)] {
+    if (pause) pause->Close();
+    if (skip) skip->SkipTutorialToStartScene();
+  });
 }
 
 void BuildLobbyTutorial() {
-  TutorialController* tutorial =
-      BuildTutorialOverlay({.script = "Start", .dialogueFromTop = kLobbyDialogueFromTop});
+  TutorialController* tutorial = BuildTutorialOverlay(
+      {.script = "Start", .sortOrder = kLobbyTutorialSortOrder, .dialogueFromTop = kLobbyDialogueFromTop});
   // Built disabled: a lobby visit runs these steps only to continue the tutorial scene's hand-over,
   // never again once the tutorial is over.
   if (tutorial) tutorial->EnableIfHandOverPending();
