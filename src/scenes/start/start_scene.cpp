@@ -25,6 +25,7 @@
 #include "scenes/run/game_scene.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
+#include "scenes/store/iap_objects.h"
 #include "scenes/tutorial/tutorial_scene.h"
 #include "store/reward_ad_button.h"
 
@@ -41,6 +42,7 @@ void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
   PlaceAdManagers();
+  PlaceIapManagers();
   BuildAudioManager(Platform().Storage());
   BuildVfxPool();
   BuildFontManager();
@@ -114,7 +116,10 @@ void BuildStartScene() {
 
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
-  BuildShopPage(pages.shop, lobby);
+  ShopPage shop = BuildShopPage(pages.shop, lobby);
+  BuildProductCards(shop.productsTab, lobby);
+  BuildLimitedOffer(pages);
+  PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
   // The in-place start hides the lobby as a whole, its pages and bottom bar with the home page,
   // and the pause panel's exit brings it back.

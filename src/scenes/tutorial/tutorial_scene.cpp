@@ -3,9 +3,11 @@
 #include "account/save_manager.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
+#include "meta/gacha/gacha_manager.h"
 #include "run/pause_panel_ui.h"
 #include "run/slot_machine_flow.h"
 #include "run/tutorial/tutorial_controller.h"
+#include "run/tutorial/tutorial_signals.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/common/audio_objects.h"
 #include "scenes/common/ui_objects.h"
@@ -49,6 +51,11 @@ void BuildTutorialScene() {
 }
 
 void BuildLobbyTutorial() {
+  // The summon asks whether a step waits for its premium draw, and raises it when its result closes.
+  GachaManager::tutorial.isWaitingForSignal = [](std::string_view key) {
+    return TutorialController::IsCurrentStepWaitingForSignal(key);
+  };
+  GachaManager::tutorial.raise = [](std::string_view key) { TutorialSignals::Raise(key); };
   TutorialController* tutorial = BuildTutorialOverlay(
       {.script = "Start", .sortOrder = kLobbyTutorialSortOrder, .dialogueFromTop = kLobbyDialogueFromTop});
   // Built disabled: a lobby visit runs these steps only to continue the tutorial scene's hand-over,
