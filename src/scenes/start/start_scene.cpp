@@ -115,8 +115,7 @@ void BuildStartScene() {
 
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
-  BuildShopPage(pages.shop, lobby);
-  BuildProductCards(pages.shop, lobby);
+  BuildProductCards(BuildShopPage(pages.shop, lobby), lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
