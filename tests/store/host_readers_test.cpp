@@ -13,7 +13,6 @@ namespace {
 using Item = IapProductItem;
 using Order = ZuvoIAPManager::PendingOrder;
 
-
 JsonElement Answer(std::string_view text) {
   JsonDocument doc = JsonDocument::Parse(text);
   EXPECT_TRUE(doc.Ok()) << doc.Error();
@@ -27,7 +26,8 @@ TEST(HostReadersTest, ProductsAreReadByMemberNameIgnoringCaseAndNonTextsByTheirT
       null, 7,
       {"sku": 1100, "displayAmount": 1100.5, "description": true}]})");
   EXPECT_EQ(ToJson(ZuvoIAPManager::ParseProductItems(answer)),
-            ToJson(std::vector<Item>{{"gem_500", "젬 500개", "₩5,900", "", "젬"}, {"1100", "", "1100.5", "", "true"}}));
+            ToJson(std::vector<Item>{{"gem_500", "젬 500개", "₩5,900", "", "젬"},
+                                     {"1100", "", "1100.5", "", "true"}}));
 
   for (const char* nothing : {R"({})", R"({"products": null})", R"({"products": {"sku": "a"}})", R"([1])"})
     EXPECT_TRUE(ZuvoIAPManager::ParseProductItems(Answer(nothing)).empty()) << nothing;
@@ -39,8 +39,9 @@ TEST(HostReadersTest, PendingOrdersTakeTheOtherSpellingWhenTheFirstHoldsNoText) 
       {"OrderId": "B2", "Sku": "remove_ads"},
       {"orderId": null, "OrderId": "C3", "sku": "", "Sku": "vip_pass"},
       {"extra": 1}]})");
-  EXPECT_EQ(ToJson(ZuvoIAPManager::ParsePendingOrders(answer)),
-            ToJson(std::vector<Order>{{"A1", "gem_500"}, {"B2", "remove_ads"}, {"C3", "vip_pass"}, {"", ""}}));
+  EXPECT_EQ(
+      ToJson(ZuvoIAPManager::ParsePendingOrders(answer)),
+      ToJson(std::vector<Order>{{"A1", "gem_500"}, {"B2", "remove_ads"}, {"C3", "vip_pass"}, {"", ""}}));
 }
 
 TEST(HostReadersTest, TheMemberWriterConvertsToTheMembersTypeOrPassesToTheNextName) {
@@ -97,7 +98,8 @@ TEST_F(HostGrantsTest, AUnitShardGrantAddsTheUnitWhenNewAndShowsOnTheSummonsResu
   std::vector<ZuvoIAPManager::UnitShardResult> results;
   host.GrantUnitShard("dragon", 3, &results);
   host.GrantUnitShard("Thief", 5, &results);
-  EXPECT_EQ(results, (std::vector<ZuvoIAPManager::UnitShardResult>{{"dragon", 3, true}, {"Thief", 5, false}}));
+  EXPECT_EQ(results,
+            (std::vector<ZuvoIAPManager::UnitShardResult>{{"dragon", 3, true}, {"Thief", 5, false}}));
   EXPECT_TRUE(save.HasUnit("dragon"));
 
   host.ShowRewardResult(results);
