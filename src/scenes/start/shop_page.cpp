@@ -32,6 +32,7 @@ ShopTabBarUI::Tab MakeTab(Widget row, const char* name, const char* caption, Sce
   auto& button = tab.object().AddComponent<Button>();
   button.targetGraphic = &back;
   Label& label = Centred(Text(tab, "Label", caption, theme::kButtonText * 0.85f, TextLook::OnPanel));
+  label.style.color = Color::White();  // the bar tints the caption itself
   Widget(label.object()).Fill(8);
   ShopTabBarUI::Tab made;
   made.button = &button;
@@ -63,6 +64,8 @@ ShopPage BuildShopPage(Widget page, const LobbyContext& lobby) {
   Widget row =
       Row(page, "Tabs", kTabGap).Size({3 * kTab.x + 2 * kTabGap, kTab.y}).At(540, kTabsTop + kTab.y / 2);
   auto& bar = row.object().AddComponent<ShopTabBarUI>();
+  // The resting tabs' captions light enough to read on their dark pills.
+  bar.normalTextColor = theme::kMutedText;
   bar.tabs = {MakeTab(row, "SummonTabButton", "소환", summon),
               MakeTab(row, "ShardShopTabButton", "일일 상점", shardShop),
               MakeTab(row, "ProductsTabButton", "상품", products)};

@@ -115,7 +115,8 @@ void BuildStartScene() {
 
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
-  BuildProductCards(BuildShopPage(pages.shop, lobby), lobby);
+  ShopPage shop = BuildShopPage(pages.shop, lobby);
+  BuildProductCards(shop, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);

@@ -4,7 +4,7 @@
 // offer over the home page.
 //
 //   PlaceIapManagers();                            // in the lobby scene, before any card
-//   BuildProductCards(shopPage, lobby);            // the cards on the shop page's products tab
+//   BuildProductCards(shop, lobby);                // the cards on the shop page's products tab
 //   BuildLimitedOffer(pages);                      // the offer and its home trigger
 #pragma once
 
