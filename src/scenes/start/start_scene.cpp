@@ -115,8 +115,8 @@ void BuildStartScene() {
 
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
-  BuildShopPage(pages.shop, lobby);
-  BuildProductCards(pages.shop, lobby);
+  ShopPage shop = BuildShopPage(pages.shop, lobby);
+  BuildProductCards(shop.productsTab, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
