@@ -93,7 +93,7 @@ void GameFlow::Awake() {
 
 // What scripted play reads of a run, as the live controller publishes it, and what the playtest
 // bot needs of this shop: the cards on show, the reroll's price, whether a bought unit waits for
-// its cell, and the HP the healers' shots have given back.
+// its cell, and the HP the healers on the board have given back with their shots.
 void GameFlow::PublishProbes() {
   const auto number = [](int value) { return ProbeValue(static_cast<int64_t>(value)); };
   _probes = PublishRunProbes(*this, [this] { return hp; });
