@@ -20,6 +20,12 @@ constexpr int kDefaultLegendShards = 5;
 constexpr int kDefaultGems = 50;
 constexpr int kShippedGold = 500;
 
+// The generator's reference runs on wrapping 32-bit arithmetic: a large seed makes its table
+// negative, and the subtractions below then overflow in the same way on every device.
+int32_t WrapSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 int AtLeastOne(int n) {
   return std::max(1, n);
 }
@@ -147,13 +153,13 @@ SubtractiveRandom::SubtractiveRandom(int32_t seed) {
   for (int i = 1; i < 55; ++i) {
     const int ii = (21 * i) % 55;
     _table[ii] = mk;
-    mk = mj - mk;
+    mk = WrapSub(mj, mk);
     if (mk < 0) mk += kModulus;
     mj = _table[ii];
   }
   for (int pass = 0; pass < 4; ++pass)
     for (int i = 1; i < 56; ++i) {
-      _table[i] -= _table[1 + (i + 30) % 55];
+      _table[i] = WrapSub(_table[i], _table[1 + (i + 30) % 55]);
       if (_table[i] < 0) _table[i] += kModulus;
     }
 }
@@ -161,7 +167,7 @@ SubtractiveRandom::SubtractiveRandom(int32_t seed) {
 int32_t SubtractiveRandom::NextRaw() {
   if (++_next >= 56) _next = 1;
   if (++_nextp >= 56) _nextp = 1;
-  int32_t v = _table[_next] - _table[_nextp];
+  int32_t v = WrapSub(_table[_next], _table[_nextp]);
   if (v == kModulus) --v;
   if (v < 0) v += kModulus;
   _table[_next] = v;
