@@ -10,11 +10,15 @@
 
 namespace keg {
 
+class AttendanceRewardPageUI;
 class Button;
 class CanvasGroup;
 class FloatingTextUI;
 class Label;
 class MailboxPanelUI;
+class PendingRewardClaimButton;
+class ProfileCanvasUI;
+class QuestPanelUI;
 class RewardResultCanvasUI;
 class StageSelectUI;
 class Template;
@@ -66,6 +70,11 @@ struct HomePage {
   Button& mailButton;
   SceneObject& mailBadge;
   Button& rankingButton;
+  Button& attendanceButton;
+  Button& questButton;
+  SceneObject& questBadge;
+  Button& settingsButton;
+  PendingRewardClaimButton& milestone;
 };
 HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover);
 
@@ -77,9 +86,12 @@ struct LobbyContext {
   FloatingTextUI& toast;
 };
 
-// The shop and unit pages beside the home page, each a full-screen canvas, and the bottom bar that
-// switches between the three.
+// The shop and unit pages beside the home page, each a full-screen canvas whose content slides,
+// the bottom bar that switches between the three, and the top bar with the currencies over them.
+// `root` holds every canvas of the lobby, so that the in-place start hides them all at once;
+// home, shop and unit are the sliding nodes the pages' pieces go under.
 struct LobbyPages {
+  SceneObject& root;
   kit::Widget home;
   kit::Widget shop;
   kit::Widget unit;
@@ -88,5 +100,11 @@ struct LobbyPages {
 LobbyPages BuildLobbyPages(kit::Widget home);
 void BuildShopPage(kit::Widget page, const LobbyContext& lobby);
 void BuildUnitPage(kit::Widget page, const LobbyContext& lobby);
+
+// The popups the home page's side buttons open: quests, attendance, and the profile (with the
+// sound switch, coupons and the withdrawal).
+QuestPanelUI& BuildQuestPanel(const LobbyContext& lobby);
+AttendanceRewardPageUI& BuildAttendancePage(const LobbyContext& lobby);
+ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby);
 
 }  // namespace keg

@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "account/save_manager.h"
+#include "battle/units/unit_def.h"
 #include "battle/waves/wave_spawner.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/label.h"
+#include "meta/attendance/attendance_reward_manager.h"
+#include "meta/attendance/attendance_reward_page_ui.h"
 #include "meta/mail/mailbox_panel_ui.h"
+#include "meta/profile/profile_canvas_ui.h"
+#include "meta/quests/quest_panel_ui.h"
 #include "meta/quests/daily_quest_manager.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
 #include "meta/stages/stage_select_ui.h"
@@ -29,13 +34,20 @@ namespace {
 
 using namespace kit;
 
-// Under the stage and settings buttons, down the left side.
+// Under the attendance, quest and stage buttons, down the left side.
 constexpr float kAdButtonX = 110;
-constexpr float kAdButtonFromTop = 740;
+constexpr float kAdButtonFromTop = 960;
 
 void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
+  if (!AttendanceRewardManager::I) {
+    auto& attendance = SceneObject::Create("AttendanceRewardManager")->AddComponent<AttendanceRewardManager>();
+    attendance.unitDatabase = UnitDatabase::Loaded();
+    attendance.defaultGoldIcon = GoldSprite();
+    attendance.defaultGemIcon = GemSprite();
+    attendance.defaultShardsIcon = ShardSprite();
+  }
   PlaceAdManagers();
   BuildAudioManager(Platform().Storage());
   BuildVfxPool();
@@ -77,7 +89,6 @@ void BuildStartScene() {
   picker.popupToClose = &popups.object();
 
   HomePage home = BuildHomePage(picker, cover);
-  picker.homeCanvas = &home.canvas.object();
   home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
@@ -87,7 +98,16 @@ void BuildStartScene() {
   BuildNicknamePopup(&toast);
 
   const LobbyContext lobby{popups, result, toast};
+  QuestPanelUI& quests = BuildQuestPanel(lobby);
+  home.questButton.onClick.AddAuthored(quests, &QuestPanelUI::Open);
+  quests.activeWhenAnyQuestClaimable = {Ref<SceneObject>(&home.questBadge)};
+  AttendanceRewardPageUI& attendance = BuildAttendancePage(lobby);
+  home.attendanceButton.onClick.AddAuthored(attendance, &AttendanceRewardPageUI::Open);
+  ProfileCanvasUI& profile = BuildProfilePanel(lobby);
+  home.settingsButton.onClick.AddAuthored(profile, &ProfileCanvasUI::Open);
+
   LobbyPages pages = BuildLobbyPages(home.canvas);
+  picker.homeCanvas = &pages.root;
   BuildShopPage(pages.shop, lobby);
   BuildUnitPage(pages.unit, lobby);
 }
