@@ -1,0 +1,50 @@
+#include "scenes/workshop/test_tools.h"
+
+#include "account/save_manager.h"
+#include "meta/home/gold_ui.h"
+#include "meta/home/test_buttons.h"
+#include "scenes/account/account_screens.h"
+#include "scenes/kit/button.h"
+#include "scenes/kit/modal.h"
+#include "scenes/kit/pieces.h"
+
+namespace keg {
+namespace {
+
+using namespace kit;
+using theme::Tone;
+
+constexpr Vec2 kWindow{820, 760};
+constexpr Vec2 kToolButton{520, theme::kButtonHeight};
+constexpr float kOpener = 112;
+constexpr float kOpenerFromTop = 250;
+
+}  // namespace
+
+void BuildTestTools(Widget screen) {
+  if (!SaveManager::I) BuildAccountServices();
+
+  Modal& modal = MakeModal(screen, "TestTools", "테스트 도구", kWindow);
+  Widget body = Column(modal.body(), "Rows", 32, Alignment::MiddleCenter);
+  body.Fill();
+  Widget counters = Row(body, "Counters", 24);
+  counters.Size({720, 100});
+  Counter gold = AmountPill(counters, "gold", "ui/icons/coin", "0", 300);
+  Counter gem = AmountPill(counters, "gem", "ui/icons/gem", "0", 240);
+  auto& counter = counters.object().AddComponent<GoldUI>();
+  counter.goldText = &gold.amount;
+  counter.gemText = &gem.amount;
+
+  ThemedButton& addGold = ActionButton(body, "TestAddGold", "골드 +100000", Tone::Gold, kToolButton);
+  auto& goldTool = addGold.object().AddComponent<TestAddGoldButton>();
+  addGold.onClick.AddAuthored(goldTool, &TestAddGoldButton::AddGold);
+  ThemedButton& grant = ActionButton(body, "TestGrantUnits", "기본 유닛 지급", Tone::Green, kToolButton);
+  auto& unitsTool = grant.object().AddComponent<TestGrantUnitsButton>();
+  grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
+
+  ThemedButton& opener = IconButton(screen, "TestToolsButton", "ui/icons/gear", Tone::Blue, kOpener);
+  Widget(opener.object()).Anchor({1, 1}, {1, 1}).rect().SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
+  opener.onClick.AddAuthored(modal, &Modal::Show);
+}
+
+}  // namespace keg
