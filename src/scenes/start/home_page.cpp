@@ -17,6 +17,7 @@ constexpr float kBadge = 40;
 constexpr Vec2 kMainStart{620, 170};
 constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
+constexpr Color kMilestoneGlow = Color::Hex(0xffd447);
 
 // A round button with its caption under it, down one side of the screen.
 ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, bool right,
@@ -51,8 +52,9 @@ PendingRewardClaimButton& BuildMilestoneButton(Widget screen) {
   button.onClick.AddAuthored(milestone, &PendingRewardClaimButton::ClaimWaveRewardFromButton);
   milestone.nextRewardWaveText = &caption;
   milestone.badgeRoot = &Badge(button);
-  Widget glow = Icon(button.object(), "RewardGlow", "ui/glow", {kSideButton + 60, kSideButton + 60});
+  Widget glow = Icon(button.object(), "RewardGlow", "ui/glow", {kSideButton + 90, kSideButton + 90});
   glow.At(kSideButton / 2, kSideButton / 2).Get<Image>().raycastTarget = false;
+  glow.Get<Image>().color = kMilestoneGlow;
   glow.object().SetSiblingIndex(0);
   milestone.rewardImage = &glow.Get<Image>();
   return milestone;
@@ -63,8 +65,8 @@ void BuildClearing(Widget screen) {
   Widget clearing = Node(screen, "Clearing").Size({1000, 620}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
   clearing.rect().SetAnchoredPosition({0, 60});
   Icon(clearing, "Keg", "world/keg", {380, 380}).At(500, 300);
-  Icon(clearing, "Viking", "units/NormalViking/icon", {300, 300}).At(220, 420);
-  Icon(clearing, "Archer", "units/archer/icon", {300, 300}).At(780, 420);
+  Icon(clearing, "Viking", "units/NormalViking/icon", {280, 280}).At(280, 430);
+  Icon(clearing, "Archer", "units/archer/icon", {280, 280}).At(720, 430);
 }
 
 // The normal and hard tabs over the main button; a tab's info panel marks it as chosen.
