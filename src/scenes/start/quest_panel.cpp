@@ -38,7 +38,9 @@ void BuildQuestRow(SceneObject& root) {
   item.stateColorTarget = &face.Get<Image>();
   item.completeColor = kCompleteTint;
   item.claimedColor = kClaimedTint;
-  item.questButton = &root.AddComponent<Button>();
+  auto& button = root.AddComponent<Button>();
+  button.onClick.AddAuthored(item, &QuestItemUI::OnClickQuest);
+  item.questButton = &button;
 
   Label& title = Text(face, "Title", "", theme::kBody, TextLook::OnPanel);
   Widget(title.object()).Anchor({0, 1}, {1, 1}).Pivot({0, 1}).rect().SetOffsets({32, -84}, {-210, -22});
