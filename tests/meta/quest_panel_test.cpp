@@ -13,7 +13,8 @@
 namespace keg::test {
 namespace {
 
-QuestDefinitionRef Quest(std::string id, int priority, int target, QuestResetType reset = QuestResetType::Daily,
+QuestDefinitionRef Quest(std::string id, int priority, int target,
+                         QuestResetType reset = QuestResetType::Daily,
                          std::vector<QuestReward> rewards = {{QuestRewardType::Gold, 100, {}}}) {
   DailyQuestDefinitionSO def;
   def.questId = id;
@@ -83,8 +84,9 @@ class QuestPanelTest : public MetaTest {
 };
 
 TEST_F(QuestPanelTest, ListsSplitByResetKindInPriorityOrderAndRowsArePooled) {
-  DailyQuestManager& quests = MakeQuests({Quest("five", 5, 9), Quest("nine", 9, 9, QuestResetType::Cumulative),
-                                          Quest("one", 1, 9), Quest("three", 3, 9), Quest("two", 2, 9)});
+  DailyQuestManager& quests =
+      MakeQuests({Quest("five", 5, 9), Quest("nine", 9, 9, QuestResetType::Cumulative), Quest("one", 1, 9),
+                  Quest("three", 3, 9), Quest("two", 2, 9)});
   QuestPanelUI& panel = MakePanel();
   EXPECT_EQ(Ids(panel.dailyItems()), (std::vector<std::string>{"five", "three", "two", "one"}));
   EXPECT_EQ(Ids(panel.cumulativeItems()), (std::vector<std::string>{"nine"}));
@@ -114,11 +116,11 @@ TEST_F(QuestPanelTest, TapsOnUnfinishedAndClaimedRowsSayWhyAndAClaimShowsItsCard
   Label& toast = MakeToast();
   MakeLoadedStore(ReturningPlayer());
   RewardResultCanvasUI& result = MakeResultPanel();
-  DailyQuestManager& quests =
-      MakeQuests({Quest("kill", 2, 3, QuestResetType::Daily,
-                        {{QuestRewardType::Gold, 300, {}}, {QuestRewardType::Gem, 0, {}},
-                         {QuestRewardType::UnitShard, 5, "oak"}}),
-                  Quest("later", 1, 99)});
+  DailyQuestManager& quests = MakeQuests({Quest("kill", 2, 3, QuestResetType::Daily,
+                                                {{QuestRewardType::Gold, 300, {}},
+                                                 {QuestRewardType::Gem, 0, {}},
+                                                 {QuestRewardType::UnitShard, 5, "oak"}}),
+                                          Quest("later", 1, 99)});
   QuestPanelUI& panel = MakePanel(&result);
   ASSERT_FALSE(panel.activeWhenAnyQuestClaimable[0]->activeSelf());
 

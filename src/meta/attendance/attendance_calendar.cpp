@@ -68,9 +68,9 @@ AttendanceStep AdvanceAttendance(const AttendanceState& stored, std::string_view
   }
   if (stored.lastOpenDate == today) return step;
 
-  step.state = day + 1 > AtLeastOne(cycleDays) ? restart
-                                                : AttendanceState{today, stored.lastClaimDate, stored.cycleStartDate,
-                                                                  day + 1};
+  step.state = day + 1 > AtLeastOne(cycleDays)
+                   ? restart
+                   : AttendanceState{today, stored.lastClaimDate, stored.cycleStartDate, day + 1};
   step.changed = true;
   step.note = Format("[Attendance] New day. day={0}, date={1}", step.state.day, today);
   return step;
@@ -179,7 +179,8 @@ int SubtractiveRandom::Pick(int n) {
 }
 
 int WeeklyPickIndex(std::string_view weekStartKey, int day, std::string_view rarityName, int count) {
-  SubtractiveRandom random(StableHash(Format("{0}:{1}:{2}", std::string(weekStartKey), day, std::string(rarityName))));
+  SubtractiveRandom random(
+      StableHash(Format("{0}:{1}:{2}", std::string(weekStartKey), day, std::string(rarityName))));
   return random.Pick(count);
 }
 

@@ -31,19 +31,26 @@ const char* TrueFalse(bool value) {
 
 const char* RareName(UnitRare rare) {
   switch (rare) {
-    case UnitRare::normal: return "normal";
-    case UnitRare::rare: return "rare";
-    case UnitRare::hero: return "hero";
-    case UnitRare::legend: return "legend";
+    case UnitRare::normal:
+      return "normal";
+    case UnitRare::rare:
+      return "rare";
+    case UnitRare::hero:
+      return "hero";
+    case UnitRare::legend:
+      return "legend";
   }
   return "normal";
 }
 
 const char* RewardTypeName(AttendanceRewardType type) {
   switch (type) {
-    case AttendanceRewardType::Gold: return "Gold";
-    case AttendanceRewardType::Gem: return "Gem";
-    case AttendanceRewardType::Shards: return "Shards";
+    case AttendanceRewardType::Gold:
+      return "Gold";
+    case AttendanceRewardType::Gem:
+      return "Gem";
+    case AttendanceRewardType::Shards:
+      return "Shards";
   }
   return "Gold";
 }
@@ -161,8 +168,8 @@ std::string AttendanceRewardManager::GetWeeklyRandomUnitIdByRare(UnitRare rare, 
     LogWarning(Format("[Attendance] No weekly shard candidates. rare={0}", RareName(rare)));
     return {};
   }
-  const int index =
-      WeeklyPickIndex(WeekStartKey(GameWallClock().Now()), day, RareName(rare), static_cast<int>(units.size()));
+  const int index = WeeklyPickIndex(WeekStartKey(GameWallClock().Now()), day, RareName(rare),
+                                    static_cast<int>(units.size()));
   return units[static_cast<size_t>(index)]->id;
 }
 
@@ -175,7 +182,8 @@ std::string AttendanceRewardManager::PickRandomUnitIdByRare(UnitRare rare) const
   return units[static_cast<size_t>(GameRandom().Below(static_cast<int>(units.size())))]->id;
 }
 
-AttendanceRewardData AttendanceRewardManager::Resolve(const AttendanceRewardData& entry, bool forClaim) const {
+AttendanceRewardData AttendanceRewardManager::Resolve(const AttendanceRewardData& entry,
+                                                      bool forClaim) const {
   AttendanceRewardData copy = entry;
   if (copy.rewardType != AttendanceRewardType::Shards) return copy;
   if (copy.shardRewardMode == ShardRewardMode::WeeklyRandomLegend)
@@ -191,7 +199,8 @@ AttendanceRewardData AttendanceRewardManager::GetRewardData(int day) {
 
 const UnitDef* AttendanceRewardManager::GetRewardUnitDef(int day) {
   const AttendanceRewardData reward = GetRewardData(day);
-  if (reward.rewardType != AttendanceRewardType::Shards || reward.unitId.empty() || !unitDatabase) return nullptr;
+  if (reward.rewardType != AttendanceRewardType::Shards || reward.unitId.empty() || !unitDatabase)
+    return nullptr;
   return unitDatabase->GetById(reward.unitId);
 }
 
@@ -202,9 +211,12 @@ const Sprite* AttendanceRewardManager::GetRewardIcon(int day) {
     if (const UnitDef* unit = GetRewardUnitDef(day); unit && !unit->icon.empty())
       if (const Sprite* icon = FindSprite(unit->icon)) return icon;
   switch (reward.rewardType) {
-    case AttendanceRewardType::Gold: return defaultGoldIcon;
-    case AttendanceRewardType::Gem: return defaultGemIcon;
-    case AttendanceRewardType::Shards: return defaultShardsIcon;
+    case AttendanceRewardType::Gold:
+      return defaultGoldIcon;
+    case AttendanceRewardType::Gem:
+      return defaultGemIcon;
+    case AttendanceRewardType::Shards:
+      return defaultShardsIcon;
   }
   return nullptr;
 }
@@ -217,11 +229,13 @@ std::string AttendanceRewardManager::GetUnitDisplayName(std::string_view unitId)
 bool AttendanceRewardManager::CanResolve(const AttendanceRewardData& reward) const {
   switch (reward.rewardType) {
     case AttendanceRewardType::Gold:
-    case AttendanceRewardType::Gem: return true;
+    case AttendanceRewardType::Gem:
+      return true;
     case AttendanceRewardType::Shards:
       if (reward.shardRewardMode == ShardRewardMode::WeeklyRandomLegend)
         return !GetWeeklyRandomUnitIdByRare(UnitRare::legend, reward.dayIndex).empty();
-      if (reward.shardRewardMode == ShardRewardMode::RandomHero) return !GetUnitsByRare(UnitRare::hero).empty();
+      if (reward.shardRewardMode == ShardRewardMode::RandomHero)
+        return !GetUnitsByRare(UnitRare::hero).empty();
       return false;
   }
   return false;
@@ -300,8 +314,12 @@ bool AttendanceRewardManager::ClaimResolved(int day, const AttendanceRewardData&
     case AttendanceRewardType::Shards:
       rewardResult = RewardResultData::UnitShard(granted.unitId, granted.amount, isNew);
       break;
-    case AttendanceRewardType::Gem: rewardResult = RewardResultData::Gem(granted.amount); break;
-    case AttendanceRewardType::Gold: rewardResult = RewardResultData::Gold(granted.amount); break;
+    case AttendanceRewardType::Gem:
+      rewardResult = RewardResultData::Gem(granted.amount);
+      break;
+    case AttendanceRewardType::Gold:
+      rewardResult = RewardResultData::Gold(granted.amount);
+      break;
   }
   Debug(Format("[Attendance] Claimed. day={0}, type={1}, amount={2}, unitId={3}, date={4}", day,
                RewardTypeName(granted.rewardType), granted.amount, granted.unitId, today));
@@ -319,8 +337,12 @@ bool AttendanceRewardManager::GiveReward(const AttendanceRewardData& reward) {
       }
       save->AddShards(reward.unitId, reward.amount);
       return true;
-    case AttendanceRewardType::Gem: save->AddGemInstant(reward.amount); return true;
-    case AttendanceRewardType::Gold: save->AddGoldInstant(reward.amount); return true;
+    case AttendanceRewardType::Gem:
+      save->AddGemInstant(reward.amount);
+      return true;
+    case AttendanceRewardType::Gold:
+      save->AddGoldInstant(reward.amount);
+      return true;
   }
   return false;
 }

@@ -60,7 +60,8 @@ void AttendanceRewardDayButton::OnDisable() {
 void AttendanceRewardDayButton::FindMissingParts() {
   if (!button) button = object().GetComponent<Button>();
   if (!frameImage) frameImage = object().GetComponent<Image>();
-  if (rewardGlowImage && !_rewardGlowRect) _rewardGlowRect = rewardGlowImage->object().GetComponent<RectTransform>();
+  if (rewardGlowImage && !_rewardGlowRect)
+    _rewardGlowRect = rewardGlowImage->object().GetComponent<RectTransform>();
   if (!dayText)
     for (Label* label : object().GetComponentsInChildren<Label>(true))
       if (Contains(ToLower(label->object().name()), "day")) {
@@ -94,7 +95,8 @@ void AttendanceRewardDayButton::OnClick() {
 
 bool AttendanceRewardDayButton::BindLegendCard(bool isWeeklyLegend) {
   AttendanceRewardManager* manager = Manager();
-  const UnitDef* unit = isWeeklyLegend && useWeeklyLegendCard && manager ? manager->GetRewardUnitDef(dayIndex) : nullptr;
+  const UnitDef* unit =
+      isWeeklyLegend && useWeeklyLegendCard && manager ? manager->GetRewardUnitDef(dayIndex) : nullptr;
   SetActive(weeklyLegendCardRoot, unit != nullptr);
   if (!unit) return false;
   if (!weeklyLegendSpinCardView && weeklyLegendCardRoot)
@@ -132,8 +134,12 @@ void AttendanceRewardDayButton::Refresh() {
   if (Label* amount = amountText.get()) {
     amount->SetText(std::to_string(reward.amount));
     switch (reward.rewardType) {
-      case AttendanceRewardType::Gold: amount->color = goldAmountTextColor; break;
-      case AttendanceRewardType::Gem: amount->color = gemAmountTextColor; break;
+      case AttendanceRewardType::Gold:
+        amount->color = goldAmountTextColor;
+        break;
+      case AttendanceRewardType::Gem:
+        amount->color = gemAmountTextColor;
+        break;
       case AttendanceRewardType::Shards:
         amount->color = weeklyLegend ? legendShardAmountTextColor : randomHeroShardAmountTextColor;
         break;
@@ -143,9 +149,15 @@ void AttendanceRewardDayButton::Refresh() {
   if (Image* glow = rewardGlowImage.get()) {
     const Sprite* sprite = nullptr;
     switch (reward.rewardType) {
-      case AttendanceRewardType::Gold: sprite = goldGlowSprite; break;
-      case AttendanceRewardType::Gem: sprite = gemGlowSprite; break;
-      case AttendanceRewardType::Shards: sprite = shardsGlowSprite; break;
+      case AttendanceRewardType::Gold:
+        sprite = goldGlowSprite;
+        break;
+      case AttendanceRewardType::Gem:
+        sprite = gemGlowSprite;
+        break;
+      case AttendanceRewardType::Shards:
+        sprite = shardsGlowSprite;
+        break;
     }
     glow->SetSprite(sprite);
     _rewardGlowActive = sprite != nullptr;
@@ -179,7 +191,8 @@ void AttendanceRewardDayButton::Update() {
   const float t = static_cast<float>(clock.unscaledTime);
   const float wave = (std::sin(2 * std::numbers::pi_v<float> * glowPulseSpeed * t) + 1) / 2;
   const float s = 1 + std::max(glowPulseScaleAmount, 0.0f) * wave;
-  const float k = std::clamp(clock.unscaledDeltaTime * std::max(glowScaleLerpSpeed, kMinGlowLerpSpeed), 0.0f, 1.0f);
+  const float k =
+      std::clamp(clock.unscaledDeltaTime * std::max(glowScaleLerpSpeed, kMinGlowLerpSpeed), 0.0f, 1.0f);
   SceneObject& glow = _rewardGlowRect->object();
   const Vec3 from = glow.localScale();
   glow.SetLocalScale(from + (_baseRewardGlowScale * s - from) * k);
@@ -246,7 +259,8 @@ void AttendanceRewardPageUI::Refresh() {
   if (remainingPeriodText)
     remainingPeriodText->SetText("남은 기간: " + FormatRemainingPeriod(manager->GetRemainingCycleTime()));
   if (messageText)
-    messageText->SetText(claimed ? "오늘 출석 보상은 이미 받았습니다." : Format("{0}일차 보상을 받을 수 있습니다.", day));
+    messageText->SetText(claimed ? "오늘 출석 보상은 이미 받았습니다."
+                                 : Format("{0}일차 보상을 받을 수 있습니다.", day));
   for (const Ref<AttendanceRewardDayButton>& button : weeklyDayButtons)
     if (button) button->Refresh();
 }

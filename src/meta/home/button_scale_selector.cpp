@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/scene/scene_object.h"
-#include "engine/widgets/button.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/rect_transform.h"
 
 namespace keg {

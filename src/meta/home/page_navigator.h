@@ -17,11 +17,11 @@ class RectTransform;
 
 class SlidePage : public Component {
  public:
-  Ref<RectTransform> rect;         // its own when empty
-  Ref<CanvasGroup> canvasGroup;    // its own when empty
-  float fromY = -1200;             // hidden
-  float toY = 0;                   // shown
-  float duration = 0.25f;          // real seconds; 0 or less jumps
+  Ref<RectTransform> rect;            // its own when empty
+  Ref<CanvasGroup> canvasGroup;       // its own when empty
+  float fromY = -1200;                // hidden
+  float toY = 0;                      // shown
+  float duration = 0.25f;             // real seconds; 0 or less jumps
   std::function<float(float)> curve;  // ease-in-out when empty
 
   void Show();

@@ -43,9 +43,11 @@ std::vector<WaveReward> PendingRewardClaimButton::DefaultWaveRewards() {
 bool PendingRewardClaimButton::IsRewardValid(const WaveReward& reward) {
   if (reward.waveThreshold <= 0) return false;
   switch (reward.type) {
-    case RewardType::UnitShard: return !reward.unitId.empty() && reward.shardsAmount > 0;
+    case RewardType::UnitShard:
+      return !reward.unitId.empty() && reward.shardsAmount > 0;
     case RewardType::Gold:
-    case RewardType::Gem: return reward.amount > 0;
+    case RewardType::Gem:
+      return reward.amount > 0;
   }
   return false;
 }
@@ -53,9 +55,12 @@ bool PendingRewardClaimButton::IsRewardValid(const WaveReward& reward) {
 std::string PendingRewardClaimButton::GetTag(const WaveReward& reward) {
   if (!reward.tagOverride.empty()) return reward.tagOverride;
   switch (reward.type) {
-    case RewardType::UnitShard: return Format("wave_reward_{0}_unit_{1}", reward.waveThreshold, reward.unitId);
-    case RewardType::Gold: return Format("wave_reward_{0}_gold_{1}", reward.waveThreshold, reward.amount);
-    case RewardType::Gem: return Format("wave_reward_{0}_gem_{1}", reward.waveThreshold, reward.amount);
+    case RewardType::UnitShard:
+      return Format("wave_reward_{0}_unit_{1}", reward.waveThreshold, reward.unitId);
+    case RewardType::Gold:
+      return Format("wave_reward_{0}_gold_{1}", reward.waveThreshold, reward.amount);
+    case RewardType::Gem:
+      return Format("wave_reward_{0}_gem_{1}", reward.waveThreshold, reward.amount);
   }
   return Format("wave_reward_{0}_unknown", reward.waveThreshold);
 }
@@ -110,7 +115,8 @@ bool PendingRewardClaimButton::TryGetNextUnclaimedRewardWave(int& wave) const {
   return found;
 }
 
-bool PendingRewardClaimButton::TryPickOneClaimableReward(int bestWave, WaveReward& picked, std::string& tag) const {
+bool PendingRewardClaimButton::TryPickOneClaimableReward(int bestWave, WaveReward& picked,
+                                                         std::string& tag) const {
   const WaveReward* best = nullptr;
   for (const WaveReward& reward : waveRewards) {
     if (!IsRewardValid(reward) || bestWave < reward.waveThreshold || IsClaimed(GetTag(reward))) continue;

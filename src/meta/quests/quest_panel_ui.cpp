@@ -71,7 +71,8 @@ QuestItemUI::RewardView QuestItemUI::BuildRewardView(const QuestReward& reward) 
       view.glowType = RewardGlowType::Gem;
       break;
     case QuestRewardType::UnitShard: {
-      const UnitDef* unit = unitDatabase && !reward.unitId.empty() ? unitDatabase->GetById(reward.unitId) : nullptr;
+      const UnitDef* unit =
+          unitDatabase && !reward.unitId.empty() ? unitDatabase->GetById(reward.unitId) : nullptr;
       if (unit) view.sprite = FindSprite(unit->FusionIconOrIcon());
       if (!view.sprite) view.sprite = shardSprite;
       view.label = unit && !unit->title.empty() ? unit->title
@@ -144,8 +145,12 @@ void QuestItemUI::OnClickQuest() {
         cards.push_back(
             RewardResultData::UnitShard(reward.unitId, reward.amount, save && !save->HasUnit(reward.unitId)));
         break;
-      case QuestRewardType::Gem: cards.push_back(RewardResultData::Gem(reward.amount)); break;
-      case QuestRewardType::Gold: cards.push_back(RewardResultData::Gold(reward.amount)); break;
+      case QuestRewardType::Gem:
+        cards.push_back(RewardResultData::Gem(reward.amount));
+        break;
+      case QuestRewardType::Gold:
+        cards.push_back(RewardResultData::Gold(reward.amount));
+        break;
     }
   }
   if (!manager->Claim(_questId)) return;
@@ -158,7 +163,8 @@ void QuestItemUI::OnClickQuest() {
 RewardResultCanvasUI* QuestItemUI::ResultCanvas() {
   if (_rewardResultCanvas) return _rewardResultCanvas.get();
   if (_rewardResultCanvasObject)
-    if (auto* found = _rewardResultCanvasObject->GetComponentInChildren<RewardResultCanvasUI>(true)) return found;
+    if (auto* found = _rewardResultCanvasObject->GetComponentInChildren<RewardResultCanvasUI>(true))
+      return found;
   return World::Current().FindObjectOfType<RewardResultCanvasUI>();
 }
 

@@ -99,8 +99,8 @@ class QuestItemUI : public Component {
 class QuestPanelUI : public Component {
  public:
   Ref<RectTransform> contentRoot;
-  Ref<RectTransform> dailyContentRoot;       // contentRoot when empty
-  Ref<RectTransform> cumulativeContentRoot;  // contentRoot when empty
+  Ref<RectTransform> dailyContentRoot;        // contentRoot when empty
+  Ref<RectTransform> cumulativeContentRoot;   // contentRoot when empty
   const Template* questItemPrefab = nullptr;  // its root carries a QuestItemUI
   Ref<SceneObject> panelRoot;                 // its own object when empty
   bool hideOnStart = true;

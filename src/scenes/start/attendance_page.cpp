@@ -83,7 +83,11 @@ void AddLegendCard(AttendanceRewardDayButton& day, Vec2 size) {
   day.weeklyLegendSpinCardView = &card;
   day.frameColorMode = AttendanceRewardDayButton::FrameColorMode::Legend;
   // The card stands in the middle; the amount moves to its right.
-  Widget(day.amountText->object()).Size({150, 60}).Anchor({1, 0.5f}, {1, 0.5f}).rect().SetAnchoredPosition({-80, 0});
+  Widget(day.amountText->object())
+      .Size({150, 60})
+      .Anchor({1, 0.5f}, {1, 0.5f})
+      .rect()
+      .SetAnchoredPosition({-80, 0});
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ void BuildTopBar(SceneObject& lobby) {
   counter.gemText = &gem.amount;
 }
 
-ThemedButton& BarButton(SceneObject& parent, const char* name, const char* caption, const char* icon, float x) {
+ThemedButton& BarButton(SceneObject& parent, const char* name, const char* caption, const char* icon,
+                        float x) {
   ThemedButton& button = ActionButton(parent, name, caption, Tone::Gold, kBarButton);
   Widget(button.object()).At(x, kBottomBarHeight / 2);
   Label& label = ButtonLabel(button);

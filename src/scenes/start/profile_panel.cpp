@@ -74,7 +74,8 @@ ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby) {
   Modal& modal = LobbyModal(holder, "Profile", "프로필", kWindow, [&profile] { profile.Close(); });
   Widget body(modal.body());
 
-  Icon(body, "Avatar", "units/NormalViking/icon", {kAvatar, kAvatar}).At(kWindow.x / 2 - theme::kPadding * 2, 100);
+  Icon(body, "Avatar", "units/NormalViking/icon", {kAvatar, kAvatar})
+      .At(kWindow.x / 2 - theme::kPadding * 2, 100);
   Label& name = Centred(Text(body, "Name", "", theme::kTitle, TextLook::OnPanel));
   Widget(name.object()).Size({700, 80}).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -240});
   Label& best = Centred(Text(body, "BestWave", "", theme::kBody, TextLook::Gold));

@@ -3,12 +3,12 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/slider.h"
 #include "meta/quests/quest_panel_ui.h"
+#include "meta/rewards/reward_result_canvas_ui.h"
 #include "scenes/kit/controls.h"
 #include "scenes/kit/list.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
-#include "meta/rewards/reward_result_canvas_ui.h"
 #include "ui/floating_text_ui.h"
 #include "ui/ui_juice.h"
 
@@ -81,9 +81,16 @@ const Template& QuestRowTemplate() {
 // A heading over a list of its own; `top` and `height` place both within the body, from its top.
 RectTransform& Section(SceneObject& body, const char* name, const char* heading, float top, float height) {
   Label& title = Centred(Text(body, std::string(name) + "Heading", heading, theme::kBody, TextLook::Gold));
-  Widget(title.object()).Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).rect().SetOffsets({0, -top - kHeader}, {0, -top});
+  Widget(title.object())
+      .Anchor({0, 1}, {1, 1})
+      .Pivot({0.5f, 1})
+      .rect()
+      .SetOffsets({0, -top - kHeader}, {0, -top});
   ScrollList list = VerticalList(body, name, theme::kSpacing);
-  list.view.Anchor({0, 1}, {1, 1}).Pivot({0.5f, 1}).rect().SetOffsets({0, -top - kHeader - height}, {0, -top - kHeader});
+  list.view.Anchor({0, 1}, {1, 1})
+      .Pivot({0.5f, 1})
+      .rect()
+      .SetOffsets({0, -top - kHeader - height}, {0, -top - kHeader});
   return list.content.rect();
 }
 
@@ -96,8 +103,8 @@ QuestPanelUI& BuildQuestPanel(const LobbyContext& lobby) {
   Modal& modal = LobbyModal(holder, "Quests", "퀘스트", kWindow, [&panel] { panel.Close(); });
 
   panel.dailyContentRoot = &Section(modal.body(), "Daily", "일일 퀘스트", 0, kDailyHeight);
-  panel.cumulativeContentRoot =
-      &Section(modal.body(), "Cumulative", "누적 퀘스트", kHeader + kDailyHeight + theme::kSpacing, kCumulativeHeight);
+  panel.cumulativeContentRoot = &Section(modal.body(), "Cumulative", "누적 퀘스트",
+                                         kHeader + kDailyHeight + theme::kSpacing, kCumulativeHeight);
   panel.questItemPrefab = &QuestRowTemplate();
   panel.panelRoot = &modal.object();
   panel.juice = &holder.object().AddComponent<UIJuice>();

@@ -14,8 +14,8 @@
 #include "meta/attendance/attendance_reward_page_ui.h"
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/profile/profile_canvas_ui.h"
-#include "meta/quests/quest_panel_ui.h"
 #include "meta/quests/daily_quest_manager.h"
+#include "meta/quests/quest_panel_ui.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/unit_select_panel_ui.h"
@@ -42,7 +42,8 @@ void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
   if (!AttendanceRewardManager::I) {
-    auto& attendance = SceneObject::Create("AttendanceRewardManager")->AddComponent<AttendanceRewardManager>();
+    auto& attendance =
+        SceneObject::Create("AttendanceRewardManager")->AddComponent<AttendanceRewardManager>();
     attendance.unitDatabase = UnitDatabase::Loaded();
     attendance.defaultGoldIcon = GoldSprite();
     attendance.defaultGemIcon = GemSprite();

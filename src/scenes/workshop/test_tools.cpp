@@ -43,7 +43,10 @@ void BuildTestTools(Widget screen) {
   grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
 
   ThemedButton& opener = IconButton(screen, "TestToolsButton", "ui/icons/gear", Tone::Blue, kOpener);
-  Widget(opener.object()).Anchor({1, 1}, {1, 1}).rect().SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
+  Widget(opener.object())
+      .Anchor({1, 1}, {1, 1})
+      .rect()
+      .SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
   opener.onClick.AddAuthored(modal, &Modal::Show);
 }
 

@@ -154,7 +154,8 @@ TEST_F(AttendancePageTest, DaysBehindAreMarkedTodayIsLitAndAClaimShowsOneCard) {
     EXPECT_EQ(day.button->button->interactable(), today) << "day " << i + 1;
     EXPECT_EQ(day.claimable->activeSelf(), today) << "day " << i + 1;
     EXPECT_EQ(day.claimed->activeSelf(), i < 2) << "day " << i + 1;
-    EXPECT_EQ(day.button->frameImage->color, today ? day.button->claimableFrameColor : day.button->defaultFrameColor)
+    EXPECT_EQ(day.button->frameImage->color,
+              today ? day.button->claimableFrameColor : day.button->defaultFrameColor)
         << "day " << i + 1;
   }
   EXPECT_EQ(page.messageText->text(), "3일차 보상을 받을 수 있습니다.");

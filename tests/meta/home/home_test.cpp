@@ -66,8 +66,10 @@ TEST_F(MilestoneTest, InvalidMilestonesAreIgnoredAndSharedKeysCountAsOne) {
   WaveReward noUnit{.waveThreshold = 5, .type = WaveReward::RewardType::UnitShard, .unitId = ""};
   WaveReward noAmount{.waveThreshold = 6, .type = WaveReward::RewardType::Gold, .amount = 0};
   WaveReward noWave{.waveThreshold = 0, .type = WaveReward::RewardType::Gem, .amount = 10};
-  WaveReward first{.waveThreshold = 10, .type = WaveReward::RewardType::Gold, .amount = 10, .tagOverride = "same"};
-  WaveReward second{.waveThreshold = 10, .type = WaveReward::RewardType::Gem, .amount = 5, .tagOverride = "same"};
+  WaveReward first{
+      .waveThreshold = 10, .type = WaveReward::RewardType::Gold, .amount = 10, .tagOverride = "same"};
+  WaveReward second{
+      .waveThreshold = 10, .type = WaveReward::RewardType::Gem, .amount = 5, .tagOverride = "same"};
   button.waveRewards = {noUnit, noAmount, noWave, first, second};
   button.RefreshUI();
   EXPECT_EQ(button.nextRewardWaveText->text(), "NEXT: WAVE 10");
@@ -160,7 +162,8 @@ TEST_F(PagesTest, TheBarDrawsTheChosenButtonLargerAndASecondBarRemovesItself) {
   std::vector<Button*> buttons;
   world.BuildDormant([&] {
     SceneObject& bar = UiNode("Bar", nullptr);
-    for (const char* name : {"Home", "Shop", "Unit"}) buttons.push_back(&UiNode(name, &bar).AddComponent<Button>());
+    for (const char* name : {"Home", "Shop", "Unit"})
+      buttons.push_back(&UiNode(name, &bar).AddComponent<Button>());
     selector = &bar.AddComponent<ButtonScaleSelector>();
   });
   EXPECT_EQ(buttons[0]->object().localScale(), selector->selectedScale);
