@@ -304,15 +304,7 @@ void AttendanceRewardPageUI::PlayOpenJuice() {
   if (!juice->isActiveAndEnabled()) return;
   if (_juiceCo.running()) StopRoutine(_juiceCo);
   if (RectTransform* target = JuiceTarget()) target->object().SetLocalScale(1);
-  _juiceCo = StartRoutine(CoJuice());
-}
-
-Routine AttendanceRewardPageUI::CoJuice() {
-  if (waitOneFrameBeforeJuice) co_await NextFrame();
-  RectTransform* target = JuiceTarget();
-  if (!target || !juice) co_return;
-  target->object().SetLocalScale(1);
-  juice->Pop(target);
+  _juiceCo = StartRoutine(PopOpened(juice, JuiceTarget(), waitOneFrameBeforeJuice));
 }
 
 }  // namespace keg

@@ -130,7 +130,6 @@ class AttendanceRewardPageUI : public Component {
   void InitButtons();
   void ShowMessage(const std::string& message);
   void PlayOpenJuice();
-  Routine CoJuice();
 
   bool _initializedButtons = false;
   RoutineHandle _juiceCo;

@@ -81,7 +81,6 @@ class ProfileCanvasUI : public Component {
   void OnPlayerNameChanged(const std::string& name) { SetPlayerName(name); }
   void OnBestWaveChanged(int wave) { SetBestWave(wave); }
   void PlayOpenJuice();
-  Routine CoJuice();
   Routine CoApplyAudioWhenLoaded();
 
   RoutineHandle _juiceCo;

@@ -138,7 +138,8 @@ void QuestItemUI::OnClickQuest() {
   // The cards come from the binding as it stands before the claim redraws the rows.
   std::vector<RewardResultData> cards;
   const SaveManager* save = SaveManager::I.get();
-  for (const QuestReward& reward : _lastVm.rewards ? *_lastVm.rewards : std::vector<QuestReward>{}) {
+  static const QuestRewards kNone;
+  for (const QuestReward& reward : _lastVm.rewards ? *_lastVm.rewards : kNone) {
     if (reward.amount <= 0) continue;
     switch (reward.rewardType) {
       case QuestRewardType::UnitShard:
@@ -296,15 +297,7 @@ void QuestPanelUI::Toggle() {
 void QuestPanelUI::PlayOpenJuice() {
   if (!playJuiceOnEnable || !juice || !object().activeInHierarchy()) return;
   if (_juiceCo.running()) StopRoutine(_juiceCo);
-  _juiceCo = StartRoutine(CoJuice());
-}
-
-Routine QuestPanelUI::CoJuice() {
-  if (waitOneFrameBeforeJuice) co_await NextFrame();
-  RectTransform* target = JuiceTarget();
-  if (!target || !juice) co_return;
-  target->object().SetLocalScale(1);
-  juice->Pop(target);
+  _juiceCo = StartRoutine(PopOpened(juice, JuiceTarget(), waitOneFrameBeforeJuice));
 }
 
 }  // namespace keg

@@ -136,7 +136,6 @@ class QuestPanelUI : public Component {
   void Subscribe();
   void Unsubscribe();
   void PlayOpenJuice();
-  Routine CoJuice();
   Routine CoWaitForManager();
 
   std::vector<Ref<QuestItemUI>> _dailyItems;
