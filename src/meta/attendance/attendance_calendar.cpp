@@ -131,12 +131,12 @@ int RemainingCycleDays(std::string_view todayKey, std::string_view cycleStartKey
   return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(left, graceDays)));
 }
 
-std::string WeekStartKey(DateTime localDate) {
+std::string GetWeekStartKey(DateTime localDate) {
   const int sinceMonday = (static_cast<int>(localDate.DayOfWeek()) + 6) % 7;
   return localDate.Date().AddDays(-sinceMonday).DayKey();
 }
 
-int32_t StableHash(std::string_view text) {
+int32_t GetStableHash(std::string_view text) {
   std::u16string units;
   utf8::unchecked::utf8to16(text.begin(), text.end(), std::back_inserter(units));
   // Unsigned arithmetic wraps where the signed form would overflow.
@@ -180,7 +180,7 @@ int SubtractiveRandom::Pick(int n) {
 
 int WeeklyPickIndex(std::string_view weekStartKey, int day, std::string_view rarityName, int count) {
   SubtractiveRandom random(
-      StableHash(Format("{0}:{1}:{2}", std::string(weekStartKey), day, std::string(rarityName))));
+      GetStableHash(Format("{0}:{1}:{2}", std::string(weekStartKey), day, std::string(rarityName))));
   return random.Pick(count);
 }
 

@@ -78,9 +78,9 @@ TimeSpan RemainingCycleTime(std::string_view cycleStartKey, DateTime nowLocal, i
 int RemainingCycleDays(std::string_view todayKey, std::string_view cycleStartKey, int graceDays);
 
 // "yyyyMMdd" of the Monday of the week that holds `localDate`.
-std::string WeekStartKey(DateTime localDate);
+std::string GetWeekStartKey(DateTime localDate);
 // h = 23, then h * 31 + c for every UTF-16 unit, wrapping at 32 bits: "abc" is 781547.
-int32_t StableHash(std::string_view text);
+int32_t GetStableHash(std::string_view text);
 
 // The classic subtractive generator (Knuth's, in its widely published table form), so that a
 // weekly pick made from the same seed lands on the same unit on every device.

@@ -168,7 +168,7 @@ std::string AttendanceRewardManager::GetWeeklyRandomUnitIdByRare(UnitRare rare, 
     LogWarning(Format("[Attendance] No weekly shard candidates. rare={0}", RareName(rare)));
     return {};
   }
-  const int index = WeeklyPickIndex(WeekStartKey(GameWallClock().Now()), day, RareName(rare),
+  const int index = WeeklyPickIndex(GetWeekStartKey(GameWallClock().Now()), day, RareName(rare),
                                     static_cast<int>(units.size()));
   return units[static_cast<size_t>(index)]->id;
 }

@@ -171,18 +171,21 @@ void AttendanceRewardDayButton::Refresh() {
   const bool past = dayIndex < current || (dayIndex == current && claimedToday);
   SetActive(claimedMark, past);
 
-  if (Image* frame = frameImage.get()) {
-    if (past)
-      frame->color = defaultFrameColor;
-    else if (claimable)
-      frame->color = claimableFrameColor;
-    else if (frameColorMode == FrameColorMode::Legend)
-      frame->color = legendFrameColor;
-    else if (frameColorMode == FrameColorMode::RandomHero)
-      frame->color = randomHeroFrameColor;
-    else
-      frame->color = defaultFrameColor;
+  if (Image* frame = frameImage.get()) frame->color = FrameColor(past, claimable);
+}
+
+Color AttendanceRewardDayButton::FrameColor(bool past, bool claimable) const {
+  if (past) return defaultFrameColor;
+  if (claimable) return claimableFrameColor;
+  switch (frameColorMode) {
+    case FrameColorMode::Legend:
+      return legendFrameColor;
+    case FrameColorMode::RandomHero:
+      return randomHeroFrameColor;
+    case FrameColorMode::Default:
+      break;
   }
+  return defaultFrameColor;
 }
 
 void AttendanceRewardDayButton::Update() {

@@ -80,6 +80,7 @@ class AttendanceRewardDayButton : public Component {
 
  private:
   void FindMissingParts();
+  Color FrameColor(bool past, bool claimable) const;
   void CaptureBaseGlowScale();
   void RestoreGlowScale();
   // Shows the week's legend card; false when the day has none to show.

@@ -18,7 +18,7 @@ namespace {
 
 using namespace kit;
 
-constexpr Vec2 kWindow{980, 1240};
+constexpr Vec2 kWindow{980, 1100};
 constexpr Vec2 kDay{204, 300};
 constexpr Vec2 kLegendDay{2 * kDay.x + 20, kDay.y};
 constexpr float kGap = 20;

@@ -1,5 +1,6 @@
 // The Workshop's test tools: a button that opens a panel with the save's gold and gems, a grant
-// of gold through the save's ordinary (asking) path, and a grant of the starter units.
+// of gold through the save's ordinary (asking) path, a grant of the starter units, and the
+// attendance calendar's inspector commands.
 #pragma once
 
 #include "scenes/kit/widget.h"

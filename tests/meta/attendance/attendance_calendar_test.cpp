@@ -34,21 +34,21 @@ TEST(SubtractiveRandomTest, APickScalesTheRawValueAndTruncates) {
 }
 
 TEST(StableHashTest, WrapsAtThirtyTwoBitsAndCountsUtf16Units) {
-  EXPECT_EQ(StableHash("abc"), 781547);
-  EXPECT_EQ(StableHash(""), 23);
+  EXPECT_EQ(GetStableHash("abc"), 781547);
+  EXPECT_EQ(GetStableHash(""), 23);
   // A week's text overflows 32 bits: the sum wraps instead of saturating or trapping.
   uint32_t h = 23;
   for (char c : std::string("20270301:7:legend")) h = h * 31u + static_cast<unsigned char>(c);
-  EXPECT_EQ(StableHash("20270301:7:legend"), static_cast<int32_t>(h));
+  EXPECT_EQ(GetStableHash("20270301:7:legend"), static_cast<int32_t>(h));
   // A Hangul syllable is one UTF-16 unit (U+AC00), not its three UTF-8 bytes.
-  EXPECT_EQ(StableHash("가"), 23 * 31 + 0xAC00);
+  EXPECT_EQ(GetStableHash("가"), 23 * 31 + 0xAC00);
 }
 
 TEST(WeekStartTest, EveryDayOfAWeekNamesItsMonday) {
   // 2027-03-01 is a Monday, 2027-03-07 a Sunday.
   for (int day = 1; day <= 7; ++day)
-    EXPECT_EQ(WeekStartKey(*DateTime::FromParts(2027, 3, day, 15, 0, 0, 0, DateKind::Local)), "20270301");
-  EXPECT_EQ(WeekStartKey(*DateTime::FromParts(2027, 3, 8, 0, 0, 0, 0, DateKind::Local)), "20270308");
+    EXPECT_EQ(GetWeekStartKey(*DateTime::FromParts(2027, 3, day, 15, 0, 0, 0, DateKind::Local)), "20270301");
+  EXPECT_EQ(GetWeekStartKey(*DateTime::FromParts(2027, 3, 8, 0, 0, 0, 0, DateKind::Local)), "20270308");
 }
 
 TEST(AttendanceDayTest, TheDayCountsDatesOpenedAndRestartsAfterTheCycle) {
