@@ -18,7 +18,7 @@ namespace {
 using namespace kit;
 using theme::Tone;
 
-constexpr Vec2 kWindow{900, 1320};
+constexpr Vec2 kWindow{900, 1200};
 constexpr Vec2 kDebugButton{390, 104};
 constexpr Vec2 kToolButton{520, theme::kButtonHeight};
 constexpr float kOpener = 112;
@@ -58,7 +58,14 @@ void BuildAttendanceCommands(SceneObject& parent) {
 void BuildTestTools(Widget screen) {
   if (!SaveManager::I) BuildAccountServices();
 
+  // The opener first, so that the panel covers it.
+  ThemedButton& opener = IconButton(screen, "TestToolsButton", "ui/icons/gear", Tone::Blue, kOpener);
+  Widget(opener.object())
+      .Anchor({1, 1}, {1, 1})
+      .rect()
+      .SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
   Modal& modal = MakeModal(screen, "TestTools", "테스트 도구", kWindow);
+  opener.onClick.AddAuthored(modal, &Modal::Show);
   Widget body = Column(modal.body(), "Rows", 32, Alignment::MiddleCenter);
   body.Fill();
   Widget counters = Row(body, "Counters", 24);
@@ -76,13 +83,6 @@ void BuildTestTools(Widget screen) {
   auto& unitsTool = grant.object().AddComponent<TestGrantUnitsButton>();
   grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
   BuildAttendanceCommands(body);
-
-  ThemedButton& opener = IconButton(screen, "TestToolsButton", "ui/icons/gear", Tone::Blue, kOpener);
-  Widget(opener.object())
-      .Anchor({1, 1}, {1, 1})
-      .rect()
-      .SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
-  opener.onClick.AddAuthored(modal, &Modal::Show);
 }
 
 }  // namespace keg
