@@ -83,11 +83,12 @@ void AddLegendCard(AttendanceRewardDayButton& day, Vec2 size) {
   day.weeklyLegendSpinCardView = &card;
   day.frameColorMode = AttendanceRewardDayButton::FrameColorMode::Legend;
   // The card stands in the middle; the amount moves to its right.
+  day.amountText->layout.size = theme::kTitle;
   Widget(day.amountText->object())
-      .Size({150, 60})
+      .Size({150, 80})
       .Anchor({1, 0.5f}, {1, 0.5f})
       .rect()
-      .SetAnchoredPosition({-80, 0});
+      .SetAnchoredPosition({-70, 0});
 }
 
 }  // namespace
