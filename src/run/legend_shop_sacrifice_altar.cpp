@@ -139,11 +139,10 @@ void LegendShopSacrificeAltar::RefreshVisual() {
   for (const SacrificeCountObject& entry : sacrificeCountObjects) {
     SceneObject* target = entry.targetObject.get();
     if (!target) continue;
-    if (!visible || open || count <= 0)
-      SetActive(target, false);
-    else if (count >= std::max(entry.requiredCount, 1))
+    const bool shown = visible && !open && count > 0;
+    if (shown && count >= std::max(entry.requiredCount, 1))
       SetActive(target, true);
-    else if (entry.deactivateWhenBelowCount)
+    else if (!shown || entry.deactivateWhenBelowCount)
       SetActive(target, false);
   }
 

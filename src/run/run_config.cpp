@@ -122,7 +122,7 @@ const NextWaveBuffConfig* SlotMachineFlowSettings::Config_NextWaveBuff() const {
 }
 
 // The profile's sub-config when there is one, else the inline group: the field names are the same.
-#define KEG_FROM_PROFILE_OR_INLINE(getter, group, field) (getter() ? getter()->field : group.field)
+#define KEG_FROM_PROFILE_OR_INLINE(getter, group, field) (getter() ? getter()->field : (group).field)
 
 int SlotMachineFlowSettings::Config_RareBoostMaxLevel() const {
   return KEG_FROM_PROFILE_OR_INLINE(Config_RareBoost, rareBoost, maxLevel);

@@ -36,6 +36,38 @@ constexpr int kBossHeroLevelUpWave = 200;
 constexpr const char* kBossApproaching = "BOSS APPROACHING!";
 constexpr const char* kGoalIntroBody = "맥주통을 지켜라!";
 
+// The board for scripted play, a cell a word: "id:level" for a unit, "?" for an occupant that is
+// no unit (a totem), "#" for an obstacle and "-" for an empty cell.
+std::string DescribeBoard(UnitPlacer& board) {
+  std::string text;
+  for (const Ref<BuildSlotUI>& slot : board.slots) {
+    if (!text.empty()) text += ',';
+    BuildSlotUI* cell = slot.get();
+    SceneObject* occupant = cell ? cell->OccupiedUnit() : nullptr;
+    if (cell && cell->isBlocked)
+      text += '#';
+    else if (!occupant)
+      text += '-';
+    else if (const Unit* unit = occupant->GetComponent<Unit>())
+      text += unit->unitId + ':' + std::to_string(unit->level());
+    else
+      text += '?';
+  }
+  return text;
+}
+
+// The offers on show, a word each: "id:level:price", with ":sold" once bought.
+std::string DescribeOffers(const std::vector<SpinOffer>& offers) {
+  std::string text;
+  for (const SpinOffer& offer : offers) {
+    if (!text.empty()) text += ',';
+    if (!offer) continue;
+    text += Format("{0}:{1}:{2}", offer->unitId, offer->level, offer->buyPrice);
+    if (offer->purchased) text += ":sold";
+  }
+  return text;
+}
+
 }  // namespace
 
 const char* PhaseName(GamePhase phase) {
@@ -98,6 +130,11 @@ void SlotMachineFlow::PublishProbes() {
   _probes.push_back(
       AddProbe("units", [this, number] { return number(Board() ? Board()->PlacedUnitCount() : 0); }));
   _probes.push_back(AddProbe("enemies", [number] { return number(EnemyRegistry::AliveCount()); }));
+  // What the playtest bot reads to choose its taps and drags.
+  _probes.push_back(
+      AddProbe("board", [this] { return Board() ? ProbeValue(DescribeBoard(*Board())) : ProbeValue(); }));
+  _probes.push_back(AddProbe("offers", [this] { return ProbeValue(DescribeOffers(_offers.current())); }));
+  _probes.push_back(AddProbe("spinCost", [this, number] { return number(GetCurrentSpinCost()); }));
   _probes.push_back(AddProbe("result", [this] {
     return lastResult && phase == GamePhase::GameOver ? ProbeValue(Format("{0}", *lastResult)) : ProbeValue();
   }));

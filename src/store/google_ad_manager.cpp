@@ -86,11 +86,11 @@ bool GoogleAdManager::IsRewardedReady() const {
   return _rewardedAd && _rewardedAd->CanShowAd();
 }
 
-void GoogleAdManager::ConfirmAndShowRewarded(PendingRequestPtr request, ConfirmPopup* popupOverride) {
+void GoogleAdManager::ConfirmAndShowRewarded(const PendingRequestPtr& request, ConfirmPopup* popupOverride) {
   Confirm({}, request, popupOverride);
 }
 
-void GoogleAdManager::ShowRewarded(PendingRequestPtr request) {
+void GoogleAdManager::ShowRewarded(const PendingRequestPtr& request) {
   Show({}, request);
 }
 

@@ -44,8 +44,8 @@ class GoogleAdManager : public RewardedAdManager {
   bool preloadAfterShow = true;
   RewardedAds* ads = nullptr;
 
-  void ConfirmAndShowRewarded(PendingRequestPtr request, ConfirmPopup* popupOverride = nullptr);
-  void ShowRewarded(PendingRequestPtr request);
+  void ConfirmAndShowRewarded(const PendingRequestPtr& request, ConfirmPopup* popupOverride = nullptr);
+  void ShowRewarded(const PendingRequestPtr& request);
   void LoadRewardedAd();
   bool IsRewardedReady() const;
   const std::string& GetRewardedAdUnitId() const { return androidRewardedAdUnitId; }

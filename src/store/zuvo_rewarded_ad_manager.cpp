@@ -15,12 +15,13 @@ void ZuvoRewardedAdManager::OnDestroy() {
   if (I.get() == this) I.Reset();
 }
 
-void ZuvoRewardedAdManager::ConfirmAndShowRewarded(std::string adGroupId, PendingRequestPtr request,
+void ZuvoRewardedAdManager::ConfirmAndShowRewarded(const std::string& adGroupId,
+                                                   const PendingRequestPtr& request,
                                                    ConfirmPopup* popupOverride) {
   Confirm(adGroupId, request, popupOverride);
 }
 
-void ZuvoRewardedAdManager::ShowRewarded(std::string adGroupId, PendingRequestPtr request) {
+void ZuvoRewardedAdManager::ShowRewarded(const std::string& adGroupId, const PendingRequestPtr& request) {
   Show(adGroupId, request);
 }
 

@@ -31,9 +31,9 @@ class ZuvoRewardedAdManager : public RewardedAdManager {
   bool preloadAfterShow = true;
   float watchdogTimeoutSeconds = 90;
 
-  void ConfirmAndShowRewarded(std::string adGroupId, PendingRequestPtr request,
+  void ConfirmAndShowRewarded(const std::string& adGroupId, const PendingRequestPtr& request,
                               ConfirmPopup* popupOverride = nullptr);
-  void ShowRewarded(std::string adGroupId, PendingRequestPtr request);
+  void ShowRewarded(const std::string& adGroupId, const PendingRequestPtr& request);
   // The host preloads nothing in this build.
   void Preload(std::string_view) {}
 

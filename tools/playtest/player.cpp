@@ -226,12 +226,7 @@ bool Player::Execute(const Command& c) {
     return true;
   }
   if (c.name == "screenshot") return Screenshot(a[0].text);
-  // The bot plays a run; until the game publishes one, there is nothing for it to play.
-  if (c.name == "bot") {
-    if (std::holds_alternative<std::monostate>(ReadProbe("phase")))
-      return Fail("a run to play, but bot needs a run");
-    return Fail("a bot that plays the run, but this build has none", false);
-  }
+  if (c.name == "bot") return Bot(a.empty() ? 0 : ParseInt(a[0].text).value_or(0));
   if (c.name == "monkey") return Monkey(ParseInt(a[0].text).value_or(0));
   if (c.name == "relaunch") return Relaunch(true);
   if (c.name == "crash") return Relaunch(false);

@@ -77,6 +77,13 @@ class Player {
   bool Screenshot(const std::string& file);
   bool Relaunch(bool inGoodOrder);
   bool Monkey(int steps);
+  // The bot (bot.cpp): plays the run for `waves` waves (0: to its end).
+  bool Bot(int waves);
+  void BotShop();
+  bool BotPickKillReward();
+  // A tap or a drag that may not be possible now: false, and no failure, when it is not.
+  bool BotTry(const Target& target);
+  bool BotDrag(const std::string& from, const std::string& to);
 
   PlayerSetup _setup;
   GameAssets& _assets;

@@ -95,6 +95,63 @@ class Checker {
   const std::vector<std::string>& _enemyIds;
 };
 
+// Links the file's named references and checks its sprites and slots; the first fault, or "".
+std::string LinkStages(StageFile& file, const Checker& check, Shared<StageDefinition>& stages) {
+  std::string error;
+  auto fail = [&](std::string found) {
+    error = std::move(found);
+    return !error.empty();
+  };
+
+  auto runtime = Share(file.waveRuntimeProfiles);
+  auto rewards = Share(file.waveRewardProfiles);
+  for (auto& [name, profile] : file.waveStageProfiles) {
+    std::string path = "waveStageProfiles." + name;
+    if (fail(check.WaveStage(profile, path))) return error;
+    if (fail(Resolve(profile.runtimeProfile, runtime, check.At(path + ".runtimeProfile"), "runtime profile")))
+      return error;
+    if (fail(Resolve(profile.rewardProfile, rewards, check.At(path + ".rewardProfile"), "reward profile")))
+      return error;
+  }
+  auto waves = Share(file.waveStageProfiles);
+  auto flows = Share(file.flowBalanceProfiles);
+  auto difficulties = Share(file.waveDifficultyProfiles);
+
+  for (auto& [name, stage] : file.stages) {
+    std::string path = "stages." + name;
+    if (fail(Resolve(stage.flowBalance, flows, check.At(path + ".flowBalance"), "flow balance profile")) ||
+        fail(Resolve(stage.waveStage, waves, check.At(path + ".waveStage"), "wave stage profile")) ||
+        fail(Resolve(stage.difficulty, difficulties, check.At(path + ".difficulty"), "difficulty profile")))
+      return error;
+    for (const auto& [sprite, field] : {std::pair{&stage.stageSprite, ".stageSprite"},
+                                        {&stage.leftBackSprite, ".leftBackSprite"},
+                                        {&stage.rightBackSprite, ".rightBackSprite"},
+                                        {&stage.chapterBackgroundSprite, ".chapterBackgroundSprite"}}) {
+      if (fail(check.Sprite(*sprite, path + field))) return error;
+    }
+  }
+
+  stages = Share(file.stages);
+  for (auto& [listName, entries] : file.stageLists) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      std::string path = "stageLists." + listName + "[" + std::to_string(i) + "]";
+      if (fail(Resolve(entries[i].definition, stages, check.At(path + ".definition"), "stage"))) return error;
+    }
+  }
+  static const std::vector<StageDefinitionEntry> kNoList;
+  auto gameList = file.stageLists.find("Game");
+  const auto& game = gameList == file.stageLists.end() ? kNoList : gameList->second;
+  for (size_t i = 0; i < file.stageSlots.size(); ++i) {
+    const StageSlotConfig& slot = file.stageSlots[i];
+    bool listed =
+        std::any_of(game.begin(), game.end(), [&](const auto& entry) { return entry.key == slot.stageId; });
+    if (!listed)
+      return check.At("stageSlots[" + std::to_string(i) + "].stageId") + ": no stage keyed \"" +
+             slot.stageId + "\" in stageLists.Game";
+  }
+  return "";
+}
+
 }  // namespace
 
 const std::vector<StageDefinitionEntry>& StageCatalog::List(std::string_view name) const {
@@ -111,65 +168,15 @@ ReadResult<std::shared_ptr<const StageCatalog>> StageCatalog::Load(const std::ve
     result.error = read.error;
     return result;
   }
-  Checker check(file, enemyIds);
-  auto fail = [&](std::string error) {
-    result.error = std::move(error);
-    return !result.error.empty();
-  };
-
-  auto runtime = Share(read->waveRuntimeProfiles);
-  auto rewards = Share(read->waveRewardProfiles);
-  for (auto& [name, profile] : read->waveStageProfiles) {
-    std::string path = "waveStageProfiles." + name;
-    if (fail(check.WaveStage(profile, path))) return result;
-    if (fail(Resolve(profile.runtimeProfile, runtime, check.At(path + ".runtimeProfile"), "runtime profile")))
-      return result;
-    if (fail(Resolve(profile.rewardProfile, rewards, check.At(path + ".rewardProfile"), "reward profile")))
-      return result;
-  }
-  auto waves = Share(read->waveStageProfiles);
-  auto flows = Share(read->flowBalanceProfiles);
-  auto difficulties = Share(read->waveDifficultyProfiles);
-
-  for (auto& [name, stage] : read->stages) {
-    std::string path = "stages." + name;
-    if (fail(Resolve(stage.flowBalance, flows, check.At(path + ".flowBalance"), "flow balance profile")) ||
-        fail(Resolve(stage.waveStage, waves, check.At(path + ".waveStage"), "wave stage profile")) ||
-        fail(Resolve(stage.difficulty, difficulties, check.At(path + ".difficulty"), "difficulty profile")))
-      return result;
-    for (const auto& [sprite, field] : {std::pair{&stage.stageSprite, ".stageSprite"},
-                                        {&stage.leftBackSprite, ".leftBackSprite"},
-                                        {&stage.rightBackSprite, ".rightBackSprite"},
-                                        {&stage.chapterBackgroundSprite, ".chapterBackgroundSprite"}}) {
-      if (fail(check.Sprite(*sprite, path + field))) return result;
-    }
-  }
+  StageFile& records = *read;
+  Shared<StageDefinition> stages;
+  result.error = LinkStages(records, Checker(file, enemyIds), stages);
+  if (!result.error.empty()) return result;
 
   auto catalog = std::make_shared<StageCatalog>();
-  auto stages = Share(read->stages);
-  for (auto& [listName, entries] : read->stageLists) {
-    for (size_t i = 0; i < entries.size(); ++i) {
-      std::string path = "stageLists." + listName + "[" + std::to_string(i) + "]";
-      if (fail(Resolve(entries[i].definition, stages, check.At(path + ".definition"), "stage")))
-        return result;
-    }
-  }
-  static const std::vector<StageDefinitionEntry> kNoList;
-  auto gameList = read->stageLists.find("Game");
-  const auto& game = gameList == read->stageLists.end() ? kNoList : gameList->second;
-  for (size_t i = 0; i < read->stageSlots.size(); ++i) {
-    const StageSlotConfig& slot = read->stageSlots[i];
-    bool listed =
-        std::any_of(game.begin(), game.end(), [&](const auto& entry) { return entry.key == slot.stageId; });
-    if (!listed) {
-      result.error = check.At("stageSlots[" + std::to_string(i) + "].stageId") + ": no stage keyed \"" +
-                     slot.stageId + "\" in stageLists.Game";
-      return result;
-    }
-  }
   for (auto& [name, stage] : stages) catalog->stages.emplace(name, stage);
-  catalog->stageLists = std::move(read->stageLists);
-  catalog->stageSlots = std::move(read->stageSlots);
+  catalog->stageLists = std::move(records.stageLists);
+  catalog->stageSlots = std::move(records.stageSlots);
   result.value = std::move(catalog);
   return result;
 }

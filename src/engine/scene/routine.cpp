@@ -35,16 +35,16 @@ void AdoptTaskFiber(std::shared_ptr<Fiber> fiber) {
   World::Current().AdoptTask(std::move(fiber));
 }
 
-void PinOwner(Object* owner) {
-  owner->Pin();
-  if (auto* component = dynamic_cast<Component*>(owner)) component->object().Pin();
+void PinOwner(Object& owner) {
+  owner.Pin();
+  if (auto* component = dynamic_cast<Component*>(&owner)) component->object().Pin();
 }
 
-void UnpinOwner(Object* owner) {
+void UnpinOwner(Object& owner) {
   // The component goes first: its object may be the last thing holding it.
   Object* object = nullptr;
-  if (auto* component = dynamic_cast<Component*>(owner)) object = &component->object();
-  owner->Unpin();
+  if (auto* component = dynamic_cast<Component*>(&owner)) object = &component->object();
+  owner.Unpin();
   if (object) object->Unpin();
 }
 

@@ -22,8 +22,8 @@ class Component;
 namespace detail {
 // Registers a task's fiber with the current world, which resumes and finally frees it.
 void AdoptTaskFiber(std::shared_ptr<Fiber> fiber);
-void PinOwner(Object* owner);
-void UnpinOwner(Object* owner);
+void PinOwner(Object& owner);
+void UnpinOwner(Object& owner);
 
 template <class T>
 struct TaskState {
@@ -52,11 +52,11 @@ struct TaskPromiseBase : FiberPromise {
   explicit TaskPromiseBase(Self& self, A&...) {
     if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<Self>>) {
       pinned = const_cast<std::remove_cvref_t<Self>*>(&self);
-      detail::PinOwner(pinned);
+      detail::PinOwner(*pinned);
     }
   }
   ~TaskPromiseBase() {
-    if (pinned) detail::UnpinOwner(pinned);
+    if (pinned) detail::UnpinOwner(*pinned);
   }
 
   std::suspend_never initial_suspend() noexcept { return {}; }

@@ -104,12 +104,13 @@ void DailyQuestManager::BuildDefinitionMap() {
     }
     _defMap.emplace_back(key, def);
     if (count > 1 && verboseLog)
-      LogWarning("[DailyQuest] Duplicate questId '" + base + "' registered as '" + key + "'.");
+      LogWarning(Format("[DailyQuest] Duplicate questId '{0}' registered as '{1}'.", base, key));
   }
 }
 
 std::vector<std::string> DailyQuestManager::QuestKeys() const {
   std::vector<std::string> keys;
+  keys.reserve(_defMap.size());
   for (const auto& [key, def] : _defMap) keys.push_back(key);
   return keys;
 }

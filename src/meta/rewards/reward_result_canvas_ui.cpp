@@ -85,6 +85,7 @@ void RewardResultCanvasUI::ShowUnitShard(const std::string& unitId, int shards, 
 
 void RewardResultCanvasUI::ShowUnitShards(const std::vector<std::tuple<std::string, int, bool>>& results) {
   std::vector<RewardResultData> rewards;
+  rewards.reserve(results.size());
   for (const auto& [unitId, shards, isNew] : results)
     rewards.push_back(RewardResultData::UnitShard(unitId, shards, isNew));
   ShowRewardResults(rewards);
@@ -129,7 +130,7 @@ void RewardResultCanvasUI::ShowRewardResults(const std::vector<RewardResultData>
     made.push_back(cell);
   }
   RebuildListLayout();
-  StartReveal(std::move(made));
+  StartReveal(made);
   StartPop();
 }
 
@@ -176,7 +177,7 @@ void RewardResultCanvasUI::StopReveal() {
   _itemRevealCo = {};
 }
 
-void RewardResultCanvasUI::StartReveal(std::vector<StageSelectRewardItemUI*> items) {
+void RewardResultCanvasUI::StartReveal(const std::vector<StageSelectRewardItemUI*>& items) {
   if (!playItemRevealAnimation || items.empty()) return;
   StopReveal();
   _revealingItems.clear();

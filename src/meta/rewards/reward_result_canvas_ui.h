@@ -94,7 +94,7 @@ class RewardResultCanvasUI : public Component {
   const UnitDatabase* Catalog();
   void ApplyGridOverride();
   void ClearCards();
-  void StartReveal(std::vector<StageSelectRewardItemUI*> items);
+  void StartReveal(const std::vector<StageSelectRewardItemUI*>& items);
   void StopReveal();
   void CompleteRevealAtOnce();
   void RebuildListLayout();

@@ -34,6 +34,7 @@ ChapterAndStage ParseProgressId(std::string_view progressId, int sourceOrder) {
 std::vector<int> DisplayStageNumbers(const std::vector<int>& chapters) {
   std::map<int, int> counters;
   std::vector<int> numbers;
+  numbers.reserve(chapters.size());
   for (int chapter : chapters) numbers.push_back(++counters[std::max(chapter, 1)]);
   return numbers;
 }

@@ -193,6 +193,7 @@ void StageSelectUI::RebuildRuntimeStages() {
       _runtimeStages.begin(), _runtimeStages.end(),
       [](const RuntimeStageData& a, const RuntimeStageData& b) { return a.sourceOrder < b.sourceOrder; });
   std::vector<int> chapters;
+  chapters.reserve(_runtimeStages.size());
   for (const RuntimeStageData& stage : _runtimeStages) chapters.push_back(stage.chapterNumber);
   const std::vector<int> numbers = DisplayStageNumbers(chapters);
   for (size_t i = 0; i < _runtimeStages.size(); ++i) _runtimeStages[i].stageNumber = numbers[i];

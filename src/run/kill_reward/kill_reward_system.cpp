@@ -197,6 +197,7 @@ void KillRewardSystem::OpenChoice() {
     SetPaused(true);
   }
   std::vector<KillRewardPanelUI::RewardOption> options;
+  options.reserve(kChoiceCount);
   for (int i = 0; i < kChoiceCount; ++i) options.push_back(BuildOption(i));
   panel->ShowRewards(options, [this](int index) { OnPickReward(index); });
 }

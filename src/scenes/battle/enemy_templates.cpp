@@ -182,9 +182,9 @@ void BuildDamagePopup(SceneObject& root) {
 
 }  // namespace
 
-std::unique_ptr<EnemyTemplates> EnemyTemplates::Build(std::shared_ptr<const EnemyCatalog> enemies,
-                                                      std::shared_ptr<const AnimatorController> enemyAnimator,
-                                                      std::string& error) {
+std::unique_ptr<EnemyTemplates> EnemyTemplates::Build(
+    const std::shared_ptr<const EnemyCatalog>& enemies,
+    const std::shared_ptr<const AnimatorController>& enemyAnimator, std::string& error) {
   std::unique_ptr<EnemyTemplates> made(new EnemyTemplates());
   made->_enemies = enemies;
 

@@ -39,8 +39,8 @@ inline constexpr const char* kFxLayer = "FX";
 class EnemyTemplates {
  public:
   // Reads every enemy's rig; nullptr with `error` naming the file at fault.
-  static std::unique_ptr<EnemyTemplates> Build(std::shared_ptr<const EnemyCatalog> enemies,
-                                               std::shared_ptr<const AnimatorController> enemyAnimator,
+  static std::unique_ptr<EnemyTemplates> Build(const std::shared_ptr<const EnemyCatalog>& enemies,
+                                               const std::shared_ptr<const AnimatorController>& enemyAnimator,
                                                std::string& error);
   ~EnemyTemplates();
   EnemyTemplates(const EnemyTemplates&) = delete;

@@ -145,8 +145,8 @@ std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) 
 }  // namespace
 
 std::unique_ptr<BattleTemplates> BattleTemplates::Build(
-    std::shared_ptr<const UnitDatabase> units, std::shared_ptr<const AnimatorController> unitAnimator,
-    std::string& error) {
+    const std::shared_ptr<const UnitDatabase>& units,
+    const std::shared_ptr<const AnimatorController>& unitAnimator, std::string& error) {
   std::unique_ptr<BattleTemplates> made(new BattleTemplates());
   made->_units = units;
   ReadResult<TotemTable> totems = TotemTable::Load();

@@ -39,8 +39,8 @@ inline constexpr int kUnitLayer = 9;
 class BattleTemplates {
  public:
   // Reads every unit's rig and settings; nullptr with `error` naming the file at fault.
-  static std::unique_ptr<BattleTemplates> Build(std::shared_ptr<const UnitDatabase> units,
-                                                std::shared_ptr<const AnimatorController> unitAnimator,
+  static std::unique_ptr<BattleTemplates> Build(const std::shared_ptr<const UnitDatabase>& units,
+                                                const std::shared_ptr<const AnimatorController>& unitAnimator,
                                                 std::string& error);
   ~BattleTemplates();
   BattleTemplates(const BattleTemplates&) = delete;

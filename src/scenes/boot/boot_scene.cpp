@@ -145,13 +145,13 @@ void BuildSignInScreen(ZuvoLoginManager& login) {
 
 }  // namespace
 
-void BuildForestClearing(std::shared_ptr<const AnimatorController> unitAnimator) {
+void BuildForestClearing(const std::shared_ptr<const AnimatorController>& unitAnimator) {
   BuildBackdrop();
-  BuildKeepers(std::move(unitAnimator));
+  BuildKeepers(unitAnimator);
 }
 
-void BuildBoot(std::shared_ptr<const AnimatorController> unitAnimator) {
-  BuildForestClearing(std::move(unitAnimator));
+void BuildBoot(const std::shared_ptr<const AnimatorController>& unitAnimator) {
+  BuildForestClearing(unitAnimator);
 
   // The scene wakes as a whole once this returns, so the login meets its panel already wired.
   SceneObject::Create("LoginFlagManager")->AddComponent<LoginFlagManager>();

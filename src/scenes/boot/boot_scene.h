@@ -13,8 +13,8 @@ struct AnimatorController;
 inline constexpr const char* kBootSceneName = "Boot";
 
 // `unitAnimator` moves the two keepers; without it they stand still.
-void BuildBoot(std::shared_ptr<const AnimatorController> unitAnimator);
+void BuildBoot(const std::shared_ptr<const AnimatorController>& unitAnimator);
 // The forest behind the title and the keg in its clearing with its two keepers, in the world.
-void BuildForestClearing(std::shared_ptr<const AnimatorController> unitAnimator);
+void BuildForestClearing(const std::shared_ptr<const AnimatorController>& unitAnimator);
 
 }  // namespace keg

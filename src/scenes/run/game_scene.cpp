@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "account/save_manager.h"
 #include "battle/battle_data.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
@@ -19,6 +20,7 @@
 #include "run/banners/legend_banner_ui.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
+#include "scenes/account/account_screens.h"
 #include "scenes/battle/battle_field.h"
 #include "scenes/battle/global_skill_list_screen.h"
 #include "scenes/kit/button.h"
@@ -28,8 +30,11 @@
 #include "scenes/kit/widget.h"
 #include "scenes/run/board_screens.h"
 #include "scenes/run/kill_reward_screen.h"
+#include "scenes/run/run_end_screens.h"
 #include "scenes/run/run_extras.h"
 #include "scenes/run/shop_panel.h"
+#include "scenes/start/lobby_parts.h"
+#include "scenes/store/ad_objects.h"
 
 namespace keg {
 namespace {
@@ -45,6 +50,9 @@ constexpr int kRows = 3;
 constexpr float kLayoutUnitsPerWorldUnit = 192;
 constexpr Vec2 kLayoutCentre{540, 960};
 constexpr float kCellSize = 176;
+// What a cleared run pays, rolled within each range, before the double for an ad.
+constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGold{ClearResultRewardType::Gold, 100, 200};
+constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGems{ClearResultRewardType::Gem, 5, 10};
 
 Vec2 WorldToLayout(Vec2 world) {
   return {kLayoutCentre.x + world.x * kLayoutUnitsPerWorldUnit,
@@ -80,15 +88,18 @@ UnitPlacer& BuildBoard(Widget screen, SceneObject& unitContainer) {
 
 }  // namespace
 
-void BuildGameScene(std::string_view stageList) {
+RunEndScreens BuildGameScene(std::string_view stageList) {
+  // Opened on its own, the run still keeps the player's gems, gold and best wave, and shows ads.
+  if (!SaveManager::I) BuildAccountServices();
+  PlaceAdManagers();
   auto data = LoadBattleData();
   if (!data) {
     LogError("[Game] battle data: " + data.error);
-    return;
+    return {};
   }
   BattleField field =
       BuildBattleField({.data = &*data, .stageList = stageList, .storage = Platform().storage});
-  if (!field.ok()) return;
+  if (!field.ok()) return {};
   const std::vector<StageDefinitionEntry>& stages = *field.stages;
   SceneObject* units = SceneObject::Create("Unitcontainer");
 
@@ -136,6 +147,9 @@ void BuildGameScene(std::string_view stageList) {
   slide.targetRect = Ref<RectTransform>(shop.drawer->GetComponent<RectTransform>());
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
+  flow.clearResultRewards = {kClearGold, kClearGems};
+  flow.clearResultGoldSprite = GoldSprite();
+  flow.clearResultGemSprite = GemSprite();
   BuildRunExtras(screen.object(), flow);
   // The altar sits at the shop's top right and leaves with it for combat.
   if (SceneObject* altar = screen.object().FindChild("Altar")) {
@@ -149,6 +163,7 @@ void BuildGameScene(std::string_view stageList) {
     fusion->showLegendBanner = showBanner;
     fusion->legendBannerSpriteFor = bannerOf;
   }
+  return BuildRunEndScreens(screen, flow);
 }
 
 }  // namespace keg

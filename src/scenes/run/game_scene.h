@@ -3,13 +3,16 @@
 //
 //   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
 //
-// `stageList` names the stage table the spawner and the controller resolve their stage from.
+// `stageList` names the stage table the spawner and the controller resolve their stage from. Opened
+// on its own, the scene also places the save store and the ad managers.
 #pragma once
 
 #include <string_view>
 
+#include "scenes/run/run_end_screens.h"
+
 namespace keg {
 
-void BuildGameScene(std::string_view stageList);
+RunEndScreens BuildGameScene(std::string_view stageList);
 
 }  // namespace keg

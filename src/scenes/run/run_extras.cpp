@@ -28,6 +28,7 @@ using namespace kit;
 // Between the board's last row and the shop strip, in layout units.
 constexpr float kBelowBoardY = 1252;
 constexpr Vec2 kAltarSize{170, 170};
+constexpr float kSpeedSide = 112;
 
 void BuildAltar(Widget screen) {
   Widget altar = Node(screen, "Altar").Size(kAltarSize).At(980, kBelowBoardY - 20);
@@ -71,11 +72,24 @@ void BuildAltar(Widget screen) {
   rules.closeModalButton = Ref<Button>(modal.closeButton.get());
 }
 
+// A square switch in the top bar, left of the pause button: blue at normal speed, gold at double.
 void BuildSpeedToggle(Widget screen) {
-  Toggle& speed = CheckBox(screen, "Speed", "2배속", {240, 104});
-  // Top right, across from the tower's HP.
-  Widget(speed.object()).At(940, 80);
-  speed.object().AddComponent<TimeScale2xToggle>().toggle = Ref<Toggle>(&speed);
+  Widget root = Node(screen, "Speed").Size({kSpeedSide, kSpeedSide}).At(880, 80);
+  SlicedImage(root.object(), theme::kButtonBaseArt, theme::kButtonBorder,
+              theme::ColorsOf(theme::Tone::Blue).lip);
+  Widget face = Node(root, "Face");
+  face.Fill().rect().SetOffsets({0, theme::kButtonLip}, {0, 0});
+  Image& faceImage = SlicedImage(face.object(), theme::kButtonArt, theme::kButtonBorder);
+  faceImage.raycastTarget = false;
+  Label& label = Centred(Text(face, "Label", "x2", theme::kButtonText));
+  Widget(label.object()).Fill(8);
+
+  Toggle& speed = root.object().AddComponent<Toggle>();
+  auto& switcher = root.object().AddComponent<TimeScale2xToggle>();
+  switcher.toggle = Ref<Toggle>(&speed);
+  switcher.buttonImage = Ref<Image>(&faceImage);
+  switcher.normalColor = theme::ColorsOf(theme::Tone::Blue).face;
+  switcher.activeColor = theme::ColorsOf(theme::Tone::Gold).face;
 }
 
 void BuildKegHp(Widget screen, SlotMachineFlow& flow) {

@@ -17,9 +17,12 @@
 #include "meta/quests/daily_quest_manager.h"
 #include "meta/quests/quest_panel_ui.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
+#include "meta/stages/run_start_services.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/unit_select_panel_ui.h"
 #include "platform/platform_services.h"
+#include "run/pause_panel_ui.h"
+#include "run/pending_reward_presenter.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/common/audio_objects.h"
@@ -55,6 +58,28 @@ void PlaceAppServices() {
   BuildFontManager();
 }
 
+// In the lobby's game view the pause panel leaves for the lobby beside it, behind the loading
+// cover, and keeps the run as it stands: the next start in place resets it.
+void LeaveRunForLobby(const RunEndScreens& run, SceneObject& gameView, SceneObject& home, CanvasGroup& cover,
+                      SceneObject& popups) {
+  if (!run.pauseExit) return;
+  auto& exit = SceneObject::Create("PauseExit")->AddComponent<PauseExitButton>();
+  exit.game = &gameView;
+  exit.home = &home;
+  exit.loading = &cover.object();
+  run.pauseExit->onClick.RemoveAllListeners();
+  run.pauseExit->onClick.AddListener([pause = run.pause, leave = Ref<PauseExitButton>(&exit),
+                                      shown = Ref<CanvasGroup>(&cover),
+                                      lobbyPopups = Ref<SceneObject>(&popups)] {
+    // Closed first: a panel that goes with the view would bring back the speed it froze.
+    if (pause) pause->Close();
+    // The start in place closed the lobby's popups; the stage picker lives there.
+    if (lobbyPopups) lobbyPopups->SetActive(true);
+    if (shown) ShowLoadingCover(shown.get(), true);
+    if (leave) leave->OnClickExit();
+  });
+}
+
 }  // namespace
 
 void BuildStartScene() {
@@ -65,7 +90,7 @@ void BuildStartScene() {
   // the home page; the run's controllers stay active beside it.
   World& world = World::Current();
   const std::vector<SceneObject*> before = world.activeScene().roots();
-  BuildGameScene("Game");
+  const RunEndScreens run = BuildGameScene("Game");
   SceneObject* gameView = SceneObject::Create("GameView");
   for (SceneObject* root : std::vector<SceneObject*>(world.activeScene().roots()))
     if (root->GetComponent<Canvas>() && std::ranges::find(before, root) == before.end())
@@ -108,9 +133,19 @@ void BuildStartScene() {
   home.settingsButton.onClick.AddAuthored(profile, &ProfileCanvasUI::Open);
 
   LobbyPages pages = BuildLobbyPages(home.canvas);
-  picker.homeCanvas = &pages.root;
   BuildShopPage(pages.shop, lobby);
   BuildUnitPage(pages.unit, lobby);
+  // The in-place start hides the lobby as a whole, its pages and bars with the home page, and the
+  // pause panel's exit brings it back.
+  picker.homeCanvas = &pages.root;
+  LeaveRunForLobby(run, *gameView, pages.root, cover.group, popups.object());
+
+  // The shards a run earned wait for the lobby: each is paid and shown on the result panel.
+  auto& presenter = SceneObject::Create("PendingRewardPresenter")->AddComponent<PendingRewardPresenter>();
+  presenter.gacha = [shown = Ref<RewardResultCanvasUI>(&result)](const std::string& unit, int shards,
+                                                                 bool isNew) {
+    if (shown) shown->ShowUnitShard(unit, shards, isNew);
+  };
 }
 
 }  // namespace keg
