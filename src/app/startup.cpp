@@ -3,6 +3,7 @@
 #include "account/startup_profiler.h"
 #include "bridge/host_sdk_startup.h"
 #include "meta/lobby_hooks.h"
+#include "store/store_hooks.h"
 
 namespace keg {
 
@@ -10,6 +11,7 @@ void RunStartupHooks(World& world) {
   bridge::StartHostSdk(world);
   StartupProfiler::OnBeforeSceneLoad(world);
   InstallLobbyHooks();
+  InstallStoreHooks();
 }
 
 }  // namespace keg

@@ -42,6 +42,9 @@
 #include <vector>
 
 #include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
+#include "engine/core/records.h"
 
 #include "engine/scene/signal.h"
 #include "engine/scene/task.h"
@@ -54,6 +57,8 @@ class OrderBook;
 class AnswerQueue;
 
 enum class ProductType { Consumable, NonConsumable };
+BOOST_DESCRIBE_ENUM(ProductType, Consumable, NonConsumable)
+KEG_JSON_ENUM_AS_NAME(ProductType)
 
 struct ProductDefinition {
   std::string id;

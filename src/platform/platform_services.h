@@ -11,6 +11,7 @@ namespace keg {
 
 class Analytics;
 class Backend;
+class BillingClient;
 class DeviceStorage;
 class RewardedAds;
 
@@ -20,6 +21,7 @@ struct PlatformServices {
   Analytics* analytics = nullptr;
   std::filesystem::path dataFolder;  // where files of the player's own live (legacy saves)
   RewardedAds* ads = nullptr;        // the rewarded ads, attached to the world
+  BillingClient* billing = nullptr;  // the store, attached to the world
 
   // The store, or a logic_error naming what is missing: a game without one is wired wrongly.
   DeviceStorage& Storage() const;

@@ -38,6 +38,7 @@
 #include "run/spin_odds.h"
 #include "run/spin_offers.h"
 #include "run/spin_pool.h"
+#include "store/rewarded_ad_request.h"
 
 namespace keg {
 
@@ -47,6 +48,7 @@ class RevivePanelUI;
 class Unit;
 class UnitPlacer;
 class WaveSpawner;
+class ZuvoRewardedAdManager;
 
 // The phase's enum name, for logs and scripted play.
 const char* PhaseName(GamePhase phase);
@@ -331,6 +333,9 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void QueueLimitedPackageOfferForStageClearIfNeeded(const std::string& progressId);
   void GrantResultDoubleReward();
   void ReenableDoubleRewardIfPending();
+  // The host's ad manager, or nothing, logged and told to the player, when the scene has none.
+  ZuvoRewardedAdManager* RunAdManager();
+  static PendingRequestPtr RunAdRequest(const std::string& key, const std::string& label);
   bool PlaceFreeUnit(const UnitDef& unit, int level);
   bool TrySummonRandomOf(UnitRare rare);
   RarityOddsInputs RarityInputs() const;
@@ -358,7 +363,6 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void CheckLegendShopReadiness();
   void RefreshAltars();
   void SlideSideBacks(bool combat);
-  Routine CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo);
   void ApplySpinVsFightButtonToggle();
   void StartCombatVoiceLoop();
   void StopCombatVoiceLoop();

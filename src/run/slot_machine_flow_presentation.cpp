@@ -12,6 +12,7 @@
 #include "engine/widgets/rect_transform.h"
 #include "engine/widgets/tween.h"
 #include "run/shop/slot_machine_ui.h"
+#include "run/side_back_slide.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg {
@@ -77,18 +78,11 @@ void SlotMachineFlow::SlideSideBacks(bool combat) {
   if (!worldUI.leftBackRect || !worldUI.rightBackRect) return;
   if (_sideBackCo) StopRoutine(_sideBackCo);
   const Vec2 out{worldUI.sideBackSlideX, 0};
-  _sideBackCo = StartRoutine(combat ? CoSlideSideBacks(leftBackShopPos - out, rightBackShopPos + out)
-                                    : CoSlideSideBacks(leftBackShopPos, rightBackShopPos));
-}
-
-Routine SlotMachineFlow::CoSlideSideBacks(Vec2 leftTo, Vec2 rightTo) {
-  Ref<RectTransform> left = worldUI.leftBackRect, right = worldUI.rightBackRect;
-  const Vec2 leftFrom = left->anchoredPosition(), rightFrom = right->anchoredPosition();
-  co_await Tween(std::max(worldUI.sideBackSlideDuration, kMinSlideSeconds), Clock::Real, [=](float t) {
-    const float e = EaseOutCubic(t);
-    if (left) left->SetAnchoredPosition(leftFrom + (leftTo - leftFrom) * e);
-    if (right) right->SetAnchoredPosition(rightFrom + (rightTo - rightFrom) * e);
-  });
+  _sideBackCo = StartRoutine(
+      combat ? keg::SlideSideBacks(worldUI.leftBackRect, worldUI.rightBackRect, leftBackShopPos - out,
+                                   rightBackShopPos + out, worldUI.sideBackSlideDuration)
+             : keg::SlideSideBacks(worldUI.leftBackRect, worldUI.rightBackRect, leftBackShopPos,
+                                   rightBackShopPos, worldUI.sideBackSlideDuration));
 }
 
 void SlotMachineFlow::StartCombatVoiceLoop() {

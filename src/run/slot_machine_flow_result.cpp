@@ -19,9 +19,9 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/label.h"
 #include "meta/stages/stage_select_ui.h"
-#include "platform/analytics.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/run_exits.h"
 #include "run/run_hooks.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
@@ -32,12 +32,9 @@ namespace {
 
 constexpr const char* kBossApproaching = "BOSS APPROACHING!";
 constexpr const char* kLimitedOfferStage = "10";
-constexpr const char* kLobbyScene = "Start";
 constexpr const char* kAlreadyDoubled = "이미 두배 보상을 받았습니다.";
 constexpr const char* kNothingToDouble = "두배로 받을 보상이 없습니다.";
 constexpr const char* kDoubleOff = "광고 두배 보상을 사용할 수 없습니다.";
-constexpr const char* kAdMissingLog = "[SlotMachineFlow] ZuvoRewardedAdManager missing in scene";
-constexpr const char* kAdMissing = "광고를 불러올 수 없습니다.";
 constexpr const char* kAdClosedEarly = "광고를 끝까지 시청해야 두배 보상을 받을 수 있습니다.";
 constexpr const char* kAdFailed = "광고 보상에 실패했습니다.";
 constexpr const char* kDoubled = "보상을 두배로 받았습니다!";
@@ -243,18 +240,11 @@ void SlotMachineFlow::OnClickResultDoubleRewardAd() {
     ShowFloatingText(kDoubleOff);
     return;
   }
-  ZuvoRewardedAdManager* ads = ZuvoRewardedAdManager::I.get();
-  if (!ads) {
-    LogError(kAdMissingLog);
-    ShowFloatingText(kAdMissing);
-    return;
-  }
+  ZuvoRewardedAdManager* ads = RunAdManager();
+  if (!ads) return;
   if (ResultCanvasUI* screen = EnsureResultCanvasUI()) screen->SetDoubleRewardAvailable(false);
   const Ref<SlotMachineFlow> self(this);
-  auto request = std::make_shared<ZuvoRewardedAdManager::PendingRequest>();
-  request->requestKey = resultDoubleRewardAdRequestKey;
-  request->debugLabel = resultDoubleRewardAdDebugLabel;
-  request->allowNoCurrencyReward = true;
+  auto request = RunAdRequest(resultDoubleRewardAdRequestKey, resultDoubleRewardAdDebugLabel);
   request->onGranted = [self] {
     if (!self) return;
     self->GrantResultDoubleReward();
@@ -340,20 +330,11 @@ void SlotMachineFlow::ForceGameOverFromPause() {
 }
 
 void SlotMachineFlow::OnClickRestart() {
-  replayCount += 1;
-  if (DeviceStorage* storage = Platform().storage) {
-    storage->SetInt(REPLAY_KEY, replayCount);
-    storage->Save();
-  }
-  if (Analytics* analytics = Platform().analytics) analytics->RecordEvent("game_restart");
-  World& world = World::Current();
-  world.SetTimeScale(1);
-  world.LoadScene(world.activeScene().name());
+  replayCount = RestartActiveScene(replayCount);
 }
 
 void SlotMachineFlow::OnClickGoToStart() {
-  World::Current().SetTimeScale(1);
-  World::Current().LoadScene(kLobbyScene);
+  LoadLobbyScene();
 }
 
 }  // namespace keg

@@ -177,22 +177,15 @@ void SlotMachineFlow::OnClickReviveByAd() {
     ShowFloatingText(kAdReviveOff);
     return;
   }
-  ZuvoRewardedAdManager* ads = ZuvoRewardedAdManager::I.get();
-  if (!ads) {
-    LogError(kAdMissingLog);
-    ShowFloatingText(kAdMissing);
-    return;
-  }
+  ZuvoRewardedAdManager* ads = RunAdManager();
+  if (!ads) return;
   reviveAdWatching = true;
   const Ref<SlotMachineFlow> self(this);
   const auto stillOffered = [self] {
     return self && self->reviveWindowOpen && self->phase == GamePhase::RevivePending &&
            !self->reviveUsedThisRun;
   };
-  auto request = std::make_shared<ZuvoRewardedAdManager::PendingRequest>();
-  request->requestKey = reviveAdRequestKey;
-  request->debugLabel = reviveAdDebugLabel;
-  request->allowNoCurrencyReward = true;
+  auto request = RunAdRequest(reviveAdRequestKey, reviveAdDebugLabel);
   request->onGranted = [self, stillOffered] {
     if (!self) return;
     self->reviveAdWatching = false;
@@ -213,6 +206,24 @@ void SlotMachineFlow::OnClickReviveByAd() {
     self->ShowFloatingText(kAdFailed);
   };
   ads->ShowRewarded(reviveAdGroupId, request);
+}
+
+ZuvoRewardedAdManager* SlotMachineFlow::RunAdManager() {
+  ZuvoRewardedAdManager* ads = ZuvoRewardedAdManager::I.get();
+  if (!ads) {
+    LogError(kAdMissingLog);
+    ShowFloatingText(kAdMissing);
+  }
+  return ads;
+}
+
+PendingRequestPtr SlotMachineFlow::RunAdRequest(const std::string& key, const std::string& label) {
+  auto request = std::make_shared<PendingRequest>();
+  request->requestKey = key;
+  request->debugLabel = label;
+  // The run pays its own reward in the request's callbacks.
+  request->allowNoCurrencyReward = true;
+  return request;
 }
 
 void SlotMachineFlow::CompleteRevive(const std::string& source) {

@@ -3,6 +3,7 @@
 #include "engine/render/animation/animation_set.h"
 #include "engine/scene/world.h"
 #include "scenes/boot/boot_scene.h"
+#include "scenes/run/card_shop_scene.h"
 #include "scenes/run/game_scene.h"
 #include "scenes/start/start_scene.h"
 #include "scenes/workshop/workshop.h"
@@ -24,6 +25,7 @@ void RegisterScenes(World& world) {
   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
   world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
   world.RegisterScene("Start", [] { BuildStartScene(); });
+  world.RegisterScene("CardShop", [] { BuildCardShopScene(); });
 }
 
 }  // namespace keg

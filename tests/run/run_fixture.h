@@ -74,13 +74,7 @@ class RunTest : public BoardTest {
     stage->waveStage = {"waves", waves};
     if (withProfile) stage->flowBalance = {"profile", profile};
     board = &MakeBoard();
-    SceneObject* spawnerObject = SceneObject::Create("WaveSpawner");
-    world.BuildDormant([&] {
-      spawner = &spawnerObject->AddComponent<WaveSpawner>();
-      spawner->autoResolveStageDefinitionOnAwake = false;
-      spawner->stageDefinition = stage;
-      spawner->enemyTemplates = [this](std::string_view id) { return id == "boss" ? _boss.get() : nullptr; };
-    });
+    MakeSpawner();
     world.BuildDormant([&] {
       SceneObject* object = SceneObject::Create("SlotMachineFlow");
       flow = &object->AddComponent<SlotMachineFlow>();
@@ -95,6 +89,18 @@ class RunTest : public BoardTest {
     Step();
     Step();
     return *flow;
+  }
+
+  // The spawner over the stage as the test has shaped it.
+  WaveSpawner& MakeSpawner() {
+    SceneObject* spawnerObject = SceneObject::Create("WaveSpawner");
+    world.BuildDormant([&] {
+      spawner = &spawnerObject->AddComponent<WaveSpawner>();
+      spawner->autoResolveStageDefinitionOnAwake = false;
+      spawner->stageDefinition = stage;
+      spawner->enemyTemplates = [this](std::string_view id) { return id == "boss" ? _boss.get() : nullptr; };
+    });
+    return *spawner;
   }
 
   // Starts the wave and lets the slide pass: the gate is then closed until both sides report.
@@ -115,6 +121,11 @@ class RunTest : public BoardTest {
   // The kill reward choice beside the controller, with a panel of three bare cards that enter
   // without animation.
   void AddKillRewards() {
+    MakeKillRewards();
+    flow->refs.killRewardSystem = Ref<KillRewardSystem>(rewards);
+  }
+
+  KillRewardSystem& MakeKillRewards() {
     world.BuildDormant([&] {
       SceneObject* panelObject = SceneObject::Create("KillRewardPanel");
       SceneObject* panelRoot = SceneObject::Create("Root", panelObject);
@@ -128,8 +139,8 @@ class RunTest : public BoardTest {
       rewards = &SceneObject::Create("KillRewardSystem")->AddComponent<KillRewardSystem>();
       rewards->rewardPanelUI = Ref<KillRewardPanelUI>(panel);
       rewards->random = &rng;
-      flow->refs.killRewardSystem = Ref<KillRewardSystem>(rewards);
     });
+    return *rewards;
   }
 
   // Opens a choice through a boss kill in combat and the next shop, as a boss wave does.

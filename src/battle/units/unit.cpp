@@ -175,7 +175,9 @@ void Unit::OnStatsDied() {
 }
 
 void Unit::Update() {
-  RunController* live = RunControllers::SlotMachine();
+  // Units fight under either controller; only the engage gate and the damage multiplier are the
+  // live one's.
+  RunController* live = RunControllers::Live();
   if (!live) return;
   const GamePhase phase = live->phase;
   if (!_lastPhase || *_lastPhase != phase) {

@@ -2,12 +2,14 @@
 // UnitAttack (the attack module), usually a UnitSkillTrigger, and the look: a child visual root
 // holding the animated figure, an HP bar and the shop type icon.
 //
-// Once per frame, while the live run controller exists, the unit follows its phase:
+// Once per frame, while a run controller exists (the live one, else the card shop's), the unit
+// follows its phase:
 //   combat, gate closed   advance from the slot and report arrival once
 //   combat, gate open     the attack module steers (alive units only)
 //   any other phase       walk home; leaving combat teleports home with full HP, and revives when
 //                         both revive switches (the unit's and AllowReviveOnShopStart_Global) allow
-// The first frame always counts as a phase change. Without the live controller the unit idles.
+// The first frame always counts as a phase change. Without a run controller the unit idles. The
+// card shop's controller has no engage gate, and its damage multiplier reaches no unit.
 //
 // It is also the HP, level and damage facade over UnitStats (fallbacks 1, 1, 1, ratio 0 without
 // stats), owns the dead state, turns a fresh copy into a weaker translucent skill clone, and counts

@@ -1,5 +1,6 @@
 #include "battle/units/unit_animation_events.h"
 
+#include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_attack.h"
 #include "engine/scene/scene_object.h"
@@ -16,7 +17,12 @@ void UnitAnimationEventRelay::Resolve() {
 
 void UnitAnimationEventRelay::OnAttackHit() {
   if (!attackModule) Resolve();
-  if (UnitAttack* attack = attackModule.get()) attack->OnAttackHit();
+  if (UnitAttack* attack = attackModule.get()) {
+    attack->OnAttackHit();
+    return;
+  }
+  // A card shop healer casts its heal on the same event.
+  if (HealerUnit* healer = object().GetComponentInParent<HealerUnit>(true)) healer->OnAttackHit();
 }
 
 std::optional<MessageValue> UnitAnimationEventRelay::OnMessage(std::string_view name,

@@ -1,6 +1,6 @@
 // The components on a unit's animated figure that take its clips' events: the attack clip's hit
-// frame goes to the unit's attack module; footsteps make no sound. UnitBuff marks nothing and
-// does nothing; authored objects may carry it.
+// frame goes to the unit's attack module (a card shop healer's to the healer); footsteps make no sound.
+// UnitBuff marks nothing and does nothing; authored objects may carry it.
 #pragma once
 
 #include "engine/scene/component.h"

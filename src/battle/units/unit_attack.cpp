@@ -48,7 +48,7 @@ float DistanceSqr(Vec3 a, Vec3 b) {
 }
 
 bool LiveAndAlive(const Unit* unit) {
-  if (!unit || !RunControllers::SlotMachine() || unit->IsDead()) return false;
+  if (!unit || !RunControllers::Live() || unit->IsDead()) return false;
   const UnitStats* stats = unit->stats.get();
   return !stats || stats->hp > 0;
 }

@@ -125,7 +125,7 @@ Vec3 UnitDrawOrder::ClampedToScreen(Vec3 position) const {
   if (!camera) return position;
   const World* world = World::CurrentOrNull();
   int64_t frame = Time().frameCount;
-  const RunController* live = RunControllers::SlotMachine();
+  const RunController* live = RunControllers::Live();
   bool combatPhase = live && live->phase == GamePhase::Combat;
   Rect view = camera->worldView();
   if (s_band.frame != frame || s_band.world != world || s_band.camera != camera || !(s_band.view == view) ||

@@ -118,7 +118,7 @@ void UnitStats::Sanitize() {
 
 void UnitStats::BindDatabase() {
   if (unitDatabase) return;
-  if (RunController* live = RunControllers::SlotMachine(); live && live->unitDatabase) {
+  if (RunController* live = RunControllers::Live(); live && live->unitDatabase) {
     unitDatabase = live->unitDatabase;
     return;
   }
@@ -148,7 +148,7 @@ std::string UnitStats::UnitId() const {
 
 const UnitDatabase* UnitStats::Catalogue() const {
   if (unitDatabase) return unitDatabase.get();
-  if (RunController* live = RunControllers::SlotMachine()) return live->unitDatabase.get();
+  if (RunController* live = RunControllers::Live()) return live->unitDatabase.get();
   return nullptr;
 }
 
@@ -221,7 +221,7 @@ void UnitStats::ApplyGradeUpgrade(bool forced) {
   externalAtkPct = grade;
   int newMax = MaxHP();
   if (hp > 0) {
-    RunController* live = RunControllers::SlotMachine();
+    RunController* live = RunControllers::Live();
     bool engaged = InCombat(live) && live->combatEngaged;
     if (hp >= oldMax || !engaged) {
       hp = std::max(1, newMax);
@@ -235,7 +235,7 @@ void UnitStats::ApplyGradeUpgrade(bool forced) {
 }
 
 void UnitStats::Regenerate() {
-  RunController* live = RunControllers::SlotMachine();
+  RunController* live = RunControllers::Live();
   if (hp <= 0 || !InCombat(live) || externalHealPerSec <= 0) {
     _healAcc = 0;
     return;
@@ -409,7 +409,7 @@ void UnitStats::SetExternalBuff(AuraWriter writer, float atkMult, float /*speedM
   // The rate is kept in every phase, so that a rate pushed in the shop heals once combat starts;
   // only the carried fraction is dropped outside combat.
   externalHealPerSec = _aura[0].healPerSec + _aura[1].healPerSec;
-  if (!InCombat(RunControllers::SlotMachine())) _healAcc = 0;
+  if (!InCombat(RunControllers::Live())) _healAcc = 0;
 
   int newAdd = ClampInt(static_cast<int64_t>(_aura[0].maxHpAdd) + _aura[1].maxHpAdd, 0, INT_MAX);
   if (newAdd != externalMaxHpAdd) {

@@ -145,7 +145,7 @@ bool UnitSteering::ShouldLockNow() const {
   const RigidbodyLockSettings& lock = _unit.cfg().rbLock;
   if (!_rb || !lock.lockRigidbodyWhileAttacking) return false;
   if (lock.lockOnlyInCombatPhase) {
-    const RunController* live = RunControllers::SlotMachine();
+    const RunController* live = RunControllers::Live();
     if (!live || live->phase != GamePhase::Combat) return false;
   }
   const UnitAttack* attack = _unit.AttackModule();

@@ -275,33 +275,30 @@ void UnitFusionEngine::OnClickFuse() {
   }
 }
 
-bool UnitFusionEngine::TryFuseRecipeOnce_Internal(const std::string& recipeId) {
-  if (!ValidateBasics()) return false;
+const UnitFusionRecipeDB::Recipe* UnitFusionEngine::UsableRecipe(const std::string& recipeId) const {
+  if (!ValidateBasics()) return nullptr;
   const UnitFusionRecipeDB::Recipe* recipe = GetRecipeById(recipeId);
   if (!recipe || !recipe->IsValid()) {
     LogWarning("[Fusion] Recipe not found/invalid: " + recipeId);
-    return false;
+    return nullptr;
   }
   if (!IsRecipeUnlocked(recipe)) {
     LogInfo("[Fusion] Recipe locked: " + recipeId);
-    return false;
+    return nullptr;
   }
-  if (!TryApplyRecipe(*recipe)) return false;
+  return recipe;
+}
+
+bool UnitFusionEngine::TryFuseRecipeOnce_Internal(const std::string& recipeId) {
+  const UnitFusionRecipeDB::Recipe* recipe = UsableRecipe(recipeId);
+  if (!recipe || !TryApplyRecipe(*recipe)) return false;
   LogInfo("[Fusion] Applied (Single): " + recipe->recipeId);
   return true;
 }
 
 bool UnitFusionEngine::TryFuseRecipeAll_Internal(const std::string& recipeId) {
-  if (!ValidateBasics()) return false;
-  const UnitFusionRecipeDB::Recipe* recipe = GetRecipeById(recipeId);
-  if (!recipe || !recipe->IsValid()) {
-    LogWarning("[Fusion] Recipe not found/invalid: " + recipeId);
-    return false;
-  }
-  if (!IsRecipeUnlocked(recipe)) {
-    LogInfo("[Fusion] Recipe locked: " + recipeId);
-    return false;
-  }
+  const UnitFusionRecipeDB::Recipe* recipe = UsableRecipe(recipeId);
+  if (!recipe) return false;
   int applied = 0;
   while (applied < maxChainSteps && TryApplyRecipe(*recipe)) ++applied;
   if (applied == 0) return false;

@@ -77,6 +77,8 @@ class UnitFusionEngine : public Component {
   bool TryFuseOnce();
   void OnClickFuseRecipeOnce(const std::string& recipeId);
   void OnClickFuseRecipeAll(const std::string& recipeId);
+  // The recipe when the engine can run and it is valid and unlocked; else why not, logged.
+  const UnitFusionRecipeDB::Recipe* UsableRecipe(const std::string& recipeId) const;
   bool TryFuseRecipeOnce_Internal(const std::string& recipeId);
   bool TryFuseRecipeAll_Internal(const std::string& recipeId);
   void OpenFusionPanel();

@@ -1,12 +1,13 @@
 #include "meta/rewards/reward_catalog.h"
 
-#include "run/slot_machine_flow.h"
+#include "battle/run_controllers.h"
 
 namespace keg {
 
 std::shared_ptr<const UnitDatabase> ResolveUnitCatalog(const std::shared_ptr<const UnitDatabase>& own) {
   if (own) return own;
-  if (SlotMachineFlow* flow = SlotMachineFlow::I.get(); flow && flow->unitDatabase) return flow->unitDatabase;
+  for (const RunController* flow : RunControllers::Present())
+    if (flow->unitDatabase) return flow->unitDatabase;
   return UnitDatabase::Loaded();
 }
 

@@ -1,5 +1,5 @@
 // Where the lobby's reward views find the unit catalogue when none is set on them: the live run
-// controller's, else the one the app loaded.
+// controller's, else the card shop controller's, else the one the app loaded.
 #pragma once
 
 #include <memory>

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/world.h"
+#include "run/card_shop/game_flow.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg {
@@ -111,8 +112,7 @@ void KillRewardSystem::OnBossKilled() {
 }
 
 void KillRewardSystem::TryShowPendingBossRewardPanelInShop() {
-  const SlotMachineFlow* flow = SlotMachineFlow::I.get();
-  if (pendingBossRewardPanels <= 0 || selecting || !flow || flow->Phase() != GamePhase::Shop) return;
+  if (pendingBossRewardPanels <= 0 || selecting || RunControllers::Phase() != GamePhase::Shop) return;
   OpenChoice();
   pendingBossRewardPanels -= 1;
 }
@@ -176,6 +176,7 @@ void KillRewardSystem::AssignSkillTargets(const std::vector<PendingUnlockSkillTa
 
 void KillRewardSystem::SetPaused(bool paused) {
   if (SlotMachineFlow* flow = SlotMachineFlow::I.get()) flow->SetKillRewardPaused(paused);
+  if (GameFlow* older = GameFlow::I.get()) older->SetKillRewardPaused(paused);
 }
 
 void KillRewardSystem::OpenChoice() {
@@ -266,7 +267,10 @@ int KillRewardSystem::WavePoints() const {
 
 void KillRewardSystem::ApplyReward(RewardType type) {
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
-  if (!flow) return;
+  if (!flow) {
+    ApplyCardShopReward(type);
+    return;
+  }
   switch (type) {
     case RewardType::RareBoostUp:
       if (!flow->GrantRareBoostPermanent(1)) flow->AddPoints(WavePoints());
@@ -335,6 +339,22 @@ bool KillRewardSystem::TryLevelUp() {
 void KillRewardSystem::GivePointsFallback() {
   if (SlotMachineFlow* flow = SlotMachineFlow::I.get())
     flow->AddPoints(Rng().Int(kMinRewardPoints, kMaxRewardPoints + 1));
+  else if (GameFlow* older = GameFlow::I.get())
+    older->AddPoints(Rng().Int(kMinRewardPoints, kMaxRewardPoints + 1));
+}
+
+// Under the card shop's controller the choice holds only points and gold; a picked card pays what
+// it promises rather than nothing. The controller has no run gold: the gold goes to the save.
+void KillRewardSystem::ApplyCardShopReward(RewardType type) {
+  GameFlow* flow = GameFlow::I.get();
+  if (!flow) return;
+  if (type == RewardType::GivePoints) {
+    flow->AddPoints(Rng().Int(kMinRewardPoints, kMaxRewardPoints + 1));
+    return;
+  }
+  if (type != RewardType::GiveGold) return;
+  const int gold = Rng().Int(goldMin, goldMax + 1);
+  if (SaveManager* save = SaveManager::I.get()) save->AddGoldInstant(gold);
 }
 
 void KillRewardSystem::ApplySkillReward(int index) {

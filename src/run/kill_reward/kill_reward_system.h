@@ -7,7 +7,8 @@
 //   every N kills     with bossKillOnly off: OnKill opens it at once, the goal growing each time
 //   the choice        three offers from the weighted table, the game frozen, board presses
 //                     blocked; the pick is paid through the live run controller and the earlier
-//                     game speed returns
+//                     game speed returns. Under the card shop's controller only points (to its
+//                     points) and gold (to the save) are offered
 //
 // A skill won here reaches every unit on the board at once, and every unit placed later through
 // ApplyGlobalSkillUnlocksToUnit, which the board calls as it places one. ResetRun (every run
@@ -108,6 +109,7 @@ class KillRewardSystem : public GlobalSkillSource {
   int NextGlobalLevel(const UnitSkillDef& skill) const;
   void ApplyReward(RewardType type);
   void ApplySkillReward(int index);
+  void ApplyCardShopReward(RewardType type);
   void GivePointsFallback();
   int WavePoints() const;
   bool CallFlow(const std::vector<const char*>& names, bool& result) const;

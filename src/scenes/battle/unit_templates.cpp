@@ -9,6 +9,7 @@
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/attack_hitbox.h"
 #include "battle/units/heal_projectile.h"
+#include "battle/units/healer_unit.h"
 #include "battle/units/homing_projectile.h"
 #include "battle/units/spell_totem.h"
 #include "battle/units/unit.h"
@@ -39,6 +40,9 @@ constexpr float kHpBarHeight = 1.42f;
 constexpr float kHpFillWidth = 0.8f;
 constexpr float kRingDiameter = 256 / kPixelsPerUnit;
 constexpr float kHealShotRadius = 0.22f;
+constexpr const char* kHealShotTemplate = "fx/heal_orb";
+// As far down as the army steps for combat.
+constexpr float kHealerCombatStep = 1.6f;
 constexpr float kTombstoneHalfHeight = 90 / kPixelsPerUnit;
 // Levels look grander: a little larger, and a badge (the rig's lv2 part, lv3 at level 3).
 constexpr float kLevelScale[] = {1.0f, 1.06f, 1.12f};
@@ -131,6 +135,47 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   if (totem) BuildTotem(root, *totem);
 }
 
+// The card shop's healer: the unit's own figure over a HealerUnit, which walks to the most hurt
+// ally in combat and heals it with heal orbs.
+void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
+                 const std::shared_ptr<const AnimatorController>& animator) {
+  root.SetLayer(kUnitLayer);
+  auto& healer = root.AddComponent<HealerUnit>();
+  healer.unitId = def.id;
+  healer.baseHP = std::max(def.baseHP, 1);
+  healer.baseHeal = std::max(def.baseHeal, 1);
+  healer.healProjectilePrefab = TemplateLibrary::Find(kHealShotTemplate);
+  healer.combatStartYOffset = kHealerCombatStep;
+  // Facing flips one renderer, which would tear a figure of parts apart: the healer turns none.
+  healer.sprite = Ref<SpriteRenderer>(&SceneObject::Create("Facing", &root)->AddComponent<SpriteRenderer>());
+  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
+  collider.SetOffset(kBodyCentre);
+  root.AddComponent<Rigidbody>().isKinematic = true;
+
+  const std::string folder = "units/" + def.id;
+  SceneObject* visual = SceneObject::Create("Visual", &root);
+  visual->AddComponent<SortingGroup>();
+  SceneObject* body = SceneObject::Create("Body", visual);
+  SceneObject* figure = SceneObject::Create("Figure", body);
+  BuildRigFigure(*figure, rig, folder, {kTopBadgePart});
+  auto& anim = figure->AddComponent<Animator>();
+  anim.SetController(animator);
+  healer.animator = Ref<Animator>(&anim);
+  figure->AddComponent<UnitAnimationEventRelay>();
+
+  const bool hasBadge = HasPart(rig, kBadgePart);
+  auto& looks = body->AddComponent<UnitVisualController>();
+  looks.visualData = LevelLooks(folder, hasBadge);
+  looks.visualRoot = body;
+  looks.targetAnimator = &anim;
+  if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
+    looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
+  HPbar& bar = BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth);
+  looks.hpRoot = &bar.object();
+  healer.hpBar = Ref<HPbar>(&bar);
+  healer.visualController = Ref<UnitVisualController>(&looks);
+}
+
 std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
   return std::make_unique<Template>(name, [name, faceMoveDirection](SceneObject& root) {
     root.AddComponent<SpriteRenderer>().SetSprite(name);
@@ -143,6 +188,10 @@ std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) 
 }
 
 }  // namespace
+
+std::string HealerTemplateName(std::string_view unitId) {
+  return "healers/" + std::string(unitId);
+}
 
 std::unique_ptr<BattleTemplates> BattleTemplates::Build(
     const std::shared_ptr<const UnitDatabase>& units,
@@ -172,12 +221,16 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
         def.prefab, [&def, s = *settings, r = *rig, unitAnimator, totem](SceneObject& root) {
           BuildUnit(root, def, s, r, unitAnimator, totem);
         }));
+    if (def.IsHealer() && !totem)
+      made->Add(std::make_unique<Template>(
+          HealerTemplateName(def.id),
+          [&def, r = *rig, unitAnimator](SceneObject& root) { BuildHealer(root, def, r, unitAnimator); }));
   }
 
   for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));
   made->Add(Shot("fx/oak_barrel", false));
-  made->Add(std::make_unique<Template>("fx/heal_orb", [](SceneObject& root) {
-    root.AddComponent<SpriteRenderer>().SetSprite("fx/heal_orb");
+  made->Add(std::make_unique<Template>(kHealShotTemplate, [](SceneObject& root) {
+    root.AddComponent<SpriteRenderer>().SetSprite(kHealShotTemplate);
     root.AddComponent<CircleCollider>(kHealShotRadius).isTrigger = true;
     root.AddComponent<Rigidbody>().isKinematic = true;
     root.AddComponent<HealProjectile>();

@@ -1,6 +1,8 @@
 // The battle's unit-side templates, registered by the names authored data uses:
 //   units/<id>        a catalogue unit: its rig figure in a child visual root, its settings file,
 //                     stats, attack, skills, a collider and body on the unit layer, an HP bar
+//   healers/<id>      a healing unit (not a totem) as the card shop's HealerUnit: the same figure
+//                     and HP bar, its HP and heal from the catalogue
 //   fx/arrow, fx/star, fx/oak_barrel, fx/dragon_breath   homing shots
 //   fx/heal_orb       the heal shot
 //   fx/slash          the melee area hitbox, and the melee hit effect
@@ -23,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace keg {
@@ -35,6 +38,9 @@ struct AnimatorController;
 // The battle's physics layers. Shots and area attacks search the enemy layer.
 inline constexpr int kEnemyLayer = 8;
 inline constexpr int kUnitLayer = 9;
+
+// "healers/<id>".
+std::string HealerTemplateName(std::string_view unitId);
 
 class BattleTemplates {
  public:

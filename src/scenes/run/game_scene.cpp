@@ -30,6 +30,7 @@
 #include "scenes/kit/widget.h"
 #include "scenes/run/board_screens.h"
 #include "scenes/run/kill_reward_screen.h"
+#include "scenes/run/run_board.h"
 #include "scenes/run/run_end_screens.h"
 #include "scenes/run/run_extras.h"
 #include "scenes/run/shop_panel.h"
@@ -41,50 +42,9 @@ namespace {
 
 using namespace kit;
 
-// The field, in world units: the camera shows y from -5 to 5.
-constexpr float kBoardLeftX = -1.5f;
-constexpr float kBoardTopY = 1.5f;
-constexpr int kColumns = 4;
-constexpr int kRows = 3;
-// The screen, in layout units.
-constexpr float kLayoutUnitsPerWorldUnit = 192;
-constexpr Vec2 kLayoutCentre{540, 960};
-constexpr float kCellSize = 176;
 // What a cleared run pays, rolled within each range, before the double for an ad.
 constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGold{ClearResultRewardType::Gold, 100, 200};
 constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGems{ClearResultRewardType::Gem, 5, 10};
-
-Vec2 WorldToLayout(Vec2 world) {
-  return {kLayoutCentre.x + world.x * kLayoutUnitsPerWorldUnit,
-          kLayoutCentre.y - world.y * kLayoutUnitsPerWorldUnit};
-}
-
-UnitPlacer& BuildBoard(Widget screen, SceneObject& unitContainer) {
-  Widget board = Node(screen, "Board").Fill();
-  std::vector<Vec2> centres;
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col)
-      centres.push_back(
-          WorldToLayout({kBoardLeftX + static_cast<float>(col), kBoardTopY - static_cast<float>(row)}));
-  Widget slots = Node(board, "Slots").Fill();
-  for (size_t i = 0; i < centres.size(); ++i) {
-    Widget cell =
-        Icon(slots, "Slot" + std::to_string(i), "world/cell", {kCellSize, kCellSize}).At(centres[i]);
-    cell.Get<Image>().raycastTarget = true;  // offers are dropped on it
-    BuildSlotUI& slot = cell.object().AddComponent<BuildSlotUI>();
-    Button& tap = cell.object().AddComponent<Button>();
-    tap.onClick.AddAuthored(slot, &BuildSlotUI::OnClickSlot);
-    Widget rock = Icon(cell, "Rock", "world/rock", {kCellSize * 0.8f, kCellSize * 0.8f});
-    rock.Active(false);
-    slot.obstacleVisual = Ref<SceneObject>(&rock.object());
-  }
-  UnitPlacer& placer = board.object().AddComponent<UnitPlacer>();
-  placer.unitDatabase = UnitDatabase::Loaded();
-  placer.slotsRoot = Ref<SceneObject>(&slots.object());
-  placer.spawnedUnitsParent = Ref<SceneObject>(&unitContainer);
-  placer.worldZ = 0.4f;
-  return placer;
-}
 
 }  // namespace
 
@@ -104,7 +64,7 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   SceneObject* units = SceneObject::Create("Unitcontainer");
 
   Widget screen = Screen("Run");
-  UnitPlacer& board = BuildBoard(screen, *units);
+  UnitPlacer& board = BuildRunBoard(screen, *units);
   BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   ShopPanel shop = BuildShopPanel(screen, field.spawner.get());

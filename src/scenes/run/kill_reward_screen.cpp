@@ -114,9 +114,8 @@ void BuildProgressBar(SceneObject& screen) {
 
 }  // namespace
 
-KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& flow,
+KillRewardSystem& BuildKillRewardChoice(SceneObject& screen,
                                         const std::shared_ptr<const SkillDatabase>& skills) {
-  BuildProgressBar(screen);
   KillRewardPanelUI& panel = BuildPanel(screen);
   auto& rewards = SceneObject::Create("KillRewardSystem")->AddComponent<KillRewardSystem>();
   rewards.rewardPanelUI = Ref<KillRewardPanelUI>(&panel);
@@ -131,6 +130,13 @@ KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& fl
   rewards.iconSummonRare = "units/NormalViking/icon";
   rewards.iconLevelUp = "ui/icons/level_up";
   rewards.iconUnlockSkillFallback = "ui/skill_empty";
+  return rewards;
+}
+
+KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& flow,
+                                        const std::shared_ptr<const SkillDatabase>& skills) {
+  BuildProgressBar(screen);
+  KillRewardSystem& rewards = BuildKillRewardChoice(screen, skills);
   flow.refs.killRewardSystem = Ref<KillRewardSystem>(&rewards);
   return rewards;
 }

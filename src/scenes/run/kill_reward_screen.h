@@ -22,4 +22,8 @@ class SlotMachineFlow;
 KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& flow,
                                         const std::shared_ptr<const SkillDatabase>& skills);
 
+// The choice alone, with no bar and wired to no controller: for the card shop's run.
+KillRewardSystem& BuildKillRewardChoice(SceneObject& screen,
+                                        const std::shared_ptr<const SkillDatabase>& skills);
+
 }  // namespace keg

@@ -95,35 +95,6 @@ Label& Caption(SceneObject& parent, std::string name, std::string text, float si
   return label;
 }
 
-struct TopHud {
-  Ref<Label> hp, wave, enemies;
-  Ref<Image> ribbon;
-  Ref<SceneObject> enemyPill;
-};
-
-TopHud BuildTopHud(Widget screen) {
-  TopHud hud;
-  Widget top = Node(screen, "Hud").Dock(Edge::Top, kHudHeight);
-  Counter hp = AmountPill(top, "Hp", "ui/icons/heart", "20/20", 280);
-  hp.widget.At(170, 80);
-  hud.hp = Ref<Label>(&hp.amount);
-
-  Widget ribbon = Panel(top, "Wave", PanelLook::Ribbon).Size({460, 120}).At(540, 80);
-  hud.ribbon = Ref<Image>(&ribbon.Get<Image>());
-  Label& word = Caption(ribbon, "Word", "웨이브", theme::kTitle, {190, 90}, {140, 58});
-  word.layout.hAlign = HAlign::Right;
-  Label& number = Caption(ribbon, "Number", "1", theme::kTitle, {190, 90}, {340, 58});
-  number.layout.hAlign = HAlign::Left;
-  hud.wave = Ref<Label>(&number);
-
-  Counter enemies = AmountPill(top, "Enemies", "enemies/goblin/icon", "0/1", 240);
-  enemies.widget.At(540, 190);
-  enemies.widget.Get<Image>().raycastTarget = false;
-  hud.enemies = Ref<Label>(&enemies.amount);
-  hud.enemyPill = Ref<SceneObject>(&enemies.widget.object());
-  return hud;
-}
-
 struct BuffButton {
   Ref<Button> button;
   Ref<Label> label, cost, count;
@@ -226,6 +197,29 @@ void BuildBanners(ShopPanel& panel) {
 }
 
 }  // namespace
+
+TopHud BuildTopHud(Widget screen) {
+  TopHud hud;
+  Widget top = Node(screen, "Hud").Dock(Edge::Top, kHudHeight);
+  Counter hp = AmountPill(top, "Hp", "ui/icons/heart", "20/20", 280);
+  hp.widget.At(170, 80);
+  hud.hp = Ref<Label>(&hp.amount);
+
+  Widget ribbon = Panel(top, "Wave", PanelLook::Ribbon).Size({460, 120}).At(540, 80);
+  hud.ribbon = Ref<Image>(&ribbon.Get<Image>());
+  Label& word = Caption(ribbon, "Word", "웨이브", theme::kTitle, {190, 90}, {140, 58});
+  word.layout.hAlign = HAlign::Right;
+  Label& number = Caption(ribbon, "Number", "1", theme::kTitle, {190, 90}, {340, 58});
+  number.layout.hAlign = HAlign::Left;
+  hud.wave = Ref<Label>(&number);
+
+  Counter enemies = AmountPill(top, "Enemies", "enemies/goblin/icon", "0/1", 240);
+  enemies.widget.At(540, 190);
+  enemies.widget.Get<Image>().raycastTarget = false;
+  hud.enemies = Ref<Label>(&enemies.amount);
+  hud.enemyPill = Ref<SceneObject>(&enemies.widget.object());
+  return hud;
+}
 
 SpinChoiceItemUI& BuildOfferCard(SceneObject& parent, std::string name, Vec2 size) {
   Widget card = Node(parent, std::move(name)).Size(size);

@@ -12,6 +12,8 @@
 
 namespace keg {
 
+class Image;
+class Label;
 class LegendBannerUI;
 class SlotMachineShaker;
 class SlotMachineUI;
@@ -26,6 +28,14 @@ struct ShopPanel {
   Ref<WaveStartBannerUI> waveBanner;
   Ref<LegendBannerUI> legendBanner;
 };
+
+// The run's top counters: the tower's HP pill, the wave ribbon and, under it, the enemies left.
+struct TopHud {
+  Ref<Label> hp, wave, enemies;
+  Ref<Image> ribbon;
+  Ref<SceneObject> enemyPill;
+};
+TopHud BuildTopHud(kit::Widget screen);
 
 // The boss warning and the next wave's plan are the field's preview: the scene hands them over.
 ShopPanel BuildShopPanel(kit::Widget screen, WaveSpawner* spawner);

@@ -30,6 +30,7 @@
 #include "scenes/run/game_scene.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
+#include "scenes/store/iap_objects.h"
 #include "store/reward_ad_button.h"
 
 namespace keg {
@@ -53,6 +54,7 @@ void PlaceAppServices() {
     attendance.defaultShardsIcon = ShardSprite();
   }
   PlaceAdManagers();
+  PlaceIapManagers();
   BuildAudioManager(Platform().Storage());
   BuildVfxPool();
   BuildFontManager();
@@ -134,6 +136,9 @@ void BuildStartScene() {
 
   LobbyPages pages = BuildLobbyPages(home.canvas);
   BuildShopPage(pages.shop, lobby);
+  BuildProductCards(pages.shop, lobby);
+  BuildLimitedOffer(pages);
+  PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
   // The in-place start hides the lobby as a whole, its pages and bars with the home page, and the
   // pause panel's exit brings it back.

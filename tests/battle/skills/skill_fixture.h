@@ -37,18 +37,7 @@ class SkillTest : public UnitFieldTest {
     const Template& made = Register(std::make_unique<Template>(id, [id, skills, mode](SceneObject& root) {
       root.AddComponent<UnitStats>();
       Unit& unit = root.AddComponent<Unit>();
-      unit.unitId = id;
-      unit.settings.attackMode = mode;
-      unit.settings.MigrateLegacy_ToGroups_Once();
-      UnitSettingGroups& groups = unit.settings;
-      groups.pre.usePreCombatMove = false;
-      groups.pre.useCombatStartOffset = false;
-      groups.sep.useSeparation = false;
-      groups.avoid.useAllyAvoidance = false;
-      groups.clamp.clampToScreen = false;
-      groups.crit.enableCritical = false;
-      groups.aoe.aoeEnemyLayer = kEnemyMask;
-      groups.combat.range = 1.5f;
+      SetUpTestUnit(unit, id, mode);
       root.AddComponent<UnitAttack>();
       root.AddComponent<UnitSkillTrigger>().overrideSkills = skills;
       root.AddComponent<ChainLightningSkillHandler>();

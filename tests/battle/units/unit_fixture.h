@@ -20,6 +20,23 @@ namespace keg::test {
 constexpr int kEnemyLayer = 8;
 constexpr LayerMask kEnemyMask = 1u << kEnemyLayer;
 
+// A unit's settings for tests: the advance, separation, avoidance, the screen clamp and crits off,
+// so that positions and damage are exact; it hits enemies within 1.5.
+inline void SetUpTestUnit(Unit& unit, const std::string& id, Unit::AttackMode mode) {
+  unit.unitId = id;
+  unit.settings.attackMode = mode;
+  unit.settings.MigrateLegacy_ToGroups_Once();
+  UnitSettingGroups& groups = unit.settings;
+  groups.pre.usePreCombatMove = false;
+  groups.pre.useCombatStartOffset = false;
+  groups.sep.useSeparation = false;
+  groups.avoid.useAllyAvoidance = false;
+  groups.clamp.clampToScreen = false;
+  groups.crit.enableCritical = false;
+  groups.aoe.aoeEnemyLayer = kEnemyMask;
+  groups.combat.range = 1.5f;
+}
+
 class ArrivalCountingController : public FakeRunController {
  public:
   ArrivalCountingController() : FakeRunController(Kind::SlotMachineFlow) {}
@@ -91,18 +108,7 @@ class UnitFieldTest : public BattleTest {
       object->SetPosition(Vec3(home, Unit::kDepth));
       object->AddComponent<UnitStats>();
       Unit& unit = object->AddComponent<Unit>();
-      unit.unitId = id;
-      unit.settings.attackMode = mode;
-      unit.settings.MigrateLegacy_ToGroups_Once();
-      UnitSettingGroups& groups = unit.settings;
-      groups.pre.usePreCombatMove = false;
-      groups.pre.useCombatStartOffset = false;
-      groups.sep.useSeparation = false;
-      groups.avoid.useAllyAvoidance = false;
-      groups.clamp.clampToScreen = false;
-      groups.crit.enableCritical = false;
-      groups.aoe.aoeEnemyLayer = kEnemyMask;
-      groups.combat.range = 1.5f;
+      SetUpTestUnit(unit, id, mode);
       if (configure) configure(unit);
       made = &unit;
     });

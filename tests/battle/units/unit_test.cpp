@@ -135,14 +135,20 @@ TEST_F(UnitActorTest, AClosedReviveGateLeavesDeadUnitsDead) {
   EXPECT_TRUE(unit.IsDead());
 }
 
-TEST_F(UnitActorTest, WithoutTheLiveControllerUnitsStandStill) {
-  SceneObject::Create("Flow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow).phase =
-      GamePhase::Combat;
+// The card shop's controller has no engage gate: its units fight as soon as the wave starts.
+TEST_F(UnitActorTest, UnitsIdleWithoutAControllerAndFightUnderTheCardShopOne) {
   Unit& unit = MakeUnit("viking", Unit::AttackMode::Melee, {1, 1});
-  MakeEnemy({1.5f, 1});
+  Enemy& enemy = MakeEnemy({1.5f, 1});
   StepFor(0.5f);
   EXPECT_FALSE(unit.lastPhase());
   EXPECT_EQ(unit.object().position(), Vec3(1, 1, Unit::kDepth));
+  EXPECT_EQ(enemy.hp, 1000);
+
+  SceneObject::Create("Flow")->AddComponent<FakeRunController>(RunController::Kind::GameFlow).phase =
+      GamePhase::Combat;
+  StepFor(1.5f);
+  EXPECT_EQ(unit.lastPhase(), GamePhase::Combat);
+  EXPECT_LT(enemy.hp, 1000);
 }
 
 TEST_F(UnitActorTest, TheStrongestPlacedUnitScalesDamageNumbers) {

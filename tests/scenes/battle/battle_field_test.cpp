@@ -30,6 +30,7 @@
 #include "platform/window.h"
 #include "scenes/battle/enemy_templates.h"
 #include "scenes/battle/unit_templates.h"
+#include "support/world_shot.h"
 
 namespace keg::test {
 namespace {
@@ -222,15 +223,9 @@ TEST_F(ShippedField, ThirtyEnemiesAgainstAFullBoardStayReadable) {
   EXPECT_GT(Count<DamagePopup>(), 0);
 
   std::string error;
-  auto window = Window::Open({.size = {540, 960}, .vsync = false, .hidden = true, .offscreen = true}, error);
+  auto window = OpenShotWindow(error);
   if (!window) GTEST_SKIP() << "no GL ES 3 context: " << error;
-  Renderer renderer;
-  camera.SetScreenSize(window->drawableSize().x, window->drawableSize().y);
-  renderer.Render(world, camera);
-  const char* out = std::getenv("KEG_SHOT_DIR");
-  std::string folder = out ? out : std::filesystem::temp_directory_path().string();
-  EXPECT_TRUE(
-      SaveScreenshot(folder + "/thirty_enemies.png", window->drawableSize().x, window->drawableSize().y));
+  ShootWorld(*window, world, camera, "thirty_enemies.png");
 }
 
 }  // namespace

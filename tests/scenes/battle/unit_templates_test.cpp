@@ -22,6 +22,7 @@
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/template.h"
 #include "platform/window.h"
+#include "support/world_shot.h"
 
 namespace keg::test {
 namespace {
@@ -138,15 +139,9 @@ TEST_F(ShippedUnits, AMixedArmyFightsAWave) {
   EXPECT_TRUE(placed[2]->IsDead());
 
   std::string error;
-  auto window = Window::Open({.size = {540, 960}, .vsync = false, .hidden = true, .offscreen = true}, error);
+  auto window = OpenShotWindow(error);
   if (!window) GTEST_SKIP() << "no GL ES 3 context: " << error;
-  Renderer renderer;
-  camera.SetScreenSize(window->drawableSize().x, window->drawableSize().y);
-  renderer.Render(world, camera);
-  const char* out = std::getenv("KEG_SHOT_DIR");
-  std::string folder = out ? out : std::filesystem::temp_directory_path().string();
-  EXPECT_TRUE(
-      SaveScreenshot(folder + "/units_fighting.png", window->drawableSize().x, window->drawableSize().y));
+  ShootWorld(*window, world, camera, "units_fighting.png");
 }
 
 }  // namespace

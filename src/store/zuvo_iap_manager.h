@@ -1,0 +1,58 @@
+// ZuvoIAPManager: purchases through the host app, alive as long as the app. This build's host
+// takes no order: with the mock setting on (a test setting, off for players) a purchase grants
+// its goods at once and for free; with it off every purchase answers "not_webgl". Box, beer,
+// chef, prison and Remove Ads are granted once, by an entitlement flag in device storage. When
+// the lobby scene loads, a queued limited offer opens a frame later.
+//
+//   ZuvoIAPManager::I->ConfirmAndBuy("gem_500", onSuccess, onFailed);
+//
+// A second manager destroys its whole object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/task.h"
+#include "store/iap_manager.h"
+
+namespace keg {
+
+enum class LoadMode;
+
+class ZuvoIAPManager : public IapManager {
+ public:
+  struct PendingOrder {
+    std::string orderId;
+    std::string sku;
+  };
+
+  static inline Ref<ZuvoIAPManager> I;
+
+  ZuvoIAPManager();
+
+  bool editorMockEnabled = false;
+  std::vector<IapProductItem> editorMockProducts = {
+      {"editor.mock.gem100", "젬 100개(에디터)", "₩1,100", "", "에디터 UI 테스트용 더미 상품"}};
+
+  void ConfirmAndBuy(const std::string& sku, Callback onSuccess, Callback onFailed,
+                     ConfirmPopup* popupOverride = nullptr);
+  void Buy(const std::string& sku, const Callback& onSuccess, const Callback& onFailed);
+  Task<std::vector<IapProductItem>> FetchProductListAsync();
+  Task<std::vector<IapProductItem>> BindConfiguredShopCardsAsync();
+  // The host keeps no pending orders in this build.
+  Task<int> RestorePendingOrdersAsync() { return CompletedTask(0); }
+  bool GrantRewardForSkuSync(const std::string& sku);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnSceneLoaded(const Scene& scene, LoadMode mode);
+  Routine CoOpenOfferNextFrame();
+
+  bool _purchasing = false;  // a host purchase under way; nothing sets it in this build
+};
+
+}  // namespace keg
