@@ -118,15 +118,17 @@ LobbyPages BuildLobbyPages(Widget home) {
   home.object().SetParent(&lobby, false);
   BuildTopBar(lobby);
 
+  const Widget homePage = HomeSlide(home);
+  const Widget shopPage = Page(lobby, "ShopPage");
+  const Widget unitPage = Page(lobby, "UnitPage");
+
   Widget bottomBar = Screen("BottomBar", kBottomBarSortOrder);
   bottomBar.object().SetParent(&lobby, false);
-  LobbyPages pages{lobby, HomeSlide(home), Page(lobby, "ShopPage"), Page(lobby, "UnitPage"), bottomBar};
-
   Widget bar = Panel(bottomBar, "Bar", PanelLook::Wood).Dock(Edge::Bottom, kBottomBarHeight);
   auto& navigator = bar.object().AddComponent<PageNavigator>();
-  navigator.home = pages.home.object().GetComponent<SlidePage>();
-  navigator.shop = pages.shop.object().GetComponent<SlidePage>();
-  navigator.unit = pages.unit.object().GetComponent<SlidePage>();
+  navigator.home = homePage.object().GetComponent<SlidePage>();
+  navigator.shop = shopPage.object().GetComponent<SlidePage>();
+  navigator.unit = unitPage.object().GetComponent<SlidePage>();
 
   // The selector takes its buttons in child order: home, shop, the third; they sit left to right
   // as shop, home, units.
@@ -141,7 +143,7 @@ LobbyPages BuildLobbyPages(Widget home) {
   unitButton.onClick.AddAuthored(navigator, &PageNavigator::ShowUnit);
   auto& selector = buttons.object().AddComponent<ButtonScaleSelector>();
   selector.selectedScale = kChosenScale;
-  return pages;
+  return {lobby, homePage, shopPage, unitPage, bottomBar, homeButton};
 }
 
 }  // namespace keg

@@ -96,6 +96,7 @@ struct LobbyPages {
   kit::Widget shop;
   kit::Widget unit;
   kit::Widget bottomBar;
+  Button& homeButton;  // the bar's, a visit home like the navigator's own
 };
 LobbyPages BuildLobbyPages(kit::Widget home);
 void BuildShopPage(kit::Widget page, const LobbyContext& lobby);
