@@ -13,7 +13,9 @@ namespace keg {
 class AttendanceRewardPageUI;
 class Button;
 class CanvasGroup;
+class DailyShop;
 class FloatingTextUI;
+class GachaManager;
 class Label;
 class MailboxPanelUI;
 class PendingRewardClaimButton;
@@ -99,7 +101,14 @@ struct LobbyPages {
   Button& homeButton;  // the bar's, a visit home like the navigator's own
 };
 LobbyPages BuildLobbyPages(kit::Widget home);
-void BuildShopPage(kit::Widget page, const LobbyContext& lobby);
+// The shop page: summons, the daily shard shop, and an empty "ProductsTab" page for the store's
+// product cards, each behind its tab.
+struct ShopPage {
+  kit::Widget productsTab;
+  GachaManager& gacha;
+  DailyShop& dailyShop;
+};
+ShopPage BuildShopPage(kit::Widget page, const LobbyContext& lobby);
 void BuildUnitPage(kit::Widget page, const LobbyContext& lobby);
 
 // The popups the home page's side buttons open: quests, attendance, and the profile (with the

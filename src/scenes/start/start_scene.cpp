@@ -12,6 +12,8 @@
 #include "engine/widgets/label.h"
 #include "meta/attendance/attendance_reward_manager.h"
 #include "meta/attendance/attendance_reward_page_ui.h"
+#include "meta/gacha/gacha_manager.h"
+#include "meta/home/pending_reward_claim_button.h"
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/profile/profile_canvas_ui.h"
 #include "meta/quests/daily_quest_manager.h"
@@ -135,8 +137,11 @@ void BuildStartScene() {
   home.settingsButton.onClick.AddAuthored(profile, &ProfileCanvasUI::Open);
 
   LobbyPages pages = BuildLobbyPages(home.canvas);
-  BuildShopPage(pages.shop, lobby);
-  BuildProductCards(pages.shop, lobby);
+  ShopPage shop = BuildShopPage(pages.shop, lobby);
+  home.milestone.showGachaResults = [gacha = Ref<GachaManager>(&shop.gacha)](const auto& results) {
+    if (gacha) gacha->ShowExternalRewardResults(results);
+  };
+  BuildProductCards(shop.productsTab, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
