@@ -33,6 +33,7 @@
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
 #include "scenes/store/iap_objects.h"
+#include "scenes/tutorial/tutorial_scene.h"
 #include "store/reward_ad_button.h"
 
 namespace keg {
@@ -156,6 +157,8 @@ void BuildStartScene() {
                                                                  bool isNew) {
     if (shown) shown->ShowUnitShard(unit, shards, isNew);
   };
+  // Last: its steps name the lobby's controls.
+  BuildLobbyTutorial();
 }
 
 }  // namespace keg
