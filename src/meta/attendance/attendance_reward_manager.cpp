@@ -14,6 +14,7 @@
 #include "meta/attendance/attendance_reward_page_ui.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/tutorial/tutorial_controller.h"
 
 namespace keg {
 namespace {
@@ -375,7 +376,11 @@ Routine AttendanceRewardManager::CoAutoOpen() {
     co_await RealSeconds(autoOpenDelaySeconds);
   else
     co_await NextFrame();
-  // The guided first run has a scene of its own, so no tutorial runs beside the lobby to wait for.
+  // Not over the guided steps: each frame's check comes before its wait, the last one included.
+  for (bool tutorial = true; tutorial;) {
+    tutorial = TutorialController::IsTutorialActive();
+    co_await NextFrame();
+  }
   AttendanceRewardPageUI* page = FindPage();
   for (float elapsed = 0; !page;) {
     elapsed += kFindStepSeconds;

@@ -135,9 +135,9 @@ LobbyPages BuildLobbyPages(Widget home) {
   Widget buttons = Node(bar, "Buttons");
   buttons.Fill();
   const float third = 1080.0f / 3;
-  ThemedButton& homeButton = BarButton(buttons, "HomeTab", "홈", "world/keg", third * 1.5f);
-  ThemedButton& shopButton = BarButton(buttons, "ShopTab", "상점", "ui/icons/coin", third * 0.5f);
-  ThemedButton& unitButton = BarButton(buttons, "UnitTab", "유닛", "units/NormalViking/icon", third * 2.5f);
+  ThemedButton& homeButton = BarButton(buttons, "홈", "홈", "world/keg", third * 1.5f);
+  ThemedButton& shopButton = BarButton(buttons, "상점", "상점", "ui/icons/coin", third * 0.5f);
+  ThemedButton& unitButton = BarButton(buttons, "유닛", "유닛", "units/NormalViking/icon", third * 2.5f);
   homeButton.onClick.AddAuthored(navigator, &PageNavigator::ShowHome);
   shopButton.onClick.AddAuthored(navigator, &PageNavigator::ShowShop);
   unitButton.onClick.AddAuthored(navigator, &PageNavigator::ShowUnit);
