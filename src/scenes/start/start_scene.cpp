@@ -142,7 +142,7 @@ void BuildStartScene() {
   home.milestone.showGachaResults = [gacha = Ref<GachaManager>(&shop.gacha)](const auto& results) {
     if (gacha) gacha->ShowExternalRewardResults(results);
   };
-  BuildProductCards(shop.productsTab, lobby);
+  BuildProductCards(shop, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
