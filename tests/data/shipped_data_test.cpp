@@ -107,6 +107,7 @@ TEST_F(ShippedData, EveryUnitTemplatePictureAndSoundItNamesExists) {
   for (const Named& named : ShippedStrings()) {
     SCOPED_TRACE(named.where + " = " + named.value);
     if (kUnitIdKeys.contains(named.key)) {
+      if (named.value.empty()) continue;  // a reward that names no unit
       ++unitIds;
       EXPECT_TRUE(data.units->GetById(named.value)) << "no such unit";
       continue;
