@@ -173,7 +173,7 @@ void UnitPageUnitPanelUI::RefreshUpgradeCostUI(const std::string& /*unitId*/, bo
 }
 
 std::string UnitPageUnitPanelUI::FormatOwnedShardText(int shards) const {
-  const std::string number = std::to_string(shards);
+  std::string number = std::to_string(shards);
   if (!tintOwnedShardText || ownedShardTextColor.empty()) return number;
   return "<color=" + ownedShardTextColor + ">" + number + "</color>";
 }
