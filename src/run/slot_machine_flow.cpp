@@ -25,6 +25,8 @@
 #include "run/banners/wave_start_banner_ui.h"
 #include "run/kill_reward/kill_reward_system.h"
 #include "run/shop/slot_machine_ui.h"
+#include "run/tutorial/tutorial_controller.h"
+#include "run/tutorial/tutorial_signals.h"
 
 namespace keg {
 namespace {
@@ -273,7 +275,10 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
 }
 
 void SlotMachineFlow::StartNextWave() {
-  if (phase != GamePhase::Shop || isResolvingSpinLegendPlacement) return;
+  if (phase != GamePhase::Shop ||
+      TutorialController::TryBlockAction(TutorialController::BlockedAction::StartWave, true) ||
+      isResolvingSpinLegendPlacement)
+    return;
   WaveSpawner* spawner = refs.spawner.get();
   if (!spawner) {
     LogError("WaveSpawner missing");
@@ -418,6 +423,7 @@ void SlotMachineFlow::OnWaveCleared() {
 }
 
 void SlotMachineFlow::AdvanceToNextShopAsCleared() {
+  TutorialSignals::Raise("WAVE_CLEARED");
   LogInfo(Format("Wave {0} cleared", wave));
   if (SaveManager* save = SaveManager::I.get()) save->ReportWaveReached(wave);
   if (DailyQuestManager::I) DailyQuestManager::I->AddProgress(DailyQuestType::ClearWaveCount, 1);
@@ -466,6 +472,7 @@ void SlotMachineFlow::TryEnterReviveOrGameOver() {
     ClearAllEnemiesOnly();
     waveKilled = waveTotal;
     wave = std::max(wave - 2, 0);
+    TutorialSignals::Raise("WAVE_CLEARED");
     _lastEnterShopWasWaveClear = false;
     EnterShopPhase(false);
     _uiDirty = true;

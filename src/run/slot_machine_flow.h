@@ -64,8 +64,10 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   // What the scene supplies beside the settings. The active scene's name is the last resort of
   // stage resolution; the generator is the game's unless set.
   Random* random = nullptr;
-  // The running tutorial's step, or none: the tutorial's spin pool and forced unit read it.
+  // The running tutorial's step, or none: the tutorial's spin pool and forced unit read it. Left
+  // empty, the active tutorial controller answers.
   std::function<std::optional<int>()> tutorialStep;
+  std::optional<int> RunningTutorialStep() const;
 
   // Read-only views.
   GamePhase Phase() const { return phase; }

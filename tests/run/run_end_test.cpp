@@ -23,14 +23,7 @@ class RunEndTest : public RunTest {
  protected:
   // A toast whose last message the test reads, a save with `gems`, and the host's ad manager.
   void MakeServices(int gems, bool removeAds = false) {
-    SceneObject* toastObject = SceneObject::Create("Toast");
-    toastObject->AddComponent<RectTransform>();
-    SceneObject* text = SceneObject::Create("Text", toastObject);
-    text->AddComponent<RectTransform>();
-    toast = &text->AddComponent<Label>();
-    auto& floating = toastObject->AddComponent<FloatingTextUI>();
-    floating.textUI = Ref<Label>(toast);
-    floating.textRect = Ref<RectTransform>(text->GetComponent<RectTransform>());
+    toast = &MakeToast();
     save = &MakeSave({});
     SaveData record = *save->data();
     record.gem = gems;

@@ -241,6 +241,13 @@ bool Player::Execute(const Command& c) {
     _app->services().faults() = _faults;
     return true;
   }
+  if (c.name == "store") {
+    // What a damaged or hand-edited device would hold, already on its disk.
+    DeviceStorage& storage = _app->services().storage();
+    storage.SetString(a[0].text, a[1].text);
+    if (!storage.Save()) return Fail("device storage to take the text", false);
+    return true;
+  }
   return Fail("a command this player knows", false);
 }
 

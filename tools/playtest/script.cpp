@@ -36,6 +36,7 @@ constexpr std::array kGrammar{
     Grammar{"crash", 0, 0, "crash"},
     Grammar{"clock", 1, 1, "clock HOURS"},
     Grammar{"fault", 2, 2, "fault backend|billing|ads|storage|analytics none|error|silent|off"},
+    Grammar{"store", 2, 2, "store KEY TEXT"},
 };
 
 const Grammar* FindGrammar(std::string_view name) {

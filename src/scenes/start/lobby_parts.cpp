@@ -93,8 +93,12 @@ Modal& LobbyModal(Widget popups, std::string name, std::string title, Vec2 windo
                   std::function<void()> close) {
   Modal& modal = MakeModal(popups, std::move(name), std::move(title), windowSize);
   modal.onHidden.AddAuthored(modal, [&modal, close = std::move(close)] {
-    // The next show may come from the component alone, without the modal's pop.
-    if (modal.group) modal.group->alpha = 1;
+    // The next show may come from the component alone, without the modal's pop: undo what the
+    // hiding pop left, or the window would come back faded and deaf to taps.
+    if (modal.group) {
+      modal.group->alpha = 1;
+      modal.group->interactable = true;
+    }
     close();
   });
   return modal;

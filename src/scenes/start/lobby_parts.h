@@ -12,7 +12,9 @@ namespace keg {
 
 class Button;
 class CanvasGroup;
+class DailyShop;
 class FloatingTextUI;
+class GachaManager;
 class Label;
 class MailboxPanelUI;
 class RewardResultCanvasUI;
@@ -86,7 +88,14 @@ struct LobbyPages {
   kit::Widget bottomBar;
 };
 LobbyPages BuildLobbyPages(kit::Widget home);
-void BuildShopPage(kit::Widget page, const LobbyContext& lobby);
+// The shop page: summons, the daily shard shop, and an empty "ProductsTab" page for the store's
+// product cards, each behind its tab.
+struct ShopPage {
+  kit::Widget productsTab;
+  GachaManager& gacha;
+  DailyShop& dailyShop;
+};
+ShopPage BuildShopPage(kit::Widget page, const LobbyContext& lobby);
 void BuildUnitPage(kit::Widget page, const LobbyContext& lobby);
 
 }  // namespace keg

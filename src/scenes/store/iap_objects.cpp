@@ -41,8 +41,6 @@ constexpr Vec2 kCard{480, 560};
 constexpr Vec2 kCardSpacing{36, 36};
 constexpr Vec2 kCardArt{200, 200};
 constexpr Vec2 kBuyButton{360, 112};
-constexpr float kListTop = 360;
-constexpr float kListBottom = 220;
 constexpr Vec2 kPassBadge{150, 60};
 
 // Over the lobby's pages and their popups, below the result panel and the confirm popup.
@@ -226,7 +224,7 @@ void BuildProductCards(Widget parent, const LobbyContext&) {
   // Built asleep, so that every card wakes with its button and ids already given.
   World::Current().BuildDormant([parent] {
     Widget area = Node(parent, "Products");
-    area.Anchor({0, 0}, {1, 1}).rect().SetOffsets({0, kListBottom}, {0, -kListTop});
+    area.Fill();
     ScrollList list = VerticalList(area, "List", kCardSpacing.y);
     list.view.Fill(theme::kPadding);
 

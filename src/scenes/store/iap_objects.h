@@ -4,7 +4,7 @@
 // offer over the home page.
 //
 //   PlaceIapManagers();                            // in the lobby scene, before any card
-//   BuildProductCards(pages.shop, lobby);          // the shop page's cards
+//   BuildProductCards(shop.productsTab, lobby);    // the shop page's products tab
 //   BuildLimitedOffer(pages);                      // the offer and its home trigger
 #pragma once
 
