@@ -201,6 +201,7 @@ void SlotMachineFlow::StartRun() {
   SetGameOverUI(false, ResultState::Failed);
   if (goalIntro) goalIntro(kGoalIntroBody, Format("WAVE {0}", wave + 1));
   _uiDirty = true;
+  runStarted.Emit();
 }
 
 void SlotMachineFlow::ResetRunState() {

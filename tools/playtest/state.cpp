@@ -11,8 +11,9 @@ namespace keg::playtest {
 namespace {
 
 // The keys outside checks read; the game publishes them as probes, in this order.
-constexpr std::array<std::string_view, 12> kGameKeys{"phase",  "wave", "hp",  "points",   "units", "enemies",
-                                                     "result", "gold", "gem", "bestWave", "name",  "adPause"};
+constexpr std::array<std::string_view, 13> kGameKeys{"phase",   "wave",    "hp",     "points", "units",
+                                                     "enemies", "result",  "gold",   "gem",    "bestWave",
+                                                     "name",    "adPause", "adQuest"};
 
 nlohmann::ordered_json ToJson(const ProbeValue& value) {
   return std::visit(
