@@ -86,6 +86,12 @@ std::string Check(const StateEntries& state, std::string_view key, std::string_v
   const ProbeValue* found = nullptr;
   for (const auto& [name, v] : state)
     if (name == key) found = &v;
+  // A key beyond the state line's reads any other probe the game publishes.
+  ProbeValue probe;
+  if (!found) {
+    probe = ReadProbe(key);
+    if (!std::holds_alternative<std::monostate>(probe)) found = &probe;
+  }
   if (!found) return "the state has no key '" + std::string(key) + "'";
   ProbeValue wanted = FromWord(value);
   std::string actual = ToJson(*found).dump();
