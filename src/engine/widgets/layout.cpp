@@ -36,6 +36,18 @@ float PaddingStart(const Padding& p, int axis) {
   return axis == 0 ? p.left : p.top;
 }
 
+// Fitters of the whole tree, deepest first. A group that does not size its children places each
+// at its current size, so a fitted child that is still to shrink or grow would be placed at the
+// size of the last rebuild, and what follows it would overlap it or leave a hole.
+void FitFromBelow(RectTransform& rt) {
+  SceneObject& o = rt.object();
+  if (!o.activeInHierarchy()) return;
+  for (SceneObject* child : o.children())
+    if (auto* crt = child->GetComponent<RectTransform>()) FitFromBelow(*crt);
+  if (auto* fitter = Live<ContentSizeFitter>(o))
+    for (int axis = 0; axis < 2; ++axis) fitter->Apply(axis);
+}
+
 // Fitters first along an axis, then groups: a group lays its children out in the size its
 // fitter just gave it. Then the same below, so nested layouts see their final size.
 void RebuildTree(RectTransform& rt) {
@@ -295,6 +307,7 @@ void LayoutRebuilder::ForceRebuildImmediate(RectTransform& rt) {
   bool outer = !state.rebuilding;
   state.rebuilding = true;
   ++state.count;
+  FitFromBelow(rt);
   RebuildTree(rt);
   if (outer) state.rebuilding = false;
 }
@@ -308,6 +321,7 @@ void LayoutRebuilder::RebuildPending() {
   for (const auto& root : roots) {
     if (!root) continue;
     ++state.count;
+    FitFromBelow(*root);
     RebuildTree(*root);
   }
   state.rebuilding = false;

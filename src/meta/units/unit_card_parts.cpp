@@ -22,6 +22,12 @@ void Show(Component* part, bool on) {
   if (part) part->object().SetActive(on);
 }
 
+// Where a shard bar of `minVisible` at its least stands for `current` of `need` shards.
+float ShardBarValue(int current, int need, float minVisible) {
+  const float filled = std::clamp(static_cast<float>(current) / static_cast<float>(need), 0.0f, 1.0f);
+  return minVisible + filled * (1 - minVisible);
+}
+
 }  // namespace
 
 void UnitIconBinder::Bind(const Sprite* icon) {
@@ -39,11 +45,6 @@ void UnitOwnedBadge::Bind(const std::string& /*unitId*/, int level, int shards) 
   int shardCost = 0, goldCost = 0;
   const bool hasCost = SaveManager::I && SaveManager::I->TryGetLevelUpCost(level, shardCost, goldCost);
   text->SetText(hasCost ? Format("{0} / {1}", shards, shardCost) : Format("{0}", shards));
-}
-
-float ShardBarValue(int current, int need, float minVisible) {
-  const float filled = std::clamp(static_cast<float>(current) / static_cast<float>(need), 0.0f, 1.0f);
-  return minVisible + filled * (1 - minVisible);
 }
 
 void UnitShardProgressUI::SetProgress(int current, int need, bool isOwned) {

@@ -52,7 +52,4 @@ class UnitShardProgressUI : public Component {
   void SetProgress(int current, int need, bool isOwned);
 };
 
-// Where a shard bar of `minVisible` at its least stands for `current` of `need` shards.
-float ShardBarValue(int current, int need, float minVisible);
-
 }  // namespace keg

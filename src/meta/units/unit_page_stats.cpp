@@ -42,12 +42,13 @@ Figures At(UnitStats& stats, int upgradeLevel) {
   return {stats.Damage(), stats.MaxHP()};
 }
 
-}  // namespace
-
+// The value with its gain by `gainFormat`; the plain value when there is no gain.
 std::string StatWithGain(int current, int next, std::string_view gainFormat) {
   if (next - current <= 0) return std::to_string(current);
   return Format(gainFormat, next - current, current);
 }
+
+}  // namespace
 
 void UnitPageUnitPanelUI::ApplyStats(const UnitDef* def) {
   if (!def) return;

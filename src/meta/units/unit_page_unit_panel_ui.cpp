@@ -26,6 +26,8 @@ namespace keg {
 namespace {
 
 constexpr float kFailRise = 180;
+// The cost texts' word for the top level; the shard bar's own is a setting.
+constexpr const char* kMaxCostText = "MAX";
 // What the player lacks shows red.
 constexpr const char* kShortShardsFormat = "<color=#FF6B6B>{0}/{1}</color>";
 constexpr const char* kShortGoldFormat = "<color=#FF6B6B>{0}</color>";
@@ -153,7 +155,7 @@ void UnitPageUnitPanelUI::RefreshUpgradeCostUI(const std::string& /*unitId*/, bo
   }
   if (isMax) {
     RefreshShardProgressUI(true, true, ownedShards, 0);
-    texts(shardMaxText, shardMaxText, shardMaxText);
+    texts(kMaxCostText, kMaxCostText, kMaxCostText);
     return;
   }
   SaveManager* save = SaveManager::I.get();
@@ -171,7 +173,7 @@ void UnitPageUnitPanelUI::RefreshUpgradeCostUI(const std::string& /*unitId*/, bo
 }
 
 std::string UnitPageUnitPanelUI::FormatOwnedShardText(int shards) const {
-  const std::string number = std::to_string(shards);
+  std::string number = std::to_string(shards);
   if (!tintOwnedShardText || ownedShardTextColor.empty()) return number;
   return "<color=" + ownedShardTextColor + ">" + number + "</color>";
 }

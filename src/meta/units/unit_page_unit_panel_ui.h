@@ -110,8 +110,4 @@ class UnitPageUnitPanelUI : public Component {
   Vec2 _upgradeFailStart{0, 0};
 };
 
-// The value with its gain by `gainFormat` ({0} the gain, {1} the value); the plain value when
-// there is no gain.
-std::string StatWithGain(int current, int next, std::string_view gainFormat);
-
 }  // namespace keg

@@ -26,6 +26,7 @@ constexpr Vec2 kStatCell{452, 112};
 constexpr Vec2 kActionButton{440, 150};
 constexpr float kCloseSize = 96;
 constexpr float kStatsTop = 760;
+constexpr float kFailFromBottom = 270;  // the refused upgrade's text, just above the buttons
 constexpr Color kLockShade = Color::Hex(0x120a06, 0.55f);
 constexpr Color kOwnedGreen = Color::Hex(0x3f9e45);
 constexpr Color kUnownedGrey = Color::Hex(0x6f6861);
@@ -152,7 +153,10 @@ void BuildUpgrade(Widget window, Widget column, UnitPageUnitPanelUI& page) {
 
   Label& fail = Centred(Text(window, "UpgradeFail", "", theme::kTitle));
   fail.style.color = kFailRed;
-  Widget(fail.object()).Size({900, 90});  // centred: its float starts and ends at (0, 0)
+  // Its float starts and ends at (0, 0): anchored just above the buttons, it rises from the one
+  // pressed over the cost it speaks of, not over the stats.
+  const Vec2 failAnchor{0.5f, kFailFromBottom / kWindow.y};
+  Widget(fail.object()).Anchor(failAnchor, failAnchor).Size({900, 90});
   fail.object().SetActive(false);
   page.upgradeFailText = &fail;
 }

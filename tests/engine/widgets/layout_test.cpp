@@ -95,6 +95,27 @@ TEST_F(LayoutTest, AFitterSizesAPanelToItsContentAndRebuildsOnlyWhenSomethingCha
   EXPECT_EQ(Rt(panel).size().y, 256) << "read straight after the change";
 }
 
+TEST_F(LayoutTest, AColumnPlacesAFittedChildAtTheSizeItIsFittedToInTheSameRebuild) {
+  SceneObject* column = Box("Column", {540, 960}, {400, 600});  // top at 660
+  auto& layout = column->AddComponent<VerticalLayout>();
+  layout.spacing = 10;
+  layout.childAlignment = Alignment::UpperCenter;
+  SceneObject* grid = Box("Grid", {0, 0}, {400, 10}, column);
+  auto& cells = grid->AddComponent<GridLayout>();
+  cells.cellSize = {100, 100};
+  cells.constraint = GridLayout::Constraint::FixedColumnCount;
+  cells.constraintCount = 2;
+  grid->AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::Fit::PreferredSize;
+  auto kids = Children(grid, {{5, 5}, {5, 5}, {5, 5}});
+  SceneObject* below = Box("Below", {0, 0}, {400, 50}, column);
+  EXPECT_EQ(Rt(below).layoutRect().y, 660 + 200 + 10);
+
+  kids[2]->SetActive(false);  // a row fewer: what follows closes up at once
+  EXPECT_EQ(Rt(below).layoutRect().y, 660 + 100 + 10);
+  kids[2]->SetActive(true);
+  EXPECT_EQ(Rt(below).layoutRect().y, 660 + 200 + 10);
+}
+
 class ScrollTest : public LayoutTest {
  protected:
   // A 400-high view at layout y 600..1000 over a column of ten 100-high rows.

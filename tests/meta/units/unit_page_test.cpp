@@ -109,11 +109,12 @@ TEST_F(UnitPageTest, TheTopLevelShowsMaxAndCannotBeUpgraded) {
   SaveData record = Player();
   record.ownedUnits[1] = {"archer", 4, 7};
   MakeLoadedStore(record);
+  page->shardMaxText = "최대";  // the bar's word only: the cost texts keep theirs
   page->ShowById("archer", 1);
   EXPECT_FALSE(page->upgradeButton->interactable());
-  for (const Ref<Label>* text :
-       {&page->needCostText, &page->needShardsText, &page->needGoldText, &page->shardProgressText})
+  for (const Ref<Label>* text : {&page->needCostText, &page->needShardsText, &page->needGoldText})
     EXPECT_EQ(Text(*text), "MAX");
+  EXPECT_EQ(Text(page->shardProgressText), "최대");
   EXPECT_FALSE(page->costGroup->activeSelf());
   EXPECT_FLOAT_EQ(page->shardProgressSlider->value(), 1);
   EXPECT_EQ(Text(page->atkText), "133");  // no gain at the top
