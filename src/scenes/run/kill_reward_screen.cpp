@@ -30,6 +30,8 @@ constexpr float kIconSize = 170;
 constexpr Vec2 kBarSize{520, 44};
 constexpr float kBarY = 170;
 constexpr const char* kHeading = "보상을 하나 고르세요";
+// Above the board's own screens, whose count and buttons would otherwise show through the shade.
+constexpr int kChoiceSortOrder = 10;
 
 Widget BuildCard(SceneObject& window, int index, KillRewardPanelUI& panel) {
   const float x = kCardSize.x * 0.5f + static_cast<float>(index) * (kCardSize.x + kCardGap) + 20;
@@ -136,7 +138,8 @@ KillRewardSystem& BuildKillRewardChoice(SceneObject& screen,
 KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& flow,
                                         const std::shared_ptr<const SkillDatabase>& skills) {
   BuildProgressBar(screen);
-  KillRewardSystem& rewards = BuildKillRewardChoice(screen, skills);
+  Widget choice = Screen("KillRewardChoice", kChoiceSortOrder);
+  KillRewardSystem& rewards = BuildKillRewardChoice(choice.object(), skills);
   flow.refs.killRewardSystem = Ref<KillRewardSystem>(&rewards);
   return rewards;
 }
