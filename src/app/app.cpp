@@ -13,6 +13,8 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/event_system.h"
+#include "run/tutorial/tutorial_controller.h"
+#include "run/tutorial/tutorial_signals.h"
 #include "scenes/overlays/ad_placeholder.h"
 #include "scenes/overlays/payment_sheet.h"
 #include "scenes/scenes.h"
@@ -78,6 +80,9 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   AdPlaceholderOverlay::Install(app->_services->ads());
   ZuvoLoginManager::newCustomId = nullptr;
   if (setup.seededIds) ZuvoLoginManager::newCustomId = [] { return Guid::New(GameRandom()); };
+  // A launch starts as a new process does: no tutorial signal or hand-over from an earlier one.
+  TutorialSignals::ClearAll();
+  TutorialController::ResetStatics();
   RunStartupHooks(world);
   RegisterScenes(world);
   if (!options.scene.empty() && !world.HasScene(options.scene)) {

@@ -64,8 +64,10 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   // What the scene supplies beside the settings. The active scene's name is the last resort of
   // stage resolution; the generator is the game's unless set.
   Random* random = nullptr;
-  // The running tutorial's step, or none: the tutorial's spin pool and forced unit read it.
+  // The running tutorial's step, or none: the tutorial's spin pool and forced unit read it. Left
+  // empty, the active tutorial controller answers.
   std::function<std::optional<int>()> tutorialStep;
+  std::optional<int> RunningTutorialStep() const;
 
   // Read-only views.
   GamePhase Phase() const { return phase; }
@@ -143,6 +145,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   Signal<> boardSettled;
   // Shows the goal intro (body, title) at every run start, when the scene has one.
   std::function<void(std::string_view body, std::string_view title)> goalIntro;
+  // Raised as every run starts, at normal speed: a switch left on by the run before shows it.
+  Signal<> runStarted;
 
   // Notices.
   void NotifyBoardChanged() override;

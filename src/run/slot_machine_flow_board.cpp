@@ -28,6 +28,7 @@
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 #include "run/stage_keys.h"
+#include "run/tutorial/tutorial_controller.h"
 
 namespace keg {
 namespace {
@@ -473,6 +474,7 @@ void SlotMachineFlow::ClearDeferredRewardState() {
 }
 
 void SlotMachineFlow::OnClickMergeButton() {
+  if (TutorialController::TryBlockAction(TutorialController::BlockedAction::Fusion, true)) return;
   if (SceneObject* panel = worldUI.mergePanel.get()) panel->SetActive(true);
 }
 

@@ -15,6 +15,8 @@
 #include "run/legend_shop_sacrifice_altar.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
+#include "run/tutorial/tutorial_controller.h"
+#include "run/tutorial/tutorial_signals.h"
 #include "ui/floating_text_ui.h"
 
 namespace keg {
@@ -64,7 +66,8 @@ float SlotMachineFlow::GetLegendShopSacrificeSuccessChance() const {
 }
 
 bool SlotMachineFlow::TrySacrificeUnitForLegendShop(SceneObject* unitObject) {
-  if (phase != GamePhase::Shop || !enableLegendShopSacrifice || !unitObject ||
+  if (TutorialController::TryBlockAction(TutorialController::BlockedAction::Sacrifice, true) ||
+      phase != GamePhase::Shop || !enableLegendShopSacrifice || !unitObject ||
       legendShopSacrificeRequiredCount <= 0)
     return false;
   UnitDrag* drag = unitObject->GetComponent<UnitDrag>();
@@ -95,7 +98,8 @@ bool SlotMachineFlow::TrySacrificeUnitForLegendShop(SceneObject* unitObject) {
 
 bool SlotMachineFlow::TrySacrificeSpinOfferForLegendShop(int offerIndex) {
   const auto& offers = _offers.current();
-  if (phase != GamePhase::Shop || !enableLegendShopSacrifice || offerIndex < 0 ||
+  if (TutorialController::TryBlockAction(TutorialController::BlockedAction::Sacrifice, true) ||
+      phase != GamePhase::Shop || !enableLegendShopSacrifice || offerIndex < 0 ||
       !_offers.isWaitingSpinChoice || offerIndex >= static_cast<int>(offers.size()) ||
       legendShopSacrificeRequiredCount <= 0)
     return false;
@@ -130,6 +134,7 @@ void SlotMachineFlow::CheckLegendShopReadiness() {
   if (phase != GamePhase::Shop || !enableLegendShopSacrifice || isLegendShopActive ||
       !IsLegendShopSacrificeReady())
     return;
+  TutorialSignals::Raise("Sacrifice");
   ShowFloatingText(kReady);
   if (autoOpenLegendShopOnSacrificeReady) TryOpenLegendShopFromSacrifice();
 }

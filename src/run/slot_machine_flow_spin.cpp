@@ -14,6 +14,8 @@
 #include "run/shop/slot_machine_shaker.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
+#include "run/tutorial/tutorial_controller.h"
+#include "run/tutorial/tutorial_signals.h"
 
 namespace keg {
 
@@ -27,7 +29,7 @@ const UnitDef* SlotMachineFlow::FindUnitDefById(std::string_view unitId) const {
 
 void SlotMachineFlow::BuildUnitPoolFromDatabase() {
   const TutorialConfig& tutorialRules = EffectiveTutorial();
-  const std::optional<int> step = tutorialStep ? tutorialStep() : std::nullopt;
+  const std::optional<int> step = RunningTutorialStep();
   std::vector<std::string> deck;
   SaveManager* save = SaveManager::I.get();
   if (save) deck = save->GetBattleDeck();
@@ -66,7 +68,7 @@ SpinOffer SlotMachineFlow::CreateSpinOffer() {
     return MakeSpinOffer(legend, t != nullptr, IsSpellTemplate(t));
   }
   NormalRollRules rules;
-  rules.forcedUnitId = ForcedTutorialUnit(EffectiveTutorial(), tutorialStep ? tutorialStep() : std::nullopt);
+  rules.forcedUnitId = ForcedTutorialUnit(EffectiveTutorial(), RunningTutorialStep());
   if (dbg.overrideEnabled)
     rules.debugOverride = RarityOdds{dbg.overrideProbNormal, dbg.overrideProbRare, dbg.overrideProbHero,
                                      dbg.overrideProbLegend};
@@ -92,7 +94,14 @@ void SlotMachineFlow::ShowOffers() {
   _uiDirty = true;
 }
 
+std::optional<int> SlotMachineFlow::RunningTutorialStep() const {
+  if (tutorialStep) return tutorialStep();
+  if (!TutorialController::IsTutorialActive()) return std::nullopt;
+  return TutorialController::CurrentStepIndex();
+}
+
 void SlotMachineFlow::OnClickSpin() {
+  if (TutorialController::TryBlockAction(TutorialController::BlockedAction::Reroll, true)) return;
   if (_isSpinning || phase != GamePhase::Shop || isResolvingSpinLegendPlacement) return;
   AudioFlow::PlayClick();
   AudioFlow::PlaySlotRoll();
@@ -297,7 +306,9 @@ bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot)
   if (!offer || !offer->unitDef || offer->purchased) return false;
   const Template* t = TemplateOf(*offer->unitDef);
   bool isEmpty = false;
-  if (!t || !board->CanMergeIntoSlot(offer->unitId, offer->level, slot, isEmpty)) return false;
+  if (!t || TutorialController::TryBlockAction(TutorialController::BlockedAction::CardSummon, true) ||
+      !board->CanMergeIntoSlot(offer->unitId, offer->level, slot, isEmpty))
+    return false;
 
   const int price = std::max(offer->buyPrice, 0);
   if (price > 0 && !TrySpend(price)) {
@@ -357,6 +368,7 @@ bool SlotMachineFlow::CompleteSpinOfferPlacement(const SpinOffer& offer, int slo
   AudioFlow::PlayUnitSpawn();
   PlaySpawnVfx_Public(offer->unitDef, slotIndex, offer->level);
   offer->purchased = true;
+  TutorialSignals::Raise("UNIT_SPAWNED");
   if (isLegendShopActive && offer->rare == UnitRare::legend)
     CloseLegendShopAfterLegendSummon();
   else

@@ -6,6 +6,7 @@
 #include "scenes/run/card_shop_scene.h"
 #include "scenes/run/game_scene.h"
 #include "scenes/start/start_scene.h"
+#include "scenes/tutorial/tutorial_scene.h"
 #include "scenes/workshop/workshop.h"
 
 namespace keg {
@@ -25,6 +26,7 @@ void RegisterScenes(World& world) {
   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
   world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
   world.RegisterScene("Start", [] { BuildStartScene(); });
+  world.RegisterScene("Tutorial", [] { BuildTutorialScene(); });
   world.RegisterScene("CardShop", [] { BuildCardShopScene(); });
 }
 

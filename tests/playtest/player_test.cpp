@@ -73,8 +73,8 @@ TEST(PlaytestStart, ASavedRecordIsThePlayersAndTheTutorialIsSeen) {
 
 TEST(PlaytestStart, TwoReplaysSignInAsTheSamePlayer) {
   test::TempFolder first, second;
-  ASSERT_EQ(Play(first.path(), "until \"닉네임 설정\" 5\n").code, 0);
-  ASSERT_EQ(Play(second.path(), "until \"닉네임 설정\" 5\n").code, 0);
+  ASSERT_EQ(Play(first.path(), "until \"건너뛰기\" 5\n").code, 0);
+  ASSERT_EQ(Play(second.path(), "until \"건너뛰기\" 5\n").code, 0);
   const std::string id = StoredCustomId(first.path());
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(StoredCustomId(second.path()), id);

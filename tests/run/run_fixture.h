@@ -14,8 +14,11 @@
 #include "engine/core/random.h"
 #include "engine/core/text.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
 #include "run/kill_reward/kill_reward_system.h"
 #include "run/slot_machine_flow.h"
+#include "ui/floating_text_ui.h"
 
 namespace keg::test {
 
@@ -117,6 +120,19 @@ class RunTest : public BoardTest {
   }
 
   int OccupiedCells() { return board->PlacedUnitCount(); }
+
+  // The toast, whose last message the test reads from the label.
+  Label& MakeToast() {
+    SceneObject* toastObject = SceneObject::Create("Toast");
+    toastObject->AddComponent<RectTransform>();
+    SceneObject* text = SceneObject::Create("Text", toastObject);
+    text->AddComponent<RectTransform>();
+    Label& label = text->AddComponent<Label>();
+    auto& floating = toastObject->AddComponent<FloatingTextUI>();
+    floating.textUI = Ref<Label>(&label);
+    floating.textRect = Ref<RectTransform>(text->GetComponent<RectTransform>());
+    return label;
+  }
 
   // The kill reward choice beside the controller, with a panel of three bare cards that enter
   // without animation.

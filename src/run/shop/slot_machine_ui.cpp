@@ -19,6 +19,7 @@
 #include "run/shop/shop_readouts.h"
 #include "run/shop/spin_choice_item_ui.h"
 #include "run/slot_machine_flow.h"
+#include "run/tutorial/tutorial_controller.h"
 
 namespace keg {
 namespace {
@@ -423,12 +424,16 @@ void SlotMachineUI::DropOffer(int index, DropAltar* altar, BuildSlotUI* slot) {
 
 void SlotMachineUI::OnClickStartWave() {
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
-  if (!flow || flow->IsSpinPlacementLocked()) return;
+  if (!flow || flow->IsSpinPlacementLocked() ||
+      TutorialController::TryBlockAction(TutorialController::BlockedAction::StartWave, true))
+    return;
   FadeOutShopButtons();
   flow->StartNextWave();
 }
 
 void SlotMachineUI::OnClickSpin() {
+  // A refused spin makes no sound at all.
+  if (TutorialController::TryBlockAction(TutorialController::BlockedAction::Reroll, true)) return;
   AudioFlow::PlayClick();
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
   if (flow && flow->Phase() == GamePhase::Shop && !flow->IsSpinPlacementLocked()) flow->OnClickSpin();

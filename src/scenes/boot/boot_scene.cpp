@@ -156,9 +156,6 @@ void BuildBoot(const std::shared_ptr<const AnimatorController>& unitAnimator) {
   // The scene wakes as a whole once this returns, so the login meets its panel already wired.
   SceneObject::Create("LoginFlagManager")->AddComponent<LoginFlagManager>();
   auto& login = SceneObject::Create("ZuvoLoginManager")->AddComponent<ZuvoLoginManager>();
-  // Until the tutorial has a scene of its own, a new player goes to the lobby; the tutorial flag
-  // stays unseen, so the player meets the tutorial once it is there.
-  if (!World::Current().HasScene(login.tutorialScene)) login.tutorialScene = login.startScene;
   BuildSignInScreen(login);
   auto& startup = SceneObject::Create("QuorvaneStartupOptimizer")->AddComponent<QuorvaneStartupOptimizer>();
   startup.zuvoLogin = &login;

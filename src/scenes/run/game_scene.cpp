@@ -25,6 +25,7 @@
 #include "run/shop/slot_machine_ui.h"
 #include "run/shop/spin_choice_item_ui.h"
 #include "run/slot_machine_flow.h"
+#include "run/tutorial/tutorial_controller.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/battle/battle_field.h"
 #include "scenes/battle/global_skill_list_screen.h"
@@ -81,6 +82,7 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   if (!field.ok()) return {};
   const std::vector<StageDefinitionEntry>& stages = *field.stages;
   SceneObject* units = SceneObject::Create("Unitcontainer");
+  TutorialController::ConnectBoardHooks();
 
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildRunBoard(screen, *units);

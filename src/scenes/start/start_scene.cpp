@@ -26,6 +26,7 @@
 #include "scenes/start/lobby_parts.h"
 #include "scenes/store/ad_objects.h"
 #include "scenes/store/iap_objects.h"
+#include "scenes/tutorial/tutorial_scene.h"
 #include "store/reward_ad_button.h"
 
 namespace keg {
@@ -116,7 +117,7 @@ void BuildStartScene() {
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
   ShopPage shop = BuildShopPage(pages.shop, lobby);
-  BuildProductCards(shop.productsTab, lobby);
+  BuildProductCards(shop, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
@@ -134,6 +135,8 @@ void BuildStartScene() {
                                                                  bool isNew) {
     if (shown) shown->ShowUnitShard(unit, shards, isNew);
   };
+  // Last: its steps name the lobby's controls.
+  BuildLobbyTutorial();
 }
 
 }  // namespace keg
