@@ -31,9 +31,8 @@ using namespace kit;
 constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
 constexpr float kSpawnY = 6.6f;
 constexpr float kBossSpawnY = 6.9f;
-// Low enough that the landed crowd, their bars and their numbers stay clear of the top bar.
-constexpr float kLandingY = 2.1f;
-constexpr float kBossLandingY = 1.9f;
+constexpr float kLandingY = 2.6f;
+constexpr float kBossLandingY = 2.3f;
 constexpr float kGoalY = -3.6f;
 constexpr float kKegBelowGoal = 0.65f;
 constexpr float kGoalWidth = 5.6f;  // wider than the four lanes, so nobody walks round it
