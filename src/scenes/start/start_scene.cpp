@@ -98,7 +98,8 @@ void BuildStartScene() {
   StageSelectUI& picker = BuildStagePicker(popups, result, toast, prePick);
   prePick.object().SetAsLastSibling();  // it opens over the picker
   picker.targetWaveSpawner = world.FindObjectOfType<WaveSpawner>(true);
-  picker.targetSlotMachineFlow = SlotMachineFlow::I;
+  // The scene wakes once it is built, so the run's controller is found rather than taken from I.
+  picker.targetSlotMachineFlow = world.FindObjectOfType<SlotMachineFlow>(true);
   picker.loadingCg = &cover.group;
   picker.tipText = &cover.tip;
   picker.gameCanvas = gameView;
