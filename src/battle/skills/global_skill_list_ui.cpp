@@ -64,7 +64,13 @@ void GlobalSkillDetailPanelUI::MoveToAnchor(RectTransform* anchor) {
   const Vec2 local = parent->LayoutToLocal(layout);
   const Rect area = parent->rect();
   const Vec2 reference = area.min() + area.size() * rect->anchorMin();
-  rect->SetAnchoredPosition(local - reference + panelOffset);
+  Vec2 at = local - reference + panelOffset;
+  // Kept inside its parent across: beside an end slot, the panel would hang half off the screen.
+  const Rect own = rect->rect();
+  const float minX = area.min().x - reference.x - own.x;
+  const float maxX = area.max().x - reference.x - own.x - own.width;
+  if (minX <= maxX) at.x = std::clamp(at.x, minX, maxX);
+  rect->SetAnchoredPosition(at);
 }
 
 void GlobalUnlockedSkillIconItemUI::Awake() {
@@ -113,13 +119,23 @@ void GlobalUnlockedSkillListUI::BindSource() {
   if (!killRewardSystem) killRewardSystem = GlobalSkillSource::I;
 }
 
-void GlobalUnlockedSkillListUI::OnEnable() {
+void GlobalUnlockedSkillListUI::Subscribe() {
   BindSource();
   if (GlobalSkillSource* source = killRewardSystem.get()) {
     source->OnGlobalUnlockedSkillsChanged.Connect(*this, &GlobalUnlockedSkillListUI::RefreshNow);
     _subscribed = source;
   }
+}
+
+void GlobalUnlockedSkillListUI::OnEnable() {
+  Subscribe();
   if (refreshOnEnable) RefreshNow();
+}
+
+void GlobalUnlockedSkillListUI::Update() {
+  if (_subscribed) return;
+  Subscribe();
+  if (_subscribed) RefreshNow();
 }
 
 void GlobalUnlockedSkillListUI::OnDisable() {

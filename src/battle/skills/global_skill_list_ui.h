@@ -89,9 +89,12 @@ class GlobalUnlockedSkillListUI : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // A row that woke before the run's source was published binds it once it is there.
+  void Update() override;
 
  private:
   void BindSource();
+  void Subscribe();
   Ref<GlobalSkillSource> _subscribed;
 };
 

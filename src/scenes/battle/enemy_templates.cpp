@@ -43,6 +43,8 @@ constexpr float kWalkingStep = 0.002f;
 constexpr float kTurningStep = 0.004f;
 
 constexpr float kPopupTextSize = 44;
+// World units a second: a number rises about a head's height before it fades, not into the top bar.
+constexpr float kPopupRise = 0.9f;
 constexpr float kGradeGlowScale = 1.1f;
 constexpr float kGradeGlowLife = 0.45f;
 constexpr Color kRareGlow = Color{0.35f, 0.65f, 1, 0.85f};
@@ -174,6 +176,7 @@ void BuildDamagePopup(SceneObject& root) {
   text.layout.richText = false;
   auto& popup = root.AddComponent<DamagePopup>();
   popup.text = &text;
+  popup.movePerSecond = {0, kPopupRise, 0};
   popup.rareFxPrefab = TemplateLibrary::Find("fx/grade_rare");
   popup.heroFxPrefab = TemplateLibrary::Find("fx/grade_hero");
   popup.legendFxPrefab = TemplateLibrary::Find("fx/grade_legend");

@@ -5,12 +5,16 @@
 
 #include "account/save_manager.h"
 #include "battle/battle_data.h"
+#include "battle/feedback/unit_shop_type_icon.h"
+#include "battle/run_controllers.h"
+#include "battle/skills/global_skill_list_ui.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/fusion/unit_fusion_engine.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/log.h"
+#include "engine/render/sprite_sheet.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
@@ -19,6 +23,7 @@
 #include "platform/platform_services.h"
 #include "run/banners/legend_banner_ui.h"
 #include "run/shop/slot_machine_ui.h"
+#include "run/shop/spin_choice_item_ui.h"
 #include "run/slot_machine_flow.h"
 #include "run/tutorial/tutorial_controller.h"
 #include "scenes/account/account_screens.h"
@@ -47,6 +52,20 @@ using namespace kit;
 constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGold{ClearResultRewardType::Gold, 100, 200};
 constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGems{ClearResultRewardType::Gem, 5, 10};
 
+// The next wave's preview has the skill row's place in the shop; the row returns with the fight.
+class OutOfShop : public Component {
+ public:
+  Ref<SceneObject> target;
+
+ protected:
+  void LateUpdate() override {
+    if (!target) return;
+    std::optional<GamePhase> phase = RunControllers::Phase();
+    const bool shop = phase && *phase == GamePhase::Shop;
+    if (target->activeSelf() == shop) target->SetActive(!shop);
+  }
+};
+
 }  // namespace
 
 RunEndScreens BuildGameScene(std::string_view stageList) {
@@ -70,7 +89,13 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   ShopPanel shop = BuildShopPanel(screen, field.spawner.get());
-  BuildGlobalSkillList(screen);
+  // Board units wear the same type tags as the offer cards.
+  UnitShopTypeIcon::SetTypeTagSpriteSource([](UnitType type) -> const Sprite* {
+    const std::string name = SpinChoiceItemUI::FindTypeTagSprite(type);
+    return name.empty() ? nullptr : FindSprite(name);
+  });
+  GlobalUnlockedSkillListUI& skillRow = BuildGlobalSkillList(screen);
+  screen.object().AddComponent<OutOfShop>().target = Ref<SceneObject>(&skillRow.object());
   if (Label* warning = field.preview.bossWarning.get()) {
     shop.ui->bossWarningRoot = Ref<SceneObject>(&warning->object());
     shop.ui->bossWarningText = field.preview.bossWarning;

@@ -101,7 +101,8 @@ void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
   flow.worldUI.hpBarUI = Ref<SceneObject>(&hp.object());
 }
 
-void BuildTypeScores(Widget screen) {
+// The scores belong to the board being built; in a fight they would sit over the field.
+void BuildTypeScores(Widget screen, SlotMachineFlow& flow) {
   Widget row = Node(screen, "TypeScores").Size({1000, 50}).At(540, 390);
   PlacedUnitTypeCountTextUI& scores = row.object().AddComponent<PlacedUnitTypeCountTextUI>();
   const char* names[] = {"단일", "폭발", "생존", "경제"};
@@ -115,6 +116,7 @@ void BuildTypeScores(Widget screen) {
   TypeSynergyManager::hudScoreSource = [source](UnitType type) {
     return source ? source->GetSynergyScoreByType(type) : 0;
   };
+  flow.worldUI.extraRootToToggle = Ref<SceneObject>(&row.object());
 }
 
 }  // namespace
@@ -124,7 +126,7 @@ void BuildRunExtras(SceneObject& screen, SlotMachineFlow& flow) {
   BuildToast();
   BuildSpeedToggle(root, flow);
   BuildKegHp(root, flow);
-  BuildTypeScores(root);
+  BuildTypeScores(root, flow);
   // Last: its modal must cover everything before it.
   BuildAltar(root);
 }

@@ -115,6 +115,23 @@ TEST_F(GlobalSkillListTest, EmptyRowHasFiveQuietSlotsAndNoPanel) {
   EXPECT_FALSE(detail->object().activeSelf());
 }
 
+// The run scene builds its row before the kill reward system that feeds it.
+TEST_F(GlobalSkillListTest, ARowBuiltBeforeItsSourceFillsOnceTheSourceIsThere) {
+  Destroy(source->object());
+  GlobalSkillSource::I.Reset();
+  kit::Widget screen = kit::Screen("Early");
+  GlobalUnlockedSkillListUI& early = BuildGlobalSkillList(screen.object());
+  Frames(2);
+  EXPECT_TRUE(early.spawned.empty());
+
+  auto& late = SceneObject::Create("KillRewardSystem")->AddComponent<FakeSkills>();
+  Frames(1);
+  ASSERT_EQ(early.spawned.size(), 5u);
+  late.Win(Skill("서리 칼날"), 1);
+  Frames(1);
+  EXPECT_EQ(early.spawned[0]->boundSkill, &skills[0]);
+}
+
 TEST_F(GlobalSkillListTest, WonSkillsFillTheSlotsInOrderAndATapShowsTheirLevel) {
   for (int i = 0; i < 7; ++i) source->Win(Skill("스킬" + std::to_string(i)), i == 0 ? 0 : 2);
   Frames(2);
@@ -143,11 +160,13 @@ TEST_F(GlobalSkillListTest, BackdropClosesThePanelAndAnEmptyTextShowsTheTitle) {
   TapAt(Slot(0).object());
   EXPECT_EQ(detail->titleText->text(), "방패벽");
   EXPECT_EQ(detail->descriptionText->text(), "방패벽");
-  // The panel hangs below its slot.
+  // The panel hangs below its slot; beside the first slot it stops at the screen's left edge.
   Rect slot = Slot(0).object().GetComponent<RectTransform>()->layoutRect();
   Rect panel = detail->panelRect->layoutRect();
-  EXPECT_NEAR(panel.center().x, slot.center().x, 1);
   EXPECT_GT(panel.y, slot.y);
+  EXPECT_NEAR(panel.x, 0, 1);
+  EXPECT_LT(panel.x, slot.x);
+  EXPECT_GT(panel.x + panel.width, slot.x + slot.width);
 
   TapAt(*detail->backgroundCloseButton->object().parent());  // the backdrop's middle, off the panel
   EXPECT_FALSE(detail->object().activeSelf());
