@@ -380,6 +380,8 @@ void BuildLinks(Widget screen, Canvas& canvas, UnitPlacer& board, const BoardDat
   tip.titleText = &Line(tooltip, "Title", "", {480, 60}, {260, 50}, theme::kTitle);
   tip.descText = &Line(tooltip, "Desc", "", {480, 120}, {260, 144}, theme::kSmall);
   tip.blocker = &blocker.object();
+  // A margin from the screen's edges, where the tooltip would otherwise sit flush.
+  tip.clampArea = &Node(screen, "LinkTooltipArea").Fill(theme::kPadding).rect();
 
   auto& links = column.object().AddComponent<BoardEffectSystem>();
   links.effects = boardData.linkEffects;
