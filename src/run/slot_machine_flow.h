@@ -145,6 +145,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   Signal<> boardSettled;
   // Shows the goal intro (body, title) at every run start, when the scene has one.
   std::function<void(std::string_view body, std::string_view title)> goalIntro;
+  // Raised as every run starts, at normal speed: a switch left on by the run before shows it.
+  Signal<> runStarted;
 
   // Notices.
   void NotifyBoardChanged() override;

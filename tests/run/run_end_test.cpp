@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "account/pending_rewards.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "engine/widgets/toggle.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "run/hud/time_scale_toggles.h"
 #include "run/pause_panel_ui.h"
 #include "run/pending_reward_presenter.h"
 #include "run/result_canvas_ui.h"
@@ -256,6 +259,27 @@ TEST_F(RunEndTest, PauseKeepsTheSpeedItFoundAndItsExitEndsTheRun) {
   EXPECT_EQ(run.Phase(), GamePhase::GameOver) << "the exit during the revive offer fails the run";
   EXPECT_FALSE(run.reviveWindowOpen);
   EXPECT_FALSE(panelObject->activeSelf());
+}
+
+// The pause exit puts the game back to normal speed behind a switch left on at double speed.
+TEST_F(RunEndTest, ASpeedSwitchLeftOnShowsNormalSpeedWhenTheNextRunStarts) {
+  SlotMachineFlow& run = StartRun();
+  SceneObject* speed = SceneObject::Create("Speed");
+  Toggle& toggle = speed->AddComponent<Toggle>();
+  Image& face = speed->AddComponent<Image>();
+  auto& switcher = speed->AddComponent<TimeScale2xToggle>();
+  run.runStarted.Connect(switcher, &TimeScale2xToggle::ShowNormalSpeed);
+  toggle.SetIsOn(true);
+  EXPECT_FLOAT_EQ(world.clock().timeScale, 2);
+
+  world.SetTimeScale(1);
+  run.ResetGameForReuse();
+  EXPECT_FALSE(toggle.isOn());
+  EXPECT_EQ(face.color, switcher.normalColor);
+  EXPECT_FLOAT_EQ(world.clock().timeScale, 1);
+  toggle.SetIsOn(true);
+  EXPECT_FLOAT_EQ(world.clock().timeScale, 2) << "one tap gives double speed again";
+  EXPECT_EQ(face.color, switcher.activeColor);
 }
 
 }  // namespace

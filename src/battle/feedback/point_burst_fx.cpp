@@ -22,6 +22,11 @@ void PointBurstFx::FillReferences() {
 }
 
 void PointBurstFx::Play(Vec3 worldStartPos, Vec2 screenStartPos, Vec2 screenDir) {
+  // Born on a hidden screen (a wave fought on behind the lobby), a piece could never fly.
+  if (!object().activeInHierarchy()) {
+    Destroy(object());
+    return;
+  }
   FillReferences();
   if (!icon && !spriteRenderer) return;
   _useSpriteRenderer = !icon;
@@ -41,6 +46,7 @@ void PointBurstFx::Play(Vec3 worldStartPos, Vec2 screenStartPos, Vec2 screenDir)
   }
   _end = _start + Vec3(screenDir, 0) * moveDistance;
   object().SetLocalScale(Vec3(1, 1, 1) * startScale * _scaleMultiplier);
+  _flying = true;
   StartRoutine(Tween(duration, Clock::Game, [this](float t) {
     float e = EaseOutCubic(t);
     object().SetPosition(_start + (_end - _start) * e);
@@ -50,6 +56,12 @@ void PointBurstFx::Play(Vec3 worldStartPos, Vec2 screenStartPos, Vec2 screenDir)
     if (!_useSpriteRenderer && _cg) _cg->alpha = alpha;
     if (t >= 1) Destroy(object());
   }));
+}
+
+// The flight ends with the object's activity: a piece hidden mid-flight, as the lobby takes over
+// from the run's view, would otherwise wait frozen on screen for the next run.
+void PointBurstFx::OnDisable() {
+  if (_flying) Destroy(object());
 }
 
 }  // namespace keg

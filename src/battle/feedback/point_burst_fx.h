@@ -28,6 +28,9 @@ class PointBurstFx : public Component {
   float scaleMultiplier() const { return _scaleMultiplier; }
   void Play(Vec3 worldStartPos, Vec2 screenStartPos, Vec2 screenDir);
 
+ protected:
+  void OnDisable() override;
+
  private:
   void FillReferences();
 
@@ -36,6 +39,7 @@ class PointBurstFx : public Component {
   Ref<CanvasGroup> _cg;
   bool _useSpriteRenderer = false;
   float _scaleMultiplier = 1;
+  bool _flying = false;
 };
 
 }  // namespace keg

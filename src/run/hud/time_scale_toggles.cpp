@@ -37,6 +37,11 @@ void TimeScale2xToggle::Apply(bool on) {
   if (Image* image = buttonImage.get()) image->color = on ? activeColor : normalColor;
 }
 
+void TimeScale2xToggle::ShowNormalSpeed() {
+  if (Toggle* t = toggle.get()) t->SetIsOnWithoutNotify(false);
+  if (Image* image = buttonImage.get()) image->color = normalColor;
+}
+
 void TimeScaleButton::Awake() {
   if (!toggle) toggle = Ref<Toggle>(GetComponent<Toggle>());
   Toggle* t = toggle.get();

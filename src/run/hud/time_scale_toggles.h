@@ -2,7 +2,8 @@
 // player flips it; neither watches what else sets the scale (pause, game over, the kill reward
 // choice), so the last writer wins.
 //
-//   TimeScale2xToggle   off: normal speed, on: double speed; tints its button when on
+//   TimeScale2xToggle   off: normal speed, on: double speed; tints its button when on. ShowNormalSpeed
+//                       puts it back off, silently, where the game itself went back to normal speed
 //   TimeScaleButton     on: normal speed, off: game time frozen (the run/freeze switch)
 #pragma once
 
@@ -24,6 +25,8 @@ class TimeScale2xToggle : public Component {
   float minScale = 0, maxScale = 3;
 
   void Apply(bool on);
+  // Off without notice, in its normal tint: the time scale is left as it is.
+  void ShowNormalSpeed();
 
  protected:
   void Awake() override;

@@ -36,7 +36,8 @@ namespace {
 constexpr float kPixelsPerUnit = 192;
 constexpr float kBodyRadius = 0.32f;
 constexpr Vec2 kBodyCentre{0, 0.45f};
-constexpr float kHpBarHeight = 1.42f;
+// Just over the head of the tallest figure at level 3.
+constexpr float kHpBarHeight = 1.15f;
 constexpr float kHpFillWidth = 0.8f;
 constexpr float kRingDiameter = 256 / kPixelsPerUnit;
 constexpr float kHealShotRadius = 0.22f;

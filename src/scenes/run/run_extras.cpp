@@ -73,7 +73,7 @@ void BuildAltar(Widget screen) {
 }
 
 // A square switch in the top bar, left of the pause button: blue at normal speed, gold at double.
-void BuildSpeedToggle(Widget screen) {
+void BuildSpeedToggle(Widget screen, SlotMachineFlow& flow) {
   Widget root = Node(screen, "Speed").Size({kSpeedSide, kSpeedSide}).At(880, 80);
   SlicedImage(root.object(), theme::kButtonBaseArt, theme::kButtonBorder,
               theme::ColorsOf(theme::Tone::Blue).lip);
@@ -90,6 +90,8 @@ void BuildSpeedToggle(Widget screen) {
   switcher.buttonImage = Ref<Image>(&faceImage);
   switcher.normalColor = theme::ColorsOf(theme::Tone::Blue).face;
   switcher.activeColor = theme::ColorsOf(theme::Tone::Gold).face;
+  // Leaving a run for the lobby puts the game back to normal speed, and so does the next start.
+  flow.runStarted.Connect(switcher, &TimeScale2xToggle::ShowNormalSpeed);
 }
 
 void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
@@ -120,7 +122,7 @@ void BuildTypeScores(Widget screen) {
 void BuildRunExtras(SceneObject& screen, SlotMachineFlow& flow) {
   Widget root(screen);
   BuildToast();
-  BuildSpeedToggle(root);
+  BuildSpeedToggle(root, flow);
   BuildKegHp(root, flow);
   BuildTypeScores(root);
   // Last: its modal must cover everything before it.

@@ -138,6 +138,27 @@ TEST_F(ShippedField, AWaveFallsInLaneByLaneAndItsDeadLeaveNumbersAndBursts) {
   EXPECT_EQ(Count<PointBurstFx>(), 0);
 }
 
+// The lobby hides the run's view mid-wave: bursts in flight must not wait, frozen, for the next run.
+TEST_F(ShippedField, BurstsHiddenMidFlightLeaveWithTheirScreen) {
+  flow->phase = GamePhase::Combat;
+  field.spawner->StartWave(2);
+  Run(5);
+  EnemyRegistry::DamageAll(100000, nullptr);
+  world.Step(kFrame);
+  ASSERT_GT(Count<PointBurstFx>(), 0);
+  field.screen->object().SetActive(false);
+  world.Step(kFrame);
+  EXPECT_TRUE(world.FindObjectsOfType<PointBurstFx>(true).empty());
+
+  // The wave fought on behind the lobby: bursts born on the hidden screen go at once.
+  field.spawner->StartWave(3);
+  Run(5);
+  EnemyRegistry::DamageAll(100000, nullptr);
+  world.Step(kFrame);
+  EXPECT_TRUE(world.FindObjectsOfType<PointBurstFx>(true).empty());
+  field.screen->object().SetActive(true);
+}
+
 TEST_F(ShippedField, AWalkerAtTheGoalTakesTowerHpWithoutAKill) {
   flow->phase = GamePhase::Combat;
   const Template* goblin = field.spawner->enemyTemplates("goblin");
