@@ -188,7 +188,8 @@ Screen Player::Look() {
 bool Player::Execute(const Command& c) {
   const auto& a = c.args;
   if (c.name == "tap") return Tap(Target::FromWord(a[0]));
-  if (c.name == "drag") return Drag(Target::FromWord(a[0]), Target::FromWord(a[1]));
+  if (c.name == "drag") return Drag(Target::FromWord(a[0]), Target::FromWord(a[1]), a.size() > 2);
+  if (c.name == "release") return Release();
   if (c.name == "type") {
     Type(a[0].text);
     return true;
@@ -282,7 +283,8 @@ bool Player::Tap(const Target& target) {
   return true;
 }
 
-bool Player::Drag(const Target& from, const Target& to) {
+bool Player::Drag(const Target& from, const Target& to, bool hold) {
+  if (_held) return Fail("the finger lifted before another drag, but it is held: release it first", false);
   Vec2 start;
   if (!Touchable(from, start)) return false;
   Screen screen = Look();
@@ -292,8 +294,30 @@ bool Player::Drag(const Target& from, const Target& to) {
         fmt::format("{} on screen to drag onto, but it is {}", to.Describe(), WhyUnseen(_app->world(), to)));
   if (!screen.OnScreen(end->point))
     return Fail(to.Describe() + " on screen to drag onto, but it is off screen");
-  Swipe(start, end->point);
+  if (!hold) {
+    Swipe(start, end->point);
+    return true;
+  }
+  Press(start, InputEventType::PointerDown);
+  Step();
+  MoveFinger(start, end->point);
+  _held = end->point;
   return true;
+}
+
+bool Player::Release() {
+  if (!_held) return Fail("a finger held by 'drag ... hold' to release, but none is", false);
+  Press(*_held, InputEventType::PointerUp);
+  _held.reset();
+  Step(kSettleFrames);
+  return true;
+}
+
+void Player::MoveFinger(Vec2 from, Vec2 to) {
+  for (int i = 1; i <= kDragMoveFrames; ++i) {
+    Press(from + (to - from) * (static_cast<float>(i) / kDragMoveFrames), InputEventType::PointerMove);
+    Step();
+  }
 }
 
 void Player::TouchAt(Vec2 at) {
@@ -306,10 +330,7 @@ void Player::TouchAt(Vec2 at) {
 void Player::Swipe(Vec2 from, Vec2 to) {
   Press(from, InputEventType::PointerDown);
   Step();
-  for (int i = 1; i <= kDragMoveFrames; ++i) {
-    Press(from + (to - from) * (static_cast<float>(i) / kDragMoveFrames), InputEventType::PointerMove);
-    Step();
-  }
+  MoveFinger(from, to);
   Press(to, InputEventType::PointerUp);
   Step(kSettleFrames);
 }
@@ -376,6 +397,7 @@ bool Player::Screenshot(const std::string& file) {
 bool Player::Relaunch(bool inGoodOrder) {
   if (inGoodOrder) _app->Quit();
   _app.reset();
+  _held.reset();
   std::string error;
   if (!Start(error)) return Fail("the game to start again, but " + error, false);
   return true;

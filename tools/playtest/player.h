@@ -68,13 +68,16 @@ class Player {
   Screen Look();
 
   bool Tap(const Target& target);
-  bool Drag(const Target& from, const Target& to);
+  // With `hold` the finger stays down over `to` until Release().
+  bool Drag(const Target& from, const Target& to, bool hold = false);
+  bool Release();
   // Finds the target and makes sure a finger could touch it there.
   bool Touchable(const Target& target, Vec2& point);
   void Press(Vec2 layout, InputEventType type);
   // A finger down and up at one point, or down, moved over frames and up, and the frames after.
   void TouchAt(Vec2 layout);
   void Swipe(Vec2 from, Vec2 to);
+  void MoveFinger(Vec2 from, Vec2 to);
   void Type(const std::string& text);
   void PressKey(Key key, int times);
   bool Until(const Target& target, float seconds);
@@ -104,6 +107,7 @@ class Player {
   ServiceFaults _faults;  // what `fault` set, kept across relaunches
   Random _monkey;
   int _launches = 0;
+  std::optional<Vec2> _held;  // where a held drag keeps the finger down
   int _line = 0;
   std::string _source;
   std::optional<Failure> _failure;

@@ -19,7 +19,8 @@ struct Grammar {
 
 constexpr std::array kGrammar{
     Grammar{"tap", 1, 1, "tap TARGET"},
-    Grammar{"drag", 2, 2, "drag TARGET TARGET"},
+    Grammar{"drag", 2, 3, "drag TARGET TARGET [hold]"},
+    Grammar{"release", 0, 0, "release"},
     Grammar{"type", 1, 1, "type TEXT"},
     Grammar{"key", 1, 2, "key backspace|delete|enter|escape|tab|left|right|home|end|back [TIMES]"},
     Grammar{"wait", 1, 1, "wait SECONDS"},
@@ -79,6 +80,8 @@ std::string CheckArguments(const Command& command) {
     return whole(1, "TIMES");
   }
   if (command.name == "bot") return whole(0, "WAVES");
+  if (command.name == "drag" && command.args.size() > 2 && command.args[2].text != "hold")
+    return "a drag ends with 'hold' or nothing, not '" + command.args[2].text + "'";
   if (command.name == "fault") {
     ServiceFaults faults;
     if (!faults.Find(command.args[0].text)) return "no service is called '" + command.args[0].text + "'";

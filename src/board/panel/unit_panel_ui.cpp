@@ -289,8 +289,9 @@ void UnitPanelUI::SellUnit(SceneObject* target) {
   if (refund > 0) RunControllers::AddPoints(refund);
   if (UnitDrag* drag = target->GetComponent<UnitDrag>(); drag && drag->currentSlot)
     drag->currentSlot->ClearOccupiedIfMatch(target);
-  if (UnitPlacer* board = UnitPlacer::I.get()) board->NotifyBoardStateChangedExternally();
+  // Destroyed first: the aura rebuild of the notice leaves out units on their way out.
   World::Current().Destroy(*target);
+  if (UnitPlacer* board = UnitPlacer::I.get()) board->NotifyBoardStateChangedExternally();
   Hide();
 }
 

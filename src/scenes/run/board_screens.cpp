@@ -1,5 +1,6 @@
 #include "scenes/run/board_screens.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,8 @@ constexpr int kLinkSlots = 4;
 constexpr int kBoardColumns = 4;
 constexpr float kCountY = kBoardBottom + 28;
 // The active synergies stand in the right strip, between the merge and type buttons.
-constexpr float kSynergyIcon = 84;
-constexpr float kSynergyColumnTop = 736;
+constexpr float kSynergyIcon = 76;
+constexpr float kSynergyColumnTop = 756;  // below the merge button's caption
 constexpr float kSynergyColumnBottom = 1006;
 constexpr Vec2 kSynergyDetailSize{640, 360};
 constexpr Vec2 kUnitPanelSize{1000, 420};
@@ -159,6 +160,17 @@ struct BoardTemplates {
     pulse.scaleSpeed = 10;
   }
 };
+
+// Puts `object` just behind `sibling` among their parent's children.
+void PutBehind(SceneObject& object, const SceneObject& sibling) {
+  if (!sibling.parent() || object.parent() != sibling.parent()) return;
+  const auto& children = sibling.parent()->children();
+  const auto index = [&](const SceneObject* child) {
+    return static_cast<int>(std::find(children.begin(), children.end(), child) - children.begin());
+  };
+  const int at = index(&sibling);
+  object.SetSiblingIndex(index(&object) < at ? at - 1 : at);
+}
 
 const BoardTemplates& Templates() {
   static const BoardTemplates made;
@@ -368,6 +380,8 @@ void BuildLinks(Widget screen, Canvas& canvas, UnitPlacer& board, const BoardDat
   tip.titleText = &Line(tooltip, "Title", "", {480, 60}, {260, 50}, theme::kTitle);
   tip.descText = &Line(tooltip, "Desc", "", {480, 120}, {260, 144}, theme::kSmall);
   tip.blocker = &blocker.object();
+  // A margin from the screen's edges, where the tooltip would otherwise sit flush.
+  tip.clampArea = &Node(screen, "LinkTooltipArea").Fill(theme::kPadding).rect();
 
   auto& links = column.object().AddComponent<BoardEffectSystem>();
   links.effects = boardData.linkEffects;
@@ -526,6 +540,11 @@ bool BuildBoardScreens(const BoardScreensSettings& settings) {
     Label& typesLabel = Centred(Text(types.object(), "Label", "타입", theme::kSmall));
     Widget(typesLabel.object()).Size({kHudButton, 40}).At(kHudButton / 2, kHudButton + 20);
     BuildFusion(screen, board, data, *boardData, flow);
+    // The synergy details open beside the side buttons and must cover them.
+    if (SceneObject* detail = screen.object().FindChild("SynergyDetail")) {
+      PutBehind(types.object(), *detail);
+      if (SceneObject* merge = screen.object().FindChild("Merge")) PutBehind(*merge, *detail);
+    }
     BuildUnitPanel(screen);
     BuildObstaclePanel(screen, canvas);
     // The modal goes last, in front of every other piece of the board.

@@ -1,6 +1,7 @@
 #include "board/slots/unit_placer.h"
 
 #include "board/board_fixture.h"
+#include "board/panel/unit_panel_ui.h"
 #include "board/slots/build_slot_ui.h"
 
 namespace keg::test {
@@ -158,6 +159,17 @@ TEST_F(UnitPlacerTest, SaleRunsTheNoticeAurasSynergiesAndPlacement) {
   board.NotifyBoardStateChangedExternally();
   EXPECT_EQ(steps, (std::vector<std::string>{"auras", "synergies"}));
   EXPECT_EQ(flow.calls, (std::vector<std::string>{"board", "placed"}));
+}
+
+TEST_F(UnitPlacerTest, ASoldUnitIsLeftOutOfTheAurasItsSaleRebuilds) {
+  ASSERT_TRUE(Place(0, "viking", viking));
+  SceneObject& unit = *Cell(board, 0).OccupiedUnit();
+  std::optional<bool> leavingAtRebuild;
+  BoardChangeSteps::rebuildTeamAuras.Connect(flow, [&] { leavingAtRebuild = unit.IsDestroyRequested(); });
+  SceneObject::Create("Panel")->AddComponent<UnitPanelUI>().SellUnit(&unit);
+  EXPECT_EQ(leavingAtRebuild, std::optional<bool>(true));
+  Step();
+  EXPECT_FALSE(Cell(board, 0).IsOccupied());
 }
 
 TEST_F(UnitPlacerTest, OccupantsDrawByTheirCellsGridPlace) {
