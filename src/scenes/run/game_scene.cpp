@@ -5,6 +5,7 @@
 
 #include "account/save_manager.h"
 #include "battle/battle_data.h"
+#include "battle/skills/global_skill_list_ui.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
 #include "board/fusion/unit_fusion_engine.h"
@@ -70,7 +71,9 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   ShopPanel shop = BuildShopPanel(screen, field.spawner.get());
-  BuildGlobalSkillList(screen);
+  // The army's skill bar sits under the top bar in combat; the shop has the next wave there.
+  GlobalUnlockedSkillListUI& skills = BuildGlobalSkillList(screen);
+  shop.ui->combatOnlyObjects.emplace_back(&skills.object());
   if (Label* warning = field.preview.bossWarning.get()) {
     shop.ui->bossWarningRoot = Ref<SceneObject>(&warning->object());
     shop.ui->bossWarningText = field.preview.bossWarning;
