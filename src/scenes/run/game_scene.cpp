@@ -117,7 +117,8 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   flow.clearResultGemSprite = GemSprite();
   BuildRunExtras(screen.object(), flow);
   // The type counts speak of the board being built; in combat they would sit over the enemies.
-  if (SceneObject* scores = screen.object().FindChild("TypeScores")) shop.ui->shopOnlyObjects.emplace_back(scores);
+  if (SceneObject* scores = screen.object().FindChild("TypeScores"))
+    shop.ui->shopOnlyObjects.emplace_back(scores);
   // The altar sits at the shop's top right and leaves with it for combat.
   if (SceneObject* altar = screen.object().FindChild("Altar")) {
     altar->SetParent(shop.drawer.get(), false);
