@@ -24,6 +24,7 @@
 #include "platform/platform_services.h"
 #include "run/banners/wave_start_banner_ui.h"
 #include "run/kill_reward/kill_reward_system.h"
+#include "run/run_probes.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/tutorial/tutorial_controller.h"
 #include "run/tutorial/tutorial_signals.h"
@@ -37,26 +38,6 @@ constexpr int kFallbackMaxWave = 20;
 constexpr int kBossHeroLevelUpWave = 200;
 constexpr const char* kBossApproaching = "BOSS APPROACHING!";
 constexpr const char* kGoalIntroBody = "맥주통을 지켜라!";
-
-// The board for scripted play, a cell a word: "id:level" for a unit, "?" for an occupant that is
-// no unit (a totem), "#" for an obstacle and "-" for an empty cell.
-std::string DescribeBoard(UnitPlacer& board) {
-  std::string text;
-  for (const Ref<BuildSlotUI>& slot : board.slots) {
-    if (!text.empty()) text += ',';
-    BuildSlotUI* cell = slot.get();
-    SceneObject* occupant = cell ? cell->OccupiedUnit() : nullptr;
-    if (cell && cell->isBlocked)
-      text += '#';
-    else if (!occupant)
-      text += '-';
-    else if (const Unit* unit = occupant->GetComponent<Unit>())
-      text += unit->unitId + ':' + std::to_string(unit->level());
-    else
-      text += '?';
-  }
-  return text;
-}
 
 // The offers on show, a word each: "id:level:price", with ":sold" once bought.
 std::string DescribeOffers(const std::vector<SpinOffer>& offers) {
@@ -122,19 +103,12 @@ void SlotMachineFlow::Awake() {
   levelBoost.level = 0;
 }
 
-// What scripted play reads of a run: its phase and result by their enum names.
+// What scripted play reads of a run beyond the common values: the offers, the spin price and the
+// result by its enum name.
 void SlotMachineFlow::PublishProbes() {
   const auto number = [](int value) { return ProbeValue(static_cast<int64_t>(value)); };
-  _probes.push_back(AddProbe("phase", [this] { return ProbeValue(std::string(PhaseName(phase))); }));
-  _probes.push_back(AddProbe("wave", [this, number] { return number(wave); }));
-  _probes.push_back(AddProbe("hp", [this, number] { return number(hp); }));
-  _probes.push_back(AddProbe("points", [this, number] { return number(points); }));
-  _probes.push_back(
-      AddProbe("units", [this, number] { return number(Board() ? Board()->PlacedUnitCount() : 0); }));
-  _probes.push_back(AddProbe("enemies", [number] { return number(EnemyRegistry::AliveCount()); }));
+  _probes = PublishRunProbes(*this, [this] { return hp; });
   // What the playtest bot reads to choose its taps and drags.
-  _probes.push_back(
-      AddProbe("board", [this] { return Board() ? ProbeValue(DescribeBoard(*Board())) : ProbeValue(); }));
   _probes.push_back(AddProbe("offers", [this] { return ProbeValue(DescribeOffers(_offers.current())); }));
   _probes.push_back(AddProbe("spinCost", [this, number] { return number(GetCurrentSpinCost()); }));
   _probes.push_back(AddProbe("result", [this] {

@@ -291,6 +291,7 @@ bool GooglePlayIAPManager::GrantRewardAndPersistForSku(const std::string& orderK
     storage.SetInt(consumedKey, 1);
     storage.Save();
     SaveAndBroadcast();
+    RefreshBoundCards();
     return true;
   }
   if (!ApplyReward(*row)) return false;
@@ -299,6 +300,7 @@ bool GooglePlayIAPManager::GrantRewardAndPersistForSku(const std::string& orderK
     storage.SetInt(consumedKey, 1);
     storage.Save();
     SaveAndBroadcast();
+    RefreshBoundCards();
     HandleLimitedPackageOfferAfterPurchase(sku);
   } catch (const std::exception& e) {
     LogError(std::string("Persist failed after grant: ") + e.what());
@@ -346,6 +348,7 @@ void GooglePlayIAPManager::OnPurchasesFetched(const PurchaseList* orders) {
   }
   storage.Save();
   SaveAndBroadcast();
+  RefreshBoundCards();
 }
 
 void GooglePlayIAPManager::OnProductsFetched(const std::vector<Product>& fetched) {

@@ -10,8 +10,10 @@
 #include "engine/core/random.h"
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
+#include "meta/gacha/gacha_manager.h"
 #include "meta/mail/mailbox_panel_ui.h"
 #include "meta/pass/daily_reward_pass_status_ui.h"
+#include "meta/shop/daily_shop.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
 #include "store/iap_product_card_ui.h"
@@ -279,6 +281,9 @@ const UnitDef* IapManager::PickRandomUnitByRarity(UnitRare rarity) {
 }
 
 std::shared_ptr<const UnitDatabase> IapManager::ResolveUnitDatabase() const {
+  if (gachaManager && gachaManager->unitDatabase) return gachaManager->unitDatabase;
+  if (DailyShop* shop = World::Current().FindObjectOfType<DailyShop>(); shop && shop->unitDatabase)
+    return shop->unitDatabase;
   for (RunController* controller : {RunControllers::SlotMachine(), RunControllers::CardShop()})
     if (controller && controller->unitDatabase) return controller->unitDatabase;
   // The managers outlive the lobby and the run: an order delivered elsewhere (the login scene)
@@ -357,6 +362,11 @@ void IapManager::ApplyManualBindings(const std::vector<IapProductItem>& list) {
       card->object().SetActive(true);
     }
   }
+}
+
+void IapManager::RefreshBoundCards() {
+  for (const ManualCardBinding& binding : manualCardBindings)
+    if (IapProductCardUI* card = binding.card.get()) card->RefreshInteractable();
 }
 
 void IapManager::AskThenBuy(ConfirmPopup* popupOverride, std::function<void()> buy) {

@@ -22,6 +22,7 @@
 namespace keg {
 
 class ConfirmPopup;
+class GachaManager;
 class Scene;
 
 class IapManager : public Component {
@@ -43,6 +44,7 @@ class IapManager : public Component {
   static constexpr const char* DailyPassMailTitle = "패스 보상";
 
   Ref<ConfirmPopup> confirmPopup;  // replaced on every scene load
+  Ref<GachaManager> gachaManager;  // the first place package units are drawn from
   std::vector<SkuReward> skuRewards;
   std::vector<ManualCardBinding> manualCardBindings;
 
@@ -62,7 +64,8 @@ class IapManager : public Component {
   QuestRewards BuildLegendPackageRewards();
   void AddRandomUnitShardReward(QuestRewards* list, UnitRare rarity, int amount);
   const UnitDef* PickRandomUnitByRarity(UnitRare rarity);
-  // The run's catalogue when a run controller is present, else the one the app shipped with.
+  // The summons' catalogue, else the scene's daily shop's, else the live run's, else the one the
+  // app shipped with.
   std::shared_ptr<const UnitDatabase> ResolveUnitDatabase() const;
 
   std::string BuildIapMailId(const SkuReward& row) const;
@@ -76,6 +79,8 @@ class IapManager : public Component {
 
   // Writes this list's ids and prices into the bound cards.
   void ApplyManualBindings(const std::vector<IapProductItem>& list);
+  // After a grant: a bound card whose once-only product is now owned stops selling it.
+  void RefreshBoundCards();
 
  protected:
   struct Rules {

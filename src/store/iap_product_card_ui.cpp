@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/scene/scene_object.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/label.h"
 #include "platform/device_storage.h"
@@ -95,8 +96,13 @@ bool IapProductCardUI::IsPurchasedNonConsumable() const {
 }
 
 void IapProductCardUI::RefreshInteractable() {
+  const bool owned = IsPurchasedNonConsumable();
+  SceneObject* mark = purchasedMark.get();
+  if (mark) mark->SetActive(owned);
   if (!buyButton) return;
-  bool canBuy = HasValidSkuForResolvedProvider() && HasAvailableManager() && !IsPurchasedNonConsumable();
+  // The sold mark takes the button's place (unless the button is the card itself).
+  if (&buyButton->object() != &object()) buyButton->object().SetActive(!(owned && mark));
+  bool canBuy = HasValidSkuForResolvedProvider() && HasAvailableManager() && !owned;
   buyButton->SetInteractable(canBuy || !disableWhenInvalid);
 }
 

@@ -1,7 +1,8 @@
 // IapProductCardUI: one product card of the shop. It holds the product's id in each store,
 // chooses the store to buy in, shows the price the managers write into it, greys its button when
-// it cannot buy (no id, no manager, or a once-only product already owned) and sends a tap to the
-// chosen manager, which asks, buys and delivers.
+// it cannot buy (no id, no manager, or a once-only product already owned), shows its sold mark
+// in the button's place while it is owned, and sends a tap to the chosen manager, which asks, buys and
+// delivers.
 //
 //   card.provider = IapProductCardUI::IapProvider::Auto;   // the Android store when it is there
 //   card.googlePlaySku = "gem_500";
@@ -20,6 +21,7 @@ namespace keg {
 
 class Button;
 class Label;
+class SceneObject;
 
 class IapProductCardUI : public Component {
  public:
@@ -31,6 +33,7 @@ class IapProductCardUI : public Component {
   Ref<Label> priceText;
   Ref<Button> buyButton;
   bool disableWhenInvalid = true;
+  Ref<SceneObject> purchasedMark;  // shown while the card's once-only product is owned
 
   void RefreshInteractable();
   void SetPriceText(std::string text);

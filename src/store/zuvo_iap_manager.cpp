@@ -4,8 +4,10 @@
 #include "engine/core/text.h"
 #include "engine/scene/app_lifetime.h"
 #include "engine/scene/world.h"
+#include "meta/gacha/gacha_manager.h"
 #include "platform/device_storage.h"
 #include "platform/platform_services.h"
+#include "store/host_members.h"
 #include "store/limited_package_offer.h"
 
 namespace keg {
@@ -25,6 +27,21 @@ bool GrantedEveryTime(IapRewardType type) {
     default:
       return false;
   }
+}
+
+// The elements of a member that holds a list; a null or a bare value in it names nothing.
+template <class F>
+void ForEachListed(const JsonElement& result, std::string_view member, F&& read) {
+  JsonElement list = GetMemberValue(result, member);
+  if (!list.IsArray()) return;
+  for (size_t i = 0; i < list.Size(); ++i)
+    if (JsonElement element = list[i]; element.IsObject()) read(element);
+}
+
+// The first of two spellings that holds a text.
+std::string EitherString(const JsonElement& object, std::string_view name, std::string_view otherName) {
+  std::string text = GetString(object, name);
+  return text.empty() ? GetString(object, otherName) : text;
 }
 
 }  // namespace
@@ -89,6 +106,7 @@ void ZuvoIAPManager::Buy(const std::string& sku, const Callback& onSuccess, cons
     save->RequestBroadcastCurrency();
   }
   HandleLimitedPackageOfferAfterPurchase(sku);
+  RefreshBoundCards();
   if (onSuccess) onSuccess("editor_mock_success");
 }
 
@@ -121,6 +139,43 @@ bool ZuvoIAPManager::GrantRewardForSkuSync(const std::string& sku) {
   storage.SetInt(key, 1);
   storage.Save();
   return true;
+}
+
+std::vector<IapProductItem> ZuvoIAPManager::ParseProductItems(const JsonElement& result) {
+  std::vector<IapProductItem> items;
+  ForEachListed(result, "products", [&items](const JsonElement& product) {
+    items.push_back({GetString(product, "sku"), GetString(product, "displayName"),
+                     GetString(product, "displayAmount"), GetString(product, "iconUrl"),
+                     GetString(product, "description")});
+  });
+  return items;
+}
+
+std::vector<ZuvoIAPManager::PendingOrder> ZuvoIAPManager::ParsePendingOrders(const JsonElement& result) {
+  std::vector<PendingOrder> orders;
+  ForEachListed(result, "orders", [&orders](const JsonElement& order) {
+    orders.push_back({EitherString(order, "orderId", "OrderId"), EitherString(order, "sku", "Sku")});
+  });
+  return orders;
+}
+
+void ZuvoIAPManager::GrantUnitShard(const std::string& unitId, int shards,
+                                    std::vector<UnitShardResult>* results) {
+  SaveManager* save = SaveManager::I.get();
+  // Before the record is held the save takes nothing: recording a grant then would show shards
+  // the player never got.
+  if (!save || !save->IsLoaded()) {
+    LogWarning("GrantUnitShard skipped: the save is not loaded. unit=" + unitId);
+    return;
+  }
+  const bool isNew = !save->HasUnit(unitId);
+  if (isNew) save->AddUnit(unitId);
+  save->AddShards(unitId, shards);
+  if (results) results->emplace_back(unitId, shards, isNew);
+}
+
+void ZuvoIAPManager::ShowRewardResult(const std::vector<UnitShardResult>& results) {
+  if (GachaManager* gacha = gachaManager.get()) gacha->ShowExternalRewardResults(results);
 }
 
 }  // namespace keg

@@ -11,8 +11,12 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <boost/describe.hpp>
+
+#include "engine/core/json.h"
 #include "engine/scene/task.h"
 #include "store/iap_manager.h"
 
@@ -26,6 +30,7 @@ class ZuvoIAPManager : public IapManager {
     std::string orderId;
     std::string sku;
   };
+  using UnitShardResult = std::tuple<std::string, int, bool>;  // unit id, shards, new
 
   static inline Ref<ZuvoIAPManager> I;
 
@@ -43,6 +48,21 @@ class ZuvoIAPManager : public IapManager {
   // The host keeps no pending orders in this build.
   Task<int> RestorePendingOrdersAsync() { return CompletedTask(0); }
   bool GrantRewardForSkuSync(const std::string& sku);
+  bool SendBeginnerPackageRewardMails(const SkuReward* row, const QuestRewards& rewards) {
+    return SendPackageRewardMails(row, BeginnerPackageMailTitle, rewards);
+  }
+
+  // Readers of the host's answers, for when the host takes orders: the products of a product list
+  // ("products": sku, displayName, displayAmount, iconUrl, description) and the orders of a
+  // pending-order list ("orders": orderId, sku); members are found by name ignoring case.
+  static std::vector<IapProductItem> ParseProductItems(const JsonElement& result);
+  static std::vector<PendingOrder> ParsePendingOrders(const JsonElement& result);
+
+  // Gives the player the unit when they lack it, then its shards, and records the grant; nothing
+  // without a loaded save.
+  void GrantUnitShard(const std::string& unitId, int shards, std::vector<UnitShardResult>* results);
+  // Shows such grants on the summons' result screen.
+  void ShowRewardResult(const std::vector<UnitShardResult>& results);
 
  protected:
   void Awake() override;
@@ -54,5 +74,7 @@ class ZuvoIAPManager : public IapManager {
 
   bool _purchasing = false;  // a host purchase under way; nothing sets it in this build
 };
+
+BOOST_DESCRIBE_STRUCT(ZuvoIAPManager::PendingOrder, (), (orderId, sku))
 
 }  // namespace keg

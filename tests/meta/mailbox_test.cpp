@@ -121,6 +121,32 @@ TEST_F(MailboxTest, AClaimWaitsForTheSaveAndAClaimedMailLeavesTheList24HoursLate
   EXPECT_EQ(SaveManager::I->GetGold(), 100);
 }
 
+TEST_F(MailboxTest, AClaimedRowShowsItsMarkInTheClaimButtonsPlace) {
+  RewardMailItemUI* row = nullptr;
+  world.BuildDormant([&] {
+    SceneObject& root = UiNode("Row", nullptr);
+    row = &root.AddComponent<RewardMailItemUI>();
+    row->claimButton = &UiNode("Claim", &root).AddComponent<Button>();
+    row->claimedStateObject = &UiNode("Claimed", &root);
+  });
+  const std::vector<QuestReward> gold{{QuestRewardType::Gold, 100, ""}};
+  RewardMailViewModel claimable;
+  claimable.canClaim = true;
+  claimable.rewards = &gold;
+  RewardMailViewModel claimed;
+  claimed.claimed = true;
+  claimed.rewards = &gold;
+  for (int pass = 0; pass < 2; ++pass) {  // and back, as a row is reused
+    row->Bind(claimed, {});
+    EXPECT_TRUE(row->claimedStateObject->activeSelf());
+    EXPECT_FALSE(row->claimButton->object().activeSelf());
+    row->Bind(claimable, {});
+    EXPECT_FALSE(row->claimedStateObject->activeSelf());
+    EXPECT_TRUE(row->claimButton->object().activeSelf());
+    EXPECT_TRUE(row->claimButton->interactable());
+  }
+}
+
 TEST_F(MailboxTest, TheResetMakesSceneMailsClaimableAgainAndDropsStoredOnes) {
   MakeLoadedStore(ReturningPlayer());
   MailboxPanelUI& box = MakeMailbox();

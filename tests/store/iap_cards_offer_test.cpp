@@ -18,6 +18,7 @@ void BuildCard(SceneObject& root) {
   auto& card = root.AddComponent<IapProductCardUI>();
   card.buyButton = &root.AddComponent<Button>();
   card.priceText = &UiNode("Price", &root).AddComponent<Label>();
+  card.purchasedMark = &UiNode("Purchased", &root);
 }
 
 class IapCardsTest : public IapTest {
@@ -78,6 +79,27 @@ TEST_F(IapCardsTest, AOnceOnlyProductBoughtInEitherStoreIsOwned) {
   storage.SetInt("entitlement_remove_ads", 1);
   host.RefreshInteractable();
   EXPECT_FALSE(Interactable(host));
+}
+
+TEST_F(IapCardsTest, ABoundCardShowsItsSoldMarkOnceItsOnceOnlyProductIsPaidAndAfterALaunch) {
+  MakeLoadedStore(ReturningPlayer());
+  GooglePlayIAPManager& manager = MakeGoogle();
+  IapProductCardUI& removeAds = MakeCard("", "remove_ads");
+  IapProductCardUI& gems = MakeCard("", "gem_500");
+  manager.manualCardBindings = {{"remove_ads", &removeAds}, {"gem_500", &gems}};
+  EXPECT_FALSE(removeAds.purchasedMark->activeSelf());
+  for (const char* sku : {"remove_ads", "gem_500"}) {
+    BuyAndPay(sku);
+    StepSeconds(1);
+  }
+  EXPECT_TRUE(removeAds.purchasedMark->activeSelf()) << "marked at once, without a page change";
+  EXPECT_FALSE(Interactable(removeAds));
+  EXPECT_FALSE(gems.purchasedMark->activeSelf()) << "gems are sold again and again";
+  EXPECT_TRUE(Interactable(gems));
+
+  Launch();
+  MakeGoogle();
+  EXPECT_TRUE(MakeCard("", "remove_ads").purchasedMark->activeSelf());
 }
 
 TEST_F(IapCardsTest, BindingsWriteIdsAndPricesMatchedIgnoringCaseAndClearWhatIsMissing) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "iap_fixture.h"
+#include "meta/gacha/gacha_manager.h"
+#include "meta/shop/daily_shop.h"
 
 namespace keg::test {
 namespace {
@@ -160,14 +162,38 @@ TEST_F(IapGrantsTest, TheGrowthAndLegendPackagesCloseTheOfferAndEverythingElseQu
   EXPECT_TRUE(LimitedPackageOfferCanvas::pendingOpenOnHome);
 }
 
-TEST_F(IapGrantsTest, PackageUnitsFallBackToTheShippedCatalogueOutsideARun) {
+TEST_F(IapGrantsTest, PackageUnitsComeFromTheSummonsThenTheDailyShopThenTheShippedCatalogue) {
   MakeLoadedStore(ReturningPlayer());
   GooglePlayIAPManager& manager = MakeGoogle();
-  ASSERT_TRUE(manager.ResolveUnitDatabase());
+  // Outside the lobby and the run: the catalogue the app shipped with.
   EXPECT_EQ(manager.ResolveUnitDatabase(), UnitDatabase::Loaded());
   const UnitDef* hero = manager.PickRandomUnitByRarity(UnitRare::hero);
   ASSERT_TRUE(hero);
   EXPECT_EQ(hero->id, "BeerKnight");
+
+  auto catalogue = [](const char* heroId) {
+    auto units = std::make_shared<UnitDatabase>();
+    UnitDef unit;
+    unit.id = heroId;
+    unit.su = UnitRare::hero;
+    units->units.push_back(unit);
+    return units;
+  };
+  DailyShop* shop = nullptr;
+  GachaManager* gacha = nullptr;
+  world.BuildDormant([&] {
+    shop = &UiNode("DailyShop", nullptr).AddComponent<DailyShop>();
+    shop->unitDatabase = catalogue("ShopHero");
+    gacha = &UiNode("Gacha", nullptr).AddComponent<GachaManager>();
+  });
+  EXPECT_EQ(manager.PickRandomUnitByRarity(UnitRare::hero)->id, "ShopHero");
+  manager.gachaManager = gacha;
+  EXPECT_EQ(manager.PickRandomUnitByRarity(UnitRare::hero)->id, "ShopHero") << "a summons without units";
+  gacha->unitDatabase = catalogue("SummonHero");
+  EXPECT_EQ(manager.PickRandomUnitByRarity(UnitRare::hero)->id, "SummonHero");
+  shop->object().SetActive(false);
+  manager.gachaManager.Reset();
+  EXPECT_EQ(manager.ResolveUnitDatabase(), UnitDatabase::Loaded()) << "a hidden daily shop is not looked for";
 }
 
 }  // namespace

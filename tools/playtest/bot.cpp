@@ -1,9 +1,10 @@
 // The bot: plays the current run as a sensible player would, through the same taps and drags a
 // script makes. It reads the run's board, offers and points from the game's probes to choose, and
-// touches only what is on screen. In the shop it merges equal units, fuses ready recipes, buys
-// what it can place or merge, gives spare units to the altar, clears rocks once the board is full
-// and spins when nothing on show is worth buying; then it starts the wave. It picks the first kill
-// reward offered and declines the revive.
+// touches only what is on screen. In the slot machine's shop it merges equal units, fuses ready
+// recipes, buys what it can place or merge, gives spare units to the altar, clears rocks once the
+// board is full and spins when nothing on show is worth buying; the card shop has its own part
+// (bot_card_shop.cpp). Then it starts the wave. It picks the first kill reward offered, declines
+// the revive, and stops at the run's end.
 #include <fmt/format.h>
 
 #include <optional>
@@ -14,14 +15,121 @@
 #include "app/app.h"
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
+#include "playtest/bot.h"
 #include "playtest/player.h"
 
 namespace keg::playtest {
-namespace {
+namespace bot {
 
 constexpr int kMaxLevel = 3;
-// Actions in one shop visit, and spins of it, at most: a shop that keeps answering is left.
-constexpr int kMaxShopActions = 40;
+
+std::string ProbeText(std::string_view name) {
+  ProbeValue value = ReadProbe(name);
+  auto* text = std::get_if<std::string>(&value);
+  return text ? *text : std::string();
+}
+
+int ProbeInt(std::string_view name, int fallback) {
+  ProbeValue value = ReadProbe(name);
+  auto* number = std::get_if<int64_t>(&value);
+  return number ? static_cast<int>(*number) : fallback;
+}
+
+bool ProbeBool(std::string_view name) {
+  ProbeValue value = ReadProbe(name);
+  auto* on = std::get_if<bool>(&value);
+  return on && *on;
+}
+
+std::vector<Cell> ReadBoard() {
+  std::vector<Cell> cells;
+  std::string text = ProbeText("board");
+  if (text.empty()) return cells;
+  for (const std::string& word : Split(text, ",")) {
+    Cell cell;
+    if (word == "#") {
+      cell.kind = Cell::Kind::Rock;
+    } else if (word == "?") {
+      cell.kind = Cell::Kind::Other;
+    } else if (word != "-") {
+      const std::vector<std::string> parts = Split(word, ":");
+      cell.kind = Cell::Kind::Unit;
+      cell.unitId = parts[0];
+      cell.level = parts.size() > 1 ? ParseInt(parts[1]).value_or(1) : 1;
+    }
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+std::vector<Offer> ReadOffers(std::string_view probe) {
+  std::vector<Offer> offers;
+  std::string text = ProbeText(probe);
+  if (text.empty()) return offers;
+  for (const std::string& word : Split(text, ",")) {
+    const std::vector<std::string> parts = Split(word, ":");
+    Offer offer;
+    offer.unitId = parts[0];
+    offer.sold = parts.size() < 3 || (parts.size() > 3 && parts[3] == "sold");
+    if (parts.size() >= 3) {
+      offer.level = ParseInt(parts[1]).value_or(1);
+      offer.price = ParseInt(parts[2]).value_or(0);
+    }
+    offers.push_back(offer);
+  }
+  return offers;
+}
+
+std::string Snapshot() {
+  return fmt::format("{}|{}|{}|{}", ProbeText("board"), ProbeText("offers"), ProbeText("cards"),
+                     ProbeInt("points"));
+}
+
+Target PathTarget(std::string path) {
+  Target target;
+  target.kind = Target::Kind::Path;
+  target.text = std::move(path);
+  return target;
+}
+
+std::string SlotPath(size_t index) {
+  return fmt::format("Board/Slots/Slot{}", index);
+}
+
+std::optional<size_t> CellFor(const std::vector<Cell>& cells, const std::string& unitId, int level) {
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].kind == Cell::Kind::Unit && cells[i].unitId == unitId && cells[i].level == level &&
+        level < kMaxLevel)
+      return i;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].kind == Cell::Kind::Empty) return i;
+  return std::nullopt;
+}
+
+std::optional<std::pair<size_t, size_t>> MergePair(const std::vector<Cell>& cells) {
+  for (size_t a = 0; a < cells.size(); ++a) {
+    if (cells[a].kind != Cell::Kind::Unit || cells[a].level >= kMaxLevel) continue;
+    for (size_t b = a + 1; b < cells.size(); ++b)
+      if (cells[b].kind == Cell::Kind::Unit && cells[b].unitId == cells[a].unitId &&
+          cells[b].level == cells[a].level)
+        return std::pair{a, b};
+  }
+  return std::nullopt;
+}
+
+int Count(const std::vector<Cell>& cells, Cell::Kind kind) {
+  int n = 0;
+  for (const Cell& cell : cells) n += cell.kind == kind;
+  return n;
+}
+
+}  // namespace bot
+
+namespace {
+
+using namespace bot;
+
+// Spins in one shop visit at most.
 constexpr int kMaxSpinsPerShop = 3;
 // Points the bot keeps for a spin's offers after paying for one.
 constexpr int kSpinReserve = 3;
@@ -47,113 +155,6 @@ constexpr const char* kMergeButton = "Merge";
 constexpr const char* kMergeBadge = "Merge/Badge";
 constexpr const char* kFuseAll = "FusionPanel/Window/FuseAll";
 constexpr const char* kCloseFusion = "FusionPanel/Window/Close";
-constexpr const char* kCloseUnitPanel = "UnitPanel/Blocker";
-
-struct Cell {
-  enum class Kind { Empty, Unit, Other, Rock };
-  Kind kind = Kind::Empty;
-  std::string unitId;
-  int level = 0;
-};
-
-struct Offer {
-  std::string unitId;
-  int level = 1;
-  int price = 0;
-  bool sold = false;
-};
-
-std::string ProbeText(std::string_view name) {
-  ProbeValue value = ReadProbe(name);
-  auto* text = std::get_if<std::string>(&value);
-  return text ? *text : std::string();
-}
-
-int ProbeInt(std::string_view name, int fallback = 0) {
-  ProbeValue value = ReadProbe(name);
-  auto* number = std::get_if<int64_t>(&value);
-  return number ? static_cast<int>(*number) : fallback;
-}
-
-std::vector<Cell> ReadBoard() {
-  std::vector<Cell> cells;
-  std::string text = ProbeText("board");
-  if (text.empty()) return cells;
-  for (const std::string& word : Split(text, ",")) {
-    Cell cell;
-    if (word == "#") {
-      cell.kind = Cell::Kind::Rock;
-    } else if (word == "?") {
-      cell.kind = Cell::Kind::Other;
-    } else if (word != "-") {
-      const std::vector<std::string> parts = Split(word, ":");
-      cell.kind = Cell::Kind::Unit;
-      cell.unitId = parts[0];
-      cell.level = parts.size() > 1 ? ParseInt(parts[1]).value_or(1) : 1;
-    }
-    cells.push_back(cell);
-  }
-  return cells;
-}
-
-std::vector<Offer> ReadOffers() {
-  std::vector<Offer> offers;
-  std::string text = ProbeText("offers");
-  if (text.empty()) return offers;
-  for (const std::string& word : Split(text, ",")) {
-    const std::vector<std::string> parts = Split(word, ":");
-    Offer offer;
-    offer.unitId = parts[0];
-    offer.sold = parts.size() < 3 || (parts.size() > 3 && parts[3] == "sold");
-    if (parts.size() >= 3) {
-      offer.level = ParseInt(parts[1]).value_or(1);
-      offer.price = ParseInt(parts[2]).value_or(0);
-    }
-    offers.push_back(offer);
-  }
-  return offers;
-}
-
-Target PathTarget(std::string path) {
-  Target target;
-  target.kind = Target::Kind::Path;
-  target.text = std::move(path);
-  return target;
-}
-
-std::string SlotPath(size_t index) {
-  return fmt::format("Board/Slots/Slot{}", index);
-}
-
-// The cell an offer of (id, level) should go to: an equal unit below the top level to merge with,
-// else the first empty cell.
-std::optional<size_t> CellFor(const std::vector<Cell>& cells, const std::string& unitId, int level) {
-  for (size_t i = 0; i < cells.size(); ++i)
-    if (cells[i].kind == Cell::Kind::Unit && cells[i].unitId == unitId && cells[i].level == level &&
-        level < kMaxLevel)
-      return i;
-  for (size_t i = 0; i < cells.size(); ++i)
-    if (cells[i].kind == Cell::Kind::Empty) return i;
-  return std::nullopt;
-}
-
-// Two cells holding equal units below the top level: the first is dragged onto the second.
-std::optional<std::pair<size_t, size_t>> MergePair(const std::vector<Cell>& cells) {
-  for (size_t a = 0; a < cells.size(); ++a) {
-    if (cells[a].kind != Cell::Kind::Unit || cells[a].level >= kMaxLevel) continue;
-    for (size_t b = a + 1; b < cells.size(); ++b)
-      if (cells[b].kind == Cell::Kind::Unit && cells[b].unitId == cells[a].unitId &&
-          cells[b].level == cells[a].level)
-        return std::pair{a, b};
-  }
-  return std::nullopt;
-}
-
-int Count(const std::vector<Cell>& cells, Cell::Kind kind) {
-  int n = 0;
-  for (const Cell& cell : cells) n += cell.kind == kind;
-  return n;
-}
 
 // The level-1 unit that is worth least: one whose kind is on the board once, the last such.
 std::optional<size_t> SpareUnit(const std::vector<Cell>& cells) {
@@ -183,6 +184,10 @@ bool Player::Bot(int waves) {
       _out << fmt::format("bot: the run ended at wave {}\n", wave);
       return true;
     }
+    if (phase == "Clear") {
+      _out << fmt::format("bot: the run was cleared at wave {}\n", wave);
+      return true;
+    }
     if (phase == "RevivePending") {
       BotTry(PathTarget(kSkipRevive));
       continue;
@@ -196,7 +201,11 @@ bool Player::Bot(int waves) {
       _out << fmt::format("bot: played {} waves, to wave {}\n", waves, wave);
       return true;
     }
-    BotShop();
+    // Only the card shop shows cards.
+    if (std::holds_alternative<std::monostate>(ReadProbe("cards")))
+      BotShop();
+    else
+      BotCardShop();
     if (!BotTry(PathTarget(kStartWave))) {
       Step(kCombatLookFrames);
       continue;
@@ -247,6 +256,17 @@ bool Player::BotDrag(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool Player::BotMerge(const std::vector<bot::Cell>& cells, bool& canMerge) {
+  const auto pair = MergePair(cells);
+  if (!pair) return false;
+  const std::string before = Snapshot();
+  if (!BotDrag(SlotPath(pair->first), SlotPath(pair->second)) || Snapshot() == before)
+    canMerge = false;
+  else
+    _out << fmt::format("bot: merged {} onto {}\n", cells[pair->first].unitId, SlotPath(pair->second));
+  return true;
+}
+
 void Player::BotShop() {
   int spins = 0;
   bool fused = false;
@@ -257,22 +277,12 @@ void Player::BotShop() {
     // A tap on a unit may have opened its panel: close it first.
     BotTry(PathTarget(kCloseUnitPanel));
     const std::vector<Cell> cells = ReadBoard();
-    const std::vector<Offer> offers = ReadOffers();
+    const std::vector<Offer> offers = ReadOffers("offers");
     const int points = ProbeInt("points");
-    const std::string before = ProbeText("board") + "|" + ProbeText("offers") + "|" + std::to_string(points);
-    const auto changed = [&] {
-      return ProbeText("board") + "|" + ProbeText("offers") + "|" + std::to_string(ProbeInt("points")) !=
-             before;
-    };
+    const std::string before = Snapshot();
+    const auto changed = [&] { return Snapshot() != before; };
 
-    if (canMerge)
-      if (auto pair = MergePair(cells)) {
-        if (!BotDrag(SlotPath(pair->first), SlotPath(pair->second)) || !changed())
-          canMerge = false;
-        else
-          _out << fmt::format("bot: merged {} onto {}\n", cells[pair->first].unitId, SlotPath(pair->second));
-        continue;
-      }
+    if (canMerge && BotMerge(cells, canMerge)) continue;
 
     if (!fused && Visible(PathTarget(kMergeBadge))) {
       fused = true;

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "engine/core/clock.h"
@@ -26,6 +27,10 @@ class GameAssets;
 }  // namespace keg
 
 namespace keg::playtest {
+
+namespace bot {
+struct Cell;
+}
 
 constexpr float kFrameSeconds = 1.0f / 60;
 
@@ -80,6 +85,11 @@ class Player {
   // The bot (bot.cpp): plays the run for `waves` waves (0: to its end).
   bool Bot(int waves);
   void BotShop();
+  // The card shop's own part (bot_card_shop.cpp).
+  void BotCardShop();
+  // Drags the first pair of equal units together; false when there is none. A drag that changed
+  // nothing clears canMerge.
+  bool BotMerge(const std::vector<bot::Cell>& cells, bool& canMerge);
   bool BotPickKillReward();
   // A tap or a drag that may not be possible now: false, and no failure, when it is not.
   bool BotTry(const Target& target);

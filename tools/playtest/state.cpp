@@ -11,8 +11,9 @@ namespace keg::playtest {
 namespace {
 
 // The keys outside checks read; the game publishes them as probes, in this order.
-constexpr std::array<std::string_view, 12> kGameKeys{"phase",  "wave", "hp",  "points",   "units", "enemies",
-                                                     "result", "gold", "gem", "bestWave", "name",  "adPause"};
+constexpr std::array<std::string_view, 13> kGameKeys{"phase",   "wave",    "hp",     "points", "units",
+                                                     "enemies", "result",  "gold",   "gem",    "bestWave",
+                                                     "name",    "adPause", "adQuest"};
 
 nlohmann::ordered_json ToJson(const ProbeValue& value) {
   return std::visit(
@@ -85,6 +86,12 @@ std::string Check(const StateEntries& state, std::string_view key, std::string_v
   const ProbeValue* found = nullptr;
   for (const auto& [name, v] : state)
     if (name == key) found = &v;
+  // A key beyond the state line's reads any other probe the game publishes.
+  ProbeValue probe;
+  if (!found) {
+    probe = ReadProbe(key);
+    if (!std::holds_alternative<std::monostate>(probe)) found = &probe;
+  }
   if (!found) return "the state has no key '" + std::string(key) + "'";
   ProbeValue wanted = FromWord(value);
   std::string actual = ToJson(*found).dump();

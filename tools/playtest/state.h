@@ -22,7 +22,8 @@ using StateEntries = std::vector<std::pair<std::string, ProbeValue>>;
 StateEntries ReadState(World& world);
 std::string StateLine(const StateEntries& state);
 
-// `check KEY OP VALUE`: empty when it holds, else what was found instead. OP is one of
+// `check KEY OP VALUE`: empty when it holds, else what was found instead. A KEY that is not in the
+// state reads the probe of that name. OP is one of
 // == != < <= > >=; VALUE is a number, true, false, null or text.
 std::string Check(const StateEntries& state, std::string_view key, std::string_view op, const Word& value);
 

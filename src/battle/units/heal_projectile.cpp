@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -40,7 +41,11 @@ void HealProjectile::OnTriggerEnter(Collider& other) {
   Unit* unit = other.object().GetComponentInParent<Unit>(true);
   if (!unit) return;
   if (target && unit != target.get()) return;
-  if (healAmount > 0 && unit->hp() > 0 && unit->hp() < unit->MaxHP()) unit->Heal(healAmount);
+  if (healAmount > 0 && unit->hp() > 0 && unit->hp() < unit->MaxHP()) {
+    const int before = unit->hp();
+    unit->Heal(healAmount);
+    if (HealerUnit* healer = shooter.get()) healer->hpRestored += unit->hp() - before;
+  }
   Destroy(object());
 }
 

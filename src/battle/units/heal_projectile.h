@@ -9,6 +9,7 @@
 
 namespace keg {
 
+class HealerUnit;
 class Unit;
 
 class HealProjectile : public Component {
@@ -16,6 +17,7 @@ class HealProjectile : public Component {
   float lifeTime = 3;
 
   Ref<Unit> target;
+  Ref<HealerUnit> shooter;  // told of the HP it gave back; may be gone by then
   Vec2 dir{1, 0};
   float speed = 10;
   int healAmount = 0;

@@ -223,6 +223,7 @@ void HealerUnit::OnAttackHit() {
   SceneObject* shot = healProjectilePrefab->Instantiate(nullptr, from);
   if (auto* heal = shot->GetComponent<HealProjectile>()) {
     heal->Init(target, dir, projectileSpeed, HealAmount());
+    heal->shooter = Ref<HealerUnit>(this);
   } else if (auto* body = shot->GetComponent<Rigidbody>()) {
     body->velocity = dir * projectileSpeed;
   }

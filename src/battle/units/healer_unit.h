@@ -77,6 +77,7 @@ class HealerUnit : public Component {
   double nextReacquireAt = 0;
   Vec3 homePos{0, 0, 0};
   std::optional<GamePhase> lastPhase;
+  int hpRestored = 0;  // HP this healer's shots have given back
 
   // Raised when a healer's home moves, for the board's link effects to be worked out again.
   static inline Signal<> homeMoved;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "battle/enemies/enemy.h"
 #include "battle/enemies/enemy_drop_in.h"
@@ -509,22 +510,29 @@ bool WaveSpawner::Arm(SceneObject& made, SceneObject* landing, bool dropInAllowe
   enemy->ApplyWaveScale(f.hp * m.hpMult, f.speed * m.speedMult, f.damage * m.damageMult);
   if (bossKillReward) enemy->countsAsBossKillReward = true;
   Ref<WaveSpawner> self(this);
-  enemy->onDeath = [self] {
+  // Under the card shop's run nothing holds the units back while enemies drop in, so one may die
+  // before it lands: it counts as landed then, or the wave would wait for it for good.
+  auto landed = std::make_shared<bool>(false);
+  const auto land = [self, landed] {
+    if (*landed) return;
+    *landed = true;
+    if (self) self->OnEnemyDropArrived();
+  };
+  enemy->onDeath = [self, land] {
     if (self) self->OnEnemyDeath();
+    land();
   };
   ++alive;
 
   EnemyDropIn* drop = enemy->dropIn ? enemy->dropIn.get() : made.GetComponent<EnemyDropIn>();
   if (!dropInAllowed || !landing || !drop) {
-    OnEnemyDropArrived();
+    land();
     return true;
   }
   drop->arriveDistance = dropArriveDistance;
   if (wave == 1 && disableDropSeparationOnFirstWave) drop->useSeparation = false;
   float dropSpeed = std::max(0.01f, enemy->speed) * std::max(0.01f, dropMoveSpeedMult);
-  drop->BeginDropIn(landing, dropSpeed, [self] {
-    if (self) self->OnEnemyDropArrived();
-  });
+  drop->BeginDropIn(landing, dropSpeed, land);
   return true;
 }
 

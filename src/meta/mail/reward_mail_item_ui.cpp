@@ -61,11 +61,14 @@ void RewardMailItemUI::Bind(const RewardMailViewModel& vm, std::function<void()>
   if (Label* text = titleText.get()) text->SetText(vm.title);
   if (Label* text = remainingTimeText.get()) text->SetText(vm.remainingTimeText);
   if (Graphic* tint = stateColorTarget.get()) tint->color = vm.claimed ? claimedColor : claimableColor;
-  if (SceneObject* mark = claimedStateObject.get()) mark->SetActive(vm.claimed);
+  SceneObject* mark = claimedStateObject.get();
+  if (mark) mark->SetActive(vm.claimed);
   Button* button = claimButton.get();
   if (button) {
     button->onClick.RemoveAllListeners();
     button->SetInteractable(vm.canClaim && !vm.claimed);
+    // The claimed mark takes the button's place (unless the button is the row itself).
+    if (&button->object() != &object()) button->object().SetActive(!(vm.claimed && mark));
   }
 
   const std::vector<QuestReward> none;

@@ -1,6 +1,6 @@
 // RewardMailItemUI: one row of the mailbox: a title, the days-left text, a tint and a mark by
-// claim state, a row of reward cells and a claim button. Tapping a claimable reward cell claims
-// the mail as the button does.
+// claim state, a row of reward cells and a claim button, whose place the mark takes once the mail
+// is claimed. Tapping a claimable reward cell claims the mail as the button does.
 #pragma once
 
 #include <functional>

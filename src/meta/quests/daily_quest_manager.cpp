@@ -50,6 +50,15 @@ void DailyQuestManager::Awake() {
   BuildDefinitionMap();
   LoadLocal();
   Enemy::killedForQuests.Connect(*this, [this] { AddProgress(DailyQuestType::KillEnemyCount, 1); });
+  _adQuestProbe = AddProbe("adQuest", [this] {
+    int64_t watched = 0;
+    for (const ActiveDailyQuestData& entry : _saveData.activeQuests) {
+      const DailyQuestDefinitionSO* def = DefinitionOf(entry.questId);
+      if (def && def->questType == DailyQuestType::WatchAdCount && def->resetType == QuestResetType::Daily)
+        watched += entry.progress;
+    }
+    return ProbeValue(watched);
+  });
 }
 
 void DailyQuestManager::Start() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/probes.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
 #include "engine/scene/task.h"
@@ -77,6 +78,7 @@ class DailyQuestManager : public Component {
   // Quest key to definition, in insertion order; the definitions are kept alive by the list.
   std::vector<std::pair<std::string, QuestDefinitionRef>> _defMap;
   Task<> _running;
+  ProbeHandle _adQuestProbe;  // the day's progress of watching ads, for scripted play
 };
 
 }  // namespace keg

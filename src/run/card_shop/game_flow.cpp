@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "audio/audio_flow.h"
-#include "battle/enemies/enemy_registry.h"
 #include "battle/feedback/hp_bar.h"
 #include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
@@ -27,6 +26,7 @@
 #include "run/card_shop/shop_ui.h"
 #include "run/kill_reward/kill_reward_system.h"
 #include "run/run_exits.h"
+#include "run/run_probes.h"
 #include "run/side_back_slide.h"
 #include "run/slot_machine_flow.h"
 
@@ -40,6 +40,16 @@ constexpr int kTestPoints = 2000;
 
 void SetActiveIfSet(const Ref<SceneObject>& object, bool on) {
   if (SceneObject* o = object.get()) o->SetActive(on);
+}
+
+// The cards on show, a word each, as the live controller words its offers: "id:1:price".
+std::string DescribeCards(const std::vector<CardDef>& cards) {
+  std::string text;
+  for (const CardDef& card : cards) {
+    if (!text.empty()) text += ',';
+    text += Format("{0}:1:{1}", card.id, card.cost);
+  }
+  return text;
 }
 
 }  // namespace
@@ -81,16 +91,24 @@ void GameFlow::Awake() {
   if (RectTransform* right = rightBackRect.get()) rightBackShopPos = right->anchoredPosition();
 }
 
-// What scripted play reads of a run, as the live controller publishes it.
+// What scripted play reads of a run, as the live controller publishes it, and what the playtest
+// bot needs of this shop: the cards on show, the reroll's price, whether a bought unit waits for
+// its cell, and the HP the healers on the board have given back with their shots.
 void GameFlow::PublishProbes() {
   const auto number = [](int value) { return ProbeValue(static_cast<int64_t>(value)); };
-  _probes.push_back(AddProbe("phase", [this] { return ProbeValue(std::string(PhaseName(phase))); }));
-  _probes.push_back(AddProbe("wave", [this, number] { return number(wave); }));
-  _probes.push_back(AddProbe("hp", [this, number] { return number(hp); }));
-  _probes.push_back(AddProbe("points", [this, number] { return number(points); }));
-  _probes.push_back(
-      AddProbe("units", [this, number] { return number(Board() ? Board()->PlacedUnitCount() : 0); }));
-  _probes.push_back(AddProbe("enemies", [number] { return number(EnemyRegistry::AliveCount()); }));
+  _probes = PublishRunProbes(*this, [this] { return hp; });
+  _probes.push_back(AddProbe("cards", [this] { return ProbeValue(DescribeCards(currentCards)); }));
+  _probes.push_back(AddProbe("rerollCost", [this, number] {
+    const ShopUI* ui = shopUI.get();
+    return ui ? number(ui->RerollPrice()) : ProbeValue();
+  }));
+  _probes.push_back(AddProbe("placing", [this] { return ProbeValue(isPlacingUnit); }));
+  _probes.push_back(AddProbe("healed", [number] {
+    int healed = 0;
+    for (const Ref<HealerUnit>& healer : HealerUnit::All())
+      if (const HealerUnit* h = healer.get()) healed += h->hpRestored;
+    return number(healed);
+  }));
 }
 
 void GameFlow::OnDestroy() {
@@ -353,11 +371,13 @@ void GameFlow::RefreshUI() {
     ui->SetPlacePanelActive(shop);
     ui->SetStartWaveButtonActive(shop);
     ui->SetStartWaveButtonInteractable(shop && !isPlacingUnit);
+    ui->SetPlacingHintActive(shop && isPlacingUnit);
   }
   SetActiveIfSet(house, combat);
   SetActiveIfSet(hpBarUI, combat);
   SetActiveIfSet(rerollButton, !combat);
   SetActiveIfSet(mergeButton, !combat);
+  SetActiveIfSet(slotRootToToggle, !combat);
   SetActiveIfSet(boardEffectUI, !combat);
   if (combat != lastCombatForSideBack) {
     lastCombatForSideBack = combat;

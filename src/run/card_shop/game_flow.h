@@ -50,6 +50,7 @@ class GameFlow : public RunController {
   Ref<SceneObject> house;                      // combat only
   Ref<SceneObject> hpBarUI;                    // combat only
   Ref<SceneObject> rerollButton, mergeButton;  // outside combat
+  Ref<SceneObject> slotRootToToggle;           // the board's cells: outside combat, as in the live run
   Ref<SceneObject> mergePanel;
   Ref<RectTransform> leftBackRect, rightBackRect;  // slide out sideways in combat
   float sideBackSlideX = 80;

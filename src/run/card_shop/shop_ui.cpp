@@ -178,6 +178,10 @@ void ShopUI::SetStartWaveButtonInteractable(bool on) {
   if (Button* button = startWaveButton.get()) button->SetInteractable(on);
 }
 
+void ShopUI::SetPlacingHintActive(bool on) {
+  SetActiveIfSet(placingHint.get(), on);
+}
+
 void ShopUI::UpdateRerollText() {
   if (Label* t = RerollText.get()) t->SetText(Format("{0}", RerollPrice()));
 }

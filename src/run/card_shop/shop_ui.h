@@ -44,6 +44,8 @@ class ShopUI : public Component {
   Ref<Button> toggleShopPanelButton;
   Ref<SceneObject> toggleShopPanelButtonRoot;
   Ref<Label> enemyCountText;
+  // Shown while a bought unit waits for the player to tap its cell.
+  Ref<SceneObject> placingHint;
 
   const std::vector<Ref<ShopCard>>& CardItems() const { return cardItems; }
   int RerollCount() const { return rerollCount; }
@@ -56,6 +58,7 @@ class ShopUI : public Component {
   void SetPlacePanelActive(bool on);
   void SetStartWaveButtonActive(bool on);
   void SetStartWaveButtonInteractable(bool on);
+  void SetPlacingHintActive(bool on);
   void ShowNotEnoughPoint();
   void ToggleShopPanel();
   void PaidReroll();

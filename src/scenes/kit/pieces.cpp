@@ -12,6 +12,8 @@ constexpr float kPillIcon = 84;
 constexpr float kRibbonHeight = 112;
 constexpr float kRibbonMargin = 80;
 constexpr float kRibbonWidest = 640;
+constexpr float kStampCheck = 56;
+constexpr float kStampInset = 20;
 
 struct PanelArt {
   const char* sprite;
@@ -78,6 +80,16 @@ Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2
   image.raycastTarget = false;
   w.Size(size);
   return w;
+}
+
+Widget DoneStamp(SceneObject& parent, std::string name, std::string caption, Vec2 size) {
+  Widget stamp = Panel(parent, std::move(name), PanelLook::Navy);
+  stamp.Size(size);
+  const float check = std::min(kStampCheck, size.y - 2 * kStampInset);
+  Icon(stamp, "Check", "ui/icons/check", {check, check}).At(kStampInset + check / 2, size.y / 2);
+  Label& text = Centred(Text(stamp, "Text", std::move(caption), theme::kBody, TextLook::Gold));
+  Widget(text.object()).Fill().rect().SetOffsets({kStampInset + check, 0}, {-kStampInset, 0});
+  return stamp;
 }
 
 Label& Text(SceneObject& parent, std::string name, std::string text, float size, TextLook look) {

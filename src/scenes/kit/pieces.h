@@ -48,6 +48,10 @@ Label& Text(SceneObject& parent, std::string name, std::string text, float size 
 // Centres the text in its rectangle, both ways.
 Label& Centred(Label& label);
 
+// A dark pill with a check and a gold caption, in the place of a button whose work is done:
+// "수령 완료", "구매 완료".
+Widget DoneStamp(SceneObject& parent, std::string name, std::string caption, Vec2 size);
+
 // A dark pill with an icon at its left and an amount: gold, gems, beer.
 struct Counter {
   Widget widget;

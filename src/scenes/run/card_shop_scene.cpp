@@ -26,6 +26,7 @@
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/pieces.h"
+#include "scenes/kit/pop_on_show.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
 #include "scenes/run/kill_reward_screen.h"
@@ -46,6 +47,9 @@ constexpr int kCardSlots = 3;
 constexpr Vec2 kActionSize{380, theme::kButtonHeight};
 constexpr float kToggleSize = 120;
 constexpr int kGameOverOrder = 30;
+constexpr Vec2 kPlacingHintSize{760, 120};
+constexpr float kPlacingHintY = 1420;
+constexpr const char* kPlacingHint = "배치할 칸을 누르세요";
 
 // The card shop's view of the catalogue: healers stand as HealerUnits, totems are left out (they
 // work under the slot machine's run alone), and a card without its own picture shows the unit's icon.
@@ -181,6 +185,15 @@ CardShopView BuildShop(Widget screen) {
   notEnough.raycastTarget = false;
   notEnough.object().SetActive(false);
 
+  // In the cards' place while a bought unit waits for its cell.
+  Widget hint = Panel(holder, "PlacingHint", PanelLook::Navy).Size(kPlacingHintSize).At(540, kPlacingHintY);
+  hint.Get<Image>().raycastTarget = false;
+  Label& hintText = Text(hint, "Text", kPlacingHint, theme::kTitle);
+  Widget(hintText.object()).Fill(16);
+  hintText.raycastTarget = false;
+  PopOnShow::AddTo(hint.object(), hint.rect());
+  hint.object().SetActive(false);
+
   SceneObject* keeper = SceneObject::Create("CardShopTemplates", &holder.object());
   CardShopTemplates& templates = keeper->AddComponent<CardShopTemplates>();
   templates.card = CardTemplate();
@@ -203,6 +216,7 @@ CardShopView BuildShop(Widget screen) {
   ui.cardPrefab = templates.card.get();
   ui.notEnoughPointText = Ref<Label>(&notEnough);
   ui.toggleShopPanelButton = Ref<Button>(&toggle);
+  ui.placingHint = Ref<SceneObject>(&hint.object());
   return {Ref<ShopUI>(&ui), Ref<SceneObject>(&reroll.object())};
 }
 
@@ -231,7 +245,7 @@ void BuildCardShopScene() {
   SceneObject* flowObject = SceneObject::Create("GameFlow");
   CardShopView shop = BuildShop(screen);
   GameOverScreen gameOver = BuildGameOver();
-  KillRewardSystem& rewards = BuildKillRewardChoice(screen, data->skills);
+  KillRewardSystem& rewards = BuildKillRewardChoice(data->skills);
   // Every few kills rather than on bosses alone: this run reports no boss kills.
   rewards.bossKillOnly = false;
 
@@ -242,6 +256,7 @@ void BuildCardShopScene() {
   flow.hpBar = field.towerBar;
   if (HPbar* bar = field.towerBar.get()) flow.hpBarUI = Ref<SceneObject>(&bar->object());
   flow.rerollButton = shop.reroll;
+  flow.slotRootToToggle = board.slotsRoot;
   flow.gameoverbackground = gameOver.root;
   flow.gameoverWaveText = gameOver.wave;
   flow.killRewardSystem = Ref<KillRewardSystem>(&rewards);

@@ -31,6 +31,9 @@ constexpr float kIconSize = 170;
 constexpr Vec2 kBarSize{600, 44};
 constexpr Vec2 kBarAt{350, theme::kTopHudLineY};
 constexpr const char* kHeading = "보상을 하나 고르세요";
+// Above the field's damage numbers (1), the board's screens (3) and the wave banners (20), so that
+// the shade dims them all; below the run's end screens.
+constexpr int kChoiceSortOrder = 25;
 
 Widget BuildCard(SceneObject& window, int index, KillRewardPanelUI& panel) {
   const float x = kCardSize.x * 0.5f + static_cast<float>(index) * (kCardSize.x + kCardGap) + 20;
@@ -115,9 +118,9 @@ void BuildProgressBar(SceneObject& screen) {
 
 }  // namespace
 
-KillRewardSystem& BuildKillRewardChoice(SceneObject& screen,
-                                        const std::shared_ptr<const SkillDatabase>& skills) {
-  KillRewardPanelUI& panel = BuildPanel(screen);
+KillRewardSystem& BuildKillRewardChoice(const std::shared_ptr<const SkillDatabase>& skills) {
+  Widget screen = Screen("KillRewardScreen", kChoiceSortOrder);
+  KillRewardPanelUI& panel = BuildPanel(screen.object());
   auto& rewards = SceneObject::Create("KillRewardSystem")->AddComponent<KillRewardSystem>();
   rewards.rewardPanelUI = Ref<KillRewardPanelUI>(&panel);
   rewards.skillDatabase = skills;
@@ -137,7 +140,7 @@ KillRewardSystem& BuildKillRewardChoice(SceneObject& screen,
 KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& flow,
                                         const std::shared_ptr<const SkillDatabase>& skills) {
   BuildProgressBar(screen);
-  KillRewardSystem& rewards = BuildKillRewardChoice(screen, skills);
+  KillRewardSystem& rewards = BuildKillRewardChoice(skills);
   flow.refs.killRewardSystem = Ref<KillRewardSystem>(&rewards);
   return rewards;
 }

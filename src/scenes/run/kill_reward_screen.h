@@ -1,5 +1,6 @@
-// The kill reward choice on the run's screen, and its bar of kills:
+// The kill reward choice over the run, and its bar of kills on the run's screen:
 //
+//   KillRewardScreen    a canvas of its own above the field's numbers and the banners
 //   KillRewardPanel     KillRewardPanelUI, always active; its root is shown for a choice
 //     Root              the whole screen dimmed, so nothing behind takes a press
 //       Window          the heading and three cards side by side, popped as a whole
@@ -18,12 +19,11 @@ class SceneObject;
 class SkillDatabase;
 class SlotMachineFlow;
 
-// `screen` is the run's overlay canvas; the panel is built last so that it covers the rest.
+// `screen` is the run's overlay canvas, which takes the bar.
 KillRewardSystem& BuildKillRewardScreen(SceneObject& screen, SlotMachineFlow& flow,
                                         const std::shared_ptr<const SkillDatabase>& skills);
 
 // The choice alone, with no bar and wired to no controller: for the card shop's run.
-KillRewardSystem& BuildKillRewardChoice(SceneObject& screen,
-                                        const std::shared_ptr<const SkillDatabase>& skills);
+KillRewardSystem& BuildKillRewardChoice(const std::shared_ptr<const SkillDatabase>& skills);
 
 }  // namespace keg

@@ -20,6 +20,7 @@ constexpr Vec2 kWindow{980, 1400};
 constexpr float kRowHeight = 250;
 constexpr Vec2 kRewardCell{132, 132};
 constexpr Vec2 kClaimButton{200, theme::kButtonHeight};
+constexpr Vec2 kClaimedStamp{250, 96};
 constexpr float kFooter = theme::kButtonHeight + theme::kPadding;
 constexpr Color kClaimedTint = Color::Hex(0xb8ad9c);
 
@@ -58,10 +59,9 @@ void BuildMailRow(SceneObject& root) {
   Widget(claim.object()).Anchor({1, 0}, {1, 0}).rect().SetAnchoredPosition({-28 - kClaimButton.x / 2, 90});
   item.claimButton = &claim;
 
-  Widget claimed = Node(face, "Claimed");
-  claimed.Size({220, 80}).Anchor({1, 0}, {1, 0}).rect().SetAnchoredPosition({-128, 90});
-  Label& stamp = Centred(Text(claimed, "Text", "수령 완료", theme::kBody, TextLook::OnPanel));
-  Widget(stamp.object()).Fill();
+  // In the claim button's place once the mail is claimed.
+  Widget claimed = DoneStamp(face, "Claimed", "수령 완료", kClaimedStamp);
+  claimed.Anchor({1, 0}, {1, 0}).rect().SetAnchoredPosition({-28 - kClaimedStamp.x / 2, 90});
   item.claimedStateObject = &claimed.object();
 }
 

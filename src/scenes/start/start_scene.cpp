@@ -117,7 +117,7 @@ void BuildStartScene() {
   const LobbyContext lobby{popups, result, toast};
   LobbyPages pages = BuildLobbyPages(home.canvas);
   ShopPage shop = BuildShopPage(pages.shop, lobby);
-  BuildProductCards(shop.productsTab, lobby);
+  BuildProductCards(shop, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);

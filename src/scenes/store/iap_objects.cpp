@@ -14,6 +14,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "meta/gacha/gacha_manager.h"
 #include "meta/pass/daily_reward_pass_auto_claimer.h"
 #include "meta/pass/daily_reward_pass_status_ui.h"
 #include "platform/billing.h"
@@ -127,11 +128,17 @@ IapProductCardUI& ProductCard(SceneObject& parent, const ProductCardDef& def, Ve
   goods.raycastTarget = false;
   Widget(goods.object()).Size({size.x - 36, 96}).At(size.x / 2, 356);
 
-  ThemedButton& buy = ActionButton(card, "Buy", listed ? WonPriceText(listed->priceWon) : "", Tone::Green,
-                                   {std::min(kBuyButton.x, size.x - 60), kBuyButton.y});
-  Widget(buy.object()).At(size.x / 2, size.y - 30 - kBuyButton.y / 2);
+  const Vec2 buySize{std::min(kBuyButton.x, size.x - 60), kBuyButton.y};
+  const Vec2 buyAt{size.x / 2, size.y - 30 - kBuyButton.y / 2};
+  ThemedButton& buy =
+      ActionButton(card, "Buy", listed ? WonPriceText(listed->priceWon) : "", Tone::Green, buySize);
+  Widget(buy.object()).At(buyAt);
   ui.buyButton = &buy;
   ui.priceText = &ButtonLabel(buy);
+  // In the button's place once the player owns a once-only product.
+  Widget purchased = DoneStamp(card, "Purchased", "구매 완료", buySize);
+  purchased.At(buyAt).Active(false);
+  ui.purchasedMark = &purchased.object();
 
   if (row && row->rewardType == IapRewardType::dailyRewardPass) {
     Widget badge = Panel(card, "PassBadge", PanelLook::Navy);
@@ -220,10 +227,13 @@ void PlaceDailyPassClaimers() {
         passId;
 }
 
-void BuildProductCards(Widget parent, const LobbyContext&) {
+void BuildProductCards(const ShopPage& shop, const LobbyContext&) {
+  for (IapManager* manager : {static_cast<IapManager*>(GooglePlayIAPManager::I.get()),
+                              static_cast<IapManager*>(ZuvoIAPManager::I.get())})
+    if (manager) manager->gachaManager = &shop.gacha;
   // Built asleep, so that every card wakes with its button and ids already given.
-  World::Current().BuildDormant([parent] {
-    Widget area = Node(parent, "Products");
+  World::Current().BuildDormant([tab = shop.productsTab] {
+    Widget area = Node(tab, "Products");
     area.Fill();
     ScrollList list = VerticalList(area, "List", kCardSpacing.y);
     list.view.Fill(theme::kPadding);

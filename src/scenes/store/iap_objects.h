@@ -4,7 +4,7 @@
 // offer over the home page.
 //
 //   PlaceIapManagers();                            // in the lobby scene, before any card
-//   BuildProductCards(shop.productsTab, lobby);    // the shop page's products tab
+//   BuildProductCards(shop, lobby);                // the cards on the shop page's products tab
 //   BuildLimitedOffer(pages);                      // the offer and its home trigger
 #pragma once
 
@@ -16,6 +16,7 @@ class LimitedPackageOfferCanvas;
 struct LobbyContext;
 struct LobbyPages;
 struct ProductsFile;
+struct ShopPage;
 
 // The products file as the app ships it; empty (with the error logged) when it cannot be read.
 const ProductsFile& ShippedProducts();
@@ -23,7 +24,8 @@ const ProductsFile& ShippedProducts();
 void PlaceIapManagers();
 // One claimer for each pass the shop sells, on the lobby scene.
 void PlaceDailyPassClaimers();
-void BuildProductCards(kit::Widget parent, const LobbyContext& lobby);
+// The cards fill the products tab; the purchase managers draw package units from its summons.
+void BuildProductCards(const ShopPage& shop, const LobbyContext& lobby);
 LimitedPackageOfferCanvas& BuildLimitedOffer(const LobbyPages& pages);
 
 }  // namespace keg

@@ -1,6 +1,7 @@
 #include "battle/units/attack_hitbox.h"
 #include "battle/units/attack_math.h"
 #include "battle/units/heal_projectile.h"
+#include "battle/units/healer_unit.h"
 #include "battle/units/homing_projectile.h"
 #include "battle/units/unit_fixture.h"
 #include "engine/render/animation/animator.h"
@@ -276,13 +277,21 @@ TEST_F(UnitAttackTest, AHealShotPassesOtherUnitsAndHealsOnlyItsAlly) {
   Unit& other = Ally({1, 0}, 500);
   Unit& ally = Ally({2, 0}, 500);
   const Template* shot = TemplateLibrary::Find("test/heal");
-  shot->Instantiate(nullptr, Vec3(0, 0, Unit::kDepth))
-      ->GetComponent<HealProjectile>()
-      ->Init(&ally, {1, 0}, 10, 80);
-  StepFor(0.4f);
+  auto& healer = SceneObject::Create("Healer")->AddComponent<HealerUnit>();
+  const auto fire = [&](int amount) {
+    auto* heal = shot->Instantiate(nullptr, Vec3(0, 0, Unit::kDepth))->GetComponent<HealProjectile>();
+    heal->Init(&ally, {1, 0}, 10, amount);
+    heal->shooter = Ref<HealerUnit>(&healer);
+    StepFor(0.4f);
+  };
+  fire(80);
   EXPECT_EQ(other.hp(), 500);
   EXPECT_EQ(ally.hp(), 580);
   EXPECT_TRUE(world.FindObjectsOfType<HealProjectile>().empty());
+  // The healer is told of what its shots gave back, which a full HP bar caps.
+  fire(100000);
+  EXPECT_EQ(ally.hp(), ally.MaxHP());
+  EXPECT_EQ(healer.hpRestored, ally.MaxHP() - 500);
 }
 
 }  // namespace

@@ -222,6 +222,23 @@ TEST_F(SpawnerTest, AnEnemyThatCannotSpawnStillCountsAsLanded) {
   EXPECT_EQ(Count(live, "clear"), 1);
 }
 
+// Nothing holds the card shop's units back while enemies drop in.
+TEST_F(SpawnerTest, AnEnemyKilledBeforeItLandsCountsAsLanded) {
+  FakeRunController& live = MakeLiveController(GamePhase::Combat);
+  WaveSpawner& spawner = MakeSpawner();
+  spawner.StartWave(1);
+  // Each enemy dies in the frame it appears, high above its landing.
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    KillAll();
+    Run(1.0f / 60);
+  }
+  EXPECT_EQ(spawner.spawned, 3);
+  Run(0.5f);
+  EXPECT_EQ(Count(live, "kill"), 3);
+  EXPECT_EQ(Count(live, "ready"), 1);
+  EXPECT_EQ(Count(live, "clear"), 1);
+}
+
 TEST_F(SpawnerTest, AWaveWithALeakStillEnds) {
   FakeRunController& live = MakeLiveController(GamePhase::Combat);
   WaveSpawner& spawner = MakeSpawner(4, false);

@@ -78,6 +78,7 @@ class CardShopTest : public RunTest {
       ui->shopPanel = Ref<SceneObject>(cards);
       ui->cardContainer = Ref<SceneObject>(Ui("Slots", cards));
       ui->cardPrefab = _card.get();
+      ui->placingHint = Ref<SceneObject>(Ui("PlacingHint", root));
 
       cardFlow = &SceneObject::Create("GameFlow")->AddComponent<GameFlow>();
       cardFlow->unitDatabase = database;
@@ -85,6 +86,7 @@ class CardShopTest : public RunTest {
       cardFlow->shopUI = Ref<ShopUI>(ui);
       cardFlow->random = &rng;
       cardFlow->pauseOnGameOver = false;
+      if (board) cardFlow->slotRootToToggle = board->slotsRoot;
     });
     Step();
     Step();
@@ -160,6 +162,7 @@ TEST_F(CardShopTest, ABoughtUnitWaitsForATappedCellAndTheNextSetFollowsIt) {
   EXPECT_TRUE(board->IsPlacing());
   Settle();
   EXPECT_FALSE(ui->shopPanel->activeSelf());
+  EXPECT_TRUE(ui->placingHint->activeSelf());
 
   BuildSlotUI& cell = Cell(*board, 5);
   cell.OnClickSlot();
@@ -168,6 +171,7 @@ TEST_F(CardShopTest, ABoughtUnitWaitsForATappedCellAndTheNextSetFollowsIt) {
   EXPECT_EQ(flow.UnitSlotMap().at("NormalViking"), std::vector<int>{5});
   EXPECT_TRUE(ui->startWaveButton->interactable());
   EXPECT_TRUE(ui->shopPanel->activeSelf());
+  EXPECT_FALSE(ui->placingHint->activeSelf());
   EXPECT_EQ(flow.CurrentCards().size(), 3u);
 }
 
@@ -220,11 +224,13 @@ TEST_F(CardShopTest, WavesReturnToTheShopAndOneBeyondTheLastClearsTheRun) {
   GameFlow& flow = StartCardShop();
   flow.StartNextWave();
   EXPECT_EQ(flow.Phase(), GamePhase::Combat);
+  EXPECT_FALSE(board->slotsRoot->activeSelf());  // the cells leave the field to the fight
   EXPECT_EQ(flow.WaveTotal(), 3);
   for (int i = 0; i < 5; ++i) flow.OnEnemyKilled();
   EXPECT_EQ(flow.WaveKilled(), 3);
   flow.OnWaveCleared();
   EXPECT_EQ(flow.Phase(), GamePhase::Shop);
+  EXPECT_TRUE(board->slotsRoot->activeSelf());
   EXPECT_EQ(flow.Points(), 10);  // kills and clears pay nothing here
 
   flow.StartNextWave();
