@@ -21,7 +21,6 @@
 #include "scenes/battle/hp_bar_art.h"
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/pieces.h"
-#include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
 
 namespace keg {
@@ -32,12 +31,9 @@ using namespace kit;
 constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
 constexpr float kSpawnY = 6.6f;
 constexpr float kBossSpawnY = 6.9f;
-// The top HUD's lower edge in world units at 9:16 (taller screens only gain room above).
-constexpr float kHudBottomY = (Camera::kLayoutHeight * 0.5f - theme::kTopHudBottom) / 192;
-// Lanes land so that the tallest bar of their kind, with a margin for the damage numbers, stays
-// under the HUD.
-constexpr float kLandingY = kHudBottomY - 1.45f - 0.3f;
-constexpr float kBossLandingY = kHudBottomY - 1.95f - 0.3f;
+// A lane's bar stands 1.25 over its landing point, just under the run's top HUD line.
+constexpr float kLandingY = 2.6f;
+constexpr float kBossLandingY = 2.3f;
 constexpr float kGoalY = -3.6f;
 constexpr float kKegBelowGoal = 0.65f;
 constexpr float kGoalWidth = 5.6f;  // wider than the four lanes, so nobody walks round it
