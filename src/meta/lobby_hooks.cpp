@@ -2,7 +2,9 @@
 
 #include "account/account_hooks.h"
 #include "engine/scene/world.h"
+#include "meta/attendance/attendance_reward_manager.h"
 #include "meta/mail/mailbox_panel_ui.h"
+#include "meta/profile/coupon_manager.h"
 #include "meta/quests/daily_quest_manager.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
 
@@ -20,7 +22,11 @@ void InstallLobbyHooks() {
     panel->ShowRewardResults(cards);
     return true;
   };
-  hooks.clearLobbyProgress = [] { MailboxPanelUI::ClearPersistentMailState(); };
+  hooks.clearLobbyProgress = [] {
+    AttendanceRewardManager::ClearLocalAttendanceFlagsForReset();
+    MailboxPanelUI::ClearPersistentMailState();
+    CouponManager::ClearUsedCouponFlagsInScene();
+  };
 }
 
 }  // namespace keg

@@ -49,6 +49,13 @@ void UIJuice::Pop(RectTransform* rt) {
   _co = StartRoutine(CoPop(rt));
 }
 
+Routine PopOpened(Ref<UIJuice> juice, Ref<RectTransform> target, bool waitOneFrame) {
+  if (waitOneFrame) co_await NextFrame();
+  if (!juice || !target) co_return;
+  target->object().SetLocalScale(1);
+  juice->Pop(target.get());
+}
+
 Routine UIJuice::CoPop(Ref<RectTransform> rt) {
   co_await Tween(std::max(popTime, kMinPopTime), Clock::Real, [this, rt](float u) {
     if (rt) rt->object().SetLocalScale(ScaleAt(u));

@@ -45,6 +45,10 @@ class UIJuice : public Component {
   RoutineHandle _co;
 };
 
+// The open pop the lobby's panels share: a frame later when asked (once the panel is laid out),
+// the target back at scale 1, then popped. Run it on the panel: StartRoutine(PopOpened(...)).
+Routine PopOpened(Ref<UIJuice> juice, Ref<RectTransform> target, bool waitOneFrame);
+
 class UIShowHideWithJuice : public Component {
  public:
   Ref<SceneObject> target;

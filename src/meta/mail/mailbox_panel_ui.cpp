@@ -283,15 +283,7 @@ void MailboxPanelUI::Toggle() {
 void MailboxPanelUI::PlayOpenJuice() {
   if (!playJuiceOnOpen || !juice || !object().activeInHierarchy()) return;
   if (_juiceCo.running()) StopRoutine(_juiceCo);
-  _juiceCo = StartRoutine(CoJuice());
-}
-
-Routine MailboxPanelUI::CoJuice() {
-  if (waitOneFrameBeforeJuice) co_await NextFrame();
-  RectTransform* target = JuiceTarget();
-  if (!target || !juice) co_return;
-  target->object().SetLocalScale(1);
-  juice->Pop(target);
+  _juiceCo = StartRoutine(PopOpened(juice, JuiceTarget(), waitOneFrameBeforeJuice));
 }
 
 }  // namespace keg

@@ -87,7 +87,6 @@ class MailboxPanelUI : public Component {
   void ShowToast(const std::string& message);
   RewardResultCanvasUI* ResultCanvas();
   void PlayOpenJuice();
-  Routine CoJuice();
 
   std::vector<Ref<RewardMailItemUI>> _items;
   std::vector<RewardMailData> _runtimeMails;

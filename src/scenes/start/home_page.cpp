@@ -1,14 +1,10 @@
-#include "account/save_manager.h"
-#include "engine/core/format.h"
+#include "meta/home/pending_reward_claim_button.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/start_button_handler.h"
-#include "scenes/account/account_screens.h"
-#include "scenes/common/ui_objects.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
-#include "ui/player_name_text_ui.h"
 
 namespace keg {
 namespace {
@@ -16,50 +12,12 @@ namespace {
 using namespace kit;
 using theme::Tone;
 
-constexpr float kTopBar = 150;
-constexpr float kTopOverhang = 30;
-constexpr float kAvatar = 120;
 constexpr float kSideButton = 140;
 constexpr float kBadge = 40;
 constexpr Vec2 kMainStart{620, 170};
 constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
-
-// Gold and gems as the store holds them, "-" until it has loaded.
-class CurrencyView : public Component {
- public:
-  Ref<Label> gold;
-  Ref<Label> gem;
-
- protected:
-  void Update() override {
-    const SaveManager* store = SaveManager::I.get();
-    const bool loaded = store && store->IsLoaded();
-    if (gold) gold->SetText(loaded ? Format("{0:N0}", store->GetGold()) : "-");
-    if (gem) gem->SetText(loaded ? Format("{0:N0}", store->GetGem()) : "-");
-  }
-};
-
-void BuildTopBar(Widget screen) {
-  Widget bar = Panel(screen, "TopBar", PanelLook::Navy);
-  bar.Dock(Edge::Top, kTopBar + kTopOverhang).Nudge({0, -kTopOverhang});
-  const float middle = kTopOverhang + kTopBar * 0.5f;
-
-  Widget avatar = Icon(bar, "Avatar", "units/NormalViking/icon", {kAvatar, kAvatar});
-  avatar.At(24 + kAvatar / 2, middle);
-  avatar.Get<Image>().raycastTarget = true;
-  BuildHiddenReset(avatar.object());
-  PlayerNameTextUI& name = BuildPlayerNameLabel(bar);
-  Widget(name.object()).Size({300, 70}).At(320, middle);
-
-  auto& view = bar.object().AddComponent<CurrencyView>();
-  Counter gold = AmountPill(bar, "gold", "ui/icons/coin", "-", 250);
-  gold.widget.At(640, middle);
-  Counter gem = AmountPill(bar, "gem", "ui/icons/gem", "-", 220);
-  gem.widget.At(925, middle);
-  view.gold = &gold.amount;
-  view.gem = &gem.amount;
-}
+constexpr Color kMilestoneGlow = Color::Hex(0xffd447);
 
 // A round button with its caption under it, down one side of the screen.
 ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, bool right,
@@ -69,8 +27,37 @@ ThemedButton& SideButton(Widget screen, const char* name, const char* icon, cons
   const float x = right ? -40 - kSideButton / 2 : 40 + kSideButton / 2;
   Widget(button.object()).Anchor({edge, 1}, {edge, 1}).rect().SetAnchoredPosition({x, -fromTop});
   Label& text = Centred(Text(button.object(), "Caption", caption, theme::kSmall));
-  Widget(text.object()).Size({kSideButton + 40, 44}).At(kSideButton / 2, kSideButton + 26);
+  Widget(text.object()).Size({kSideButton + 80, 44}).At(kSideButton / 2, kSideButton + 26);
   return button;
+}
+
+Label& ButtonCaption(Button& button) {
+  return *button.object().FindChild("Caption")->GetComponent<Label>();
+}
+
+// The red dot at a side button's corner that says something is waiting behind it.
+SceneObject& Badge(Button& button) {
+  Widget badge = Icon(button.object(), "Badge", "ui/knob", {kBadge, kBadge});
+  badge.At(kSideButton - 8, 8).Get<Image>().color = kBadgeRed;
+  badge.Get<Image>().raycastTarget = false;
+  return badge.object();
+}
+
+// The best-wave milestones: a gift that glows while one is earned, and the next wave to reach.
+PendingRewardClaimButton& BuildMilestoneButton(Widget screen) {
+  ThemedButton& button = SideButton(screen, "MilestoneButton", "ui/icons/gift", "", true, 960);
+  Label& caption = ButtonCaption(button);
+  caption.layout.size = theme::kSmall;
+  auto& milestone = button.object().AddComponent<PendingRewardClaimButton>();
+  button.onClick.AddAuthored(milestone, &PendingRewardClaimButton::ClaimWaveRewardFromButton);
+  milestone.nextRewardWaveText = &caption;
+  milestone.badgeRoot = &Badge(button);
+  Widget glow = Icon(button.object(), "RewardGlow", "ui/glow", {kSideButton + 90, kSideButton + 90});
+  glow.At(kSideButton / 2, kSideButton / 2).Get<Image>().raycastTarget = false;
+  glow.Get<Image>().color = kMilestoneGlow;
+  glow.object().SetSiblingIndex(0);
+  milestone.rewardImage = &glow.Get<Image>();
+  return milestone;
 }
 
 // The keg in its clearing with two of its keepers, between the title and the buttons.
@@ -78,8 +65,8 @@ void BuildClearing(Widget screen) {
   Widget clearing = Node(screen, "Clearing").Size({1000, 620}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
   clearing.rect().SetAnchoredPosition({0, 60});
   Icon(clearing, "Keg", "world/keg", {380, 380}).At(500, 300);
-  Icon(clearing, "Viking", "units/NormalViking/icon", {300, 300}).At(220, 420);
-  Icon(clearing, "Archer", "units/archer/icon", {300, 300}).At(780, 420);
+  Icon(clearing, "Viking", "units/NormalViking/icon", {280, 280}).At(280, 430);
+  Icon(clearing, "Archer", "units/archer/icon", {280, 280}).At(720, 430);
 }
 
 // The normal and hard tabs over the main button; a tab's info panel marks it as chosen.
@@ -130,7 +117,6 @@ HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   Widget screen = Screen("HomeCanvas", kHomeSortOrder);
   // Stretched rather than fitted, so that a taller screen shows no bare band.
   Icon(screen, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
-  BuildTopBar(screen);
 
   Label& best = Centred(Text(screen, "BestStage", "", theme::kHeadline, TextLook::Gold));
   Widget(best.object()).Size({900, 110}).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -290});
@@ -142,14 +128,16 @@ HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
       .rect()
       .SetAnchoredPosition({0, -380});
 
+  ThemedButton& attendance = SideButton(screen, "AttendanceButton", "ui/icons/calendar", "출석", false, 300);
+  ThemedButton& quests = SideButton(screen, "QuestButton", "ui/icons/quest", "퀘스트", false, 520);
+  SceneObject& questBadge = Badge(quests);
+  ThemedButton& stages = SideButton(screen, "StageButton", "ui/icons/flag", "스테이지", false, 740);
   ThemedButton& mail = SideButton(screen, "MailButton", "ui/icons/mail", "우편함", true, 300);
-  Widget badge = Icon(mail.object(), "Badge", "ui/knob", {kBadge, kBadge});
-  badge.At(kSideButton - 8, 8).Get<Image>().color = kBadgeRed;
-  badge.Get<Image>().raycastTarget = false;
+  SceneObject& mailBadge = Badge(mail);
   ThemedButton& ranking = SideButton(screen, "RankingButton", "ui/icons/star", "랭킹", true, 520);
-  ThemedButton& stages = SideButton(screen, "StageButton", "ui/icons/flag", "스테이지", false, 300);
-  ThemedButton& settings = SideButton(screen, "SettingsButton", "ui/icons/gear", "설정", false, 520);
+  ThemedButton& settings = SideButton(screen, "SettingsButton", "ui/icons/gear", "설정", true, 740);
   BuildClearing(screen);
+  PendingRewardClaimButton& milestone = BuildMilestoneButton(screen);
 
   ThemedButton& start = ActionButton(screen, "MainStart", "전투 시작", Tone::Gold, kMainStart);
   Widget(start.object()).Anchor({0.5f, 0}, {0.5f, 0}).rect().SetAnchoredPosition({0, 300});
@@ -162,11 +150,7 @@ HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   handler.tipText = &cover.tip;
   handler.loadingTips = picker.loadingTips;
 
-  Modal& settingsModal = MakeModal(screen, "Settings", "설정", {800, 520});
-  BuildWithdrawButton(settingsModal.body());
-  settings.onClick.AddAuthored(settingsModal, &Modal::Show);
-
-  return {screen, stages, mail, badge.object(), ranking};
+  return {screen, stages, mail, mailBadge, ranking, attendance, quests, questBadge, settings, milestone};
 }
 
 }  // namespace keg

@@ -10,6 +10,7 @@
 
 namespace keg {
 
+class AttendanceRewardPageUI;
 class Button;
 class CanvasGroup;
 class DailyShop;
@@ -17,6 +18,9 @@ class FloatingTextUI;
 class GachaManager;
 class Label;
 class MailboxPanelUI;
+class PendingRewardClaimButton;
+class ProfileCanvasUI;
+class QuestPanelUI;
 class RewardResultCanvasUI;
 class StageSelectUI;
 class Template;
@@ -68,6 +72,11 @@ struct HomePage {
   Button& mailButton;
   SceneObject& mailBadge;
   Button& rankingButton;
+  Button& attendanceButton;
+  Button& questButton;
+  SceneObject& questBadge;
+  Button& settingsButton;
+  PendingRewardClaimButton& milestone;
 };
 HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover);
 
@@ -79,13 +88,17 @@ struct LobbyContext {
   FloatingTextUI& toast;
 };
 
-// The shop and unit pages beside the home page, each a full-screen canvas, and the bottom bar that
-// switches between the three.
+// The shop and unit pages beside the home page, each a full-screen canvas whose content slides,
+// the bottom bar that switches between the three, and the top bar with the currencies over them.
+// `root` holds every canvas of the lobby, so that the in-place start hides them all at once;
+// home, shop and unit are the sliding nodes the pages' pieces go under.
 struct LobbyPages {
+  SceneObject& root;
   kit::Widget home;
   kit::Widget shop;
   kit::Widget unit;
   kit::Widget bottomBar;
+  Button& homeButton;  // the bar's, a visit home like the navigator's own
 };
 LobbyPages BuildLobbyPages(kit::Widget home);
 // The shop page: summons, the daily shard shop, and an empty "ProductsTab" page for the store's
@@ -97,5 +110,11 @@ struct ShopPage {
 };
 ShopPage BuildShopPage(kit::Widget page, const LobbyContext& lobby);
 void BuildUnitPage(kit::Widget page, const LobbyContext& lobby);
+
+// The popups the home page's side buttons open: quests, attendance, and the profile (with the
+// sound switch, coupons and the withdrawal).
+QuestPanelUI& BuildQuestPanel(const LobbyContext& lobby);
+AttendanceRewardPageUI& BuildAttendancePage(const LobbyContext& lobby);
+ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby);
 
 }  // namespace keg

@@ -142,7 +142,11 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
   picker.stageChangeJuiceTarget = &frame.rect();
   picker.homeFloatingTextUI = &toast;
   picker.loadingTips = kLoadingTips;
-  if (auto data = LoadBattleData(); data) picker.stageSlots = data->stages->stageSlots;
+  if (auto data = LoadBattleData(); data) {
+    picker.stageSlots = data->stages->stageSlots;
+    // Every authored slot is offered: the count would otherwise cut the list short.
+    picker.stageCount = static_cast<int>(picker.stageSlots.size());
+  }
   return picker;
 }
 

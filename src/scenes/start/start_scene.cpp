@@ -4,13 +4,20 @@
 #include <vector>
 
 #include "account/save_manager.h"
+#include "battle/units/unit_def.h"
 #include "battle/waves/wave_spawner.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/label.h"
+#include "meta/attendance/attendance_reward_manager.h"
+#include "meta/attendance/attendance_reward_page_ui.h"
+#include "meta/gacha/gacha_manager.h"
+#include "meta/home/pending_reward_claim_button.h"
 #include "meta/mail/mailbox_panel_ui.h"
+#include "meta/profile/profile_canvas_ui.h"
 #include "meta/quests/daily_quest_manager.h"
+#include "meta/quests/quest_panel_ui.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
 #include "meta/stages/run_start_services.h"
 #include "meta/stages/stage_select_ui.h"
@@ -34,13 +41,21 @@ namespace {
 
 using namespace kit;
 
-// Under the stage and settings buttons, down the left side.
+// Under the attendance, quest and stage buttons, down the left side.
 constexpr float kAdButtonX = 110;
-constexpr float kAdButtonFromTop = 740;
+constexpr float kAdButtonFromTop = 960;
 
 void PlaceAppServices() {
   if (!SaveManager::I) BuildAccountServices();
   if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
+  if (!AttendanceRewardManager::I) {
+    auto& attendance =
+        SceneObject::Create("AttendanceRewardManager")->AddComponent<AttendanceRewardManager>();
+    attendance.unitDatabase = UnitDatabase::Loaded();
+    attendance.defaultGoldIcon = GoldSprite();
+    attendance.defaultGemIcon = GemSprite();
+    attendance.defaultShardsIcon = ShardSprite();
+  }
   PlaceAdManagers();
   PlaceIapManagers();
   BuildAudioManager(Platform().Storage());
@@ -98,14 +113,14 @@ void BuildStartScene() {
   StageSelectUI& picker = BuildStagePicker(popups, result, toast, prePick);
   prePick.object().SetAsLastSibling();  // it opens over the picker
   picker.targetWaveSpawner = world.FindObjectOfType<WaveSpawner>(true);
-  picker.targetSlotMachineFlow = SlotMachineFlow::I;
+  // The scene wakes once it is built, so the run's controller is found rather than taken from I.
+  picker.targetSlotMachineFlow = world.FindObjectOfType<SlotMachineFlow>(true);
   picker.loadingCg = &cover.group;
   picker.tipText = &cover.tip;
   picker.gameCanvas = gameView;
   picker.popupToClose = &popups.object();
 
   HomePage home = BuildHomePage(picker, cover);
-  picker.homeCanvas = &home.canvas.object();
   home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
@@ -115,19 +130,27 @@ void BuildStartScene() {
   BuildNicknamePopup(&toast);
 
   const LobbyContext lobby{popups, result, toast};
+  QuestPanelUI& quests = BuildQuestPanel(lobby);
+  home.questButton.onClick.AddAuthored(quests, &QuestPanelUI::Open);
+  quests.activeWhenAnyQuestClaimable = {Ref<SceneObject>(&home.questBadge)};
+  AttendanceRewardPageUI& attendance = BuildAttendancePage(lobby);
+  home.attendanceButton.onClick.AddAuthored(attendance, &AttendanceRewardPageUI::Open);
+  ProfileCanvasUI& profile = BuildProfilePanel(lobby);
+  home.settingsButton.onClick.AddAuthored(profile, &ProfileCanvasUI::Open);
+
   LobbyPages pages = BuildLobbyPages(home.canvas);
   ShopPage shop = BuildShopPage(pages.shop, lobby);
+  home.milestone.showGachaResults = [gacha = Ref<GachaManager>(&shop.gacha)](const auto& results) {
+    if (gacha) gacha->ShowExternalRewardResults(results);
+  };
   BuildProductCards(shop, lobby);
   BuildLimitedOffer(pages);
   PlaceDailyPassClaimers();
   BuildUnitPage(pages.unit, lobby);
-  // The in-place start hides the lobby as a whole, its pages and bottom bar with the home page,
-  // and the pause panel's exit brings it back.
-  SceneObject* homeView = SceneObject::Create("HomeView");
-  for (const Widget& canvas : {pages.home, pages.shop, pages.unit, pages.bottomBar})
-    canvas.object().SetParent(homeView, false);
-  picker.homeCanvas = homeView;
-  LeaveRunForLobby(run, *gameView, *homeView, cover.group, popups.object());
+  // The in-place start hides the lobby as a whole, its pages and bars with the home page, and the
+  // pause panel's exit brings it back.
+  picker.homeCanvas = &pages.root;
+  LeaveRunForLobby(run, *gameView, pages.root, cover.group, popups.object());
 
   // The shards a run earned wait for the lobby: each is paid and shown on the result panel.
   auto& presenter = SceneObject::Create("PendingRewardPresenter")->AddComponent<PendingRewardPresenter>();

@@ -285,9 +285,7 @@ LimitedPackageOfferCanvas& BuildLimitedOffer(const LobbyPages& pages) {
 
   pages.home.object().AddComponent<LimitedPackageOfferHomeTrigger>();
   // The bar's home button is a visit home too.
-  if (SceneObject* home = pages.bottomBar.object().FindDeep("홈"))
-    if (auto* button = home->GetComponent<Button>())
-      button->onClick.AddAuthored(*made, &LimitedPackageOfferCanvas::OpenQueuedFromNavigationButton);
+  pages.homeButton.onClick.AddAuthored(*made, &LimitedPackageOfferCanvas::OpenQueuedFromNavigationButton);
   return *made;
 }
 

@@ -22,6 +22,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/workshop/drag_card.h"
 #include "scenes/workshop/figure.h"
+#include "scenes/workshop/test_tools.h"
 #include "ui/confirm_popup.h"
 #include "ui/floating_text_ui.h"
 #include "ui/goal_intro_canvas_ui.h"
@@ -336,6 +337,7 @@ void BuildWorkshop(std::shared_ptr<const AnimatorController> unitController) {
   BuildDragArea(screen, wiring);
   BuildDrawer(screen, wiring);
   BuildPauseModal(screen, wiring);
+  BuildTestTools(screen);
   BuildGoalIntro();
   BuildConfirmPopup();
   BuildToast();

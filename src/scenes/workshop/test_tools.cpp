@@ -1,0 +1,88 @@
+#include "scenes/workshop/test_tools.h"
+
+#include <array>
+#include <utility>
+
+#include "account/save_manager.h"
+#include "meta/attendance/attendance_reward_manager.h"
+#include "meta/home/gold_ui.h"
+#include "meta/home/test_buttons.h"
+#include "scenes/account/account_screens.h"
+#include "scenes/kit/button.h"
+#include "scenes/kit/modal.h"
+#include "scenes/kit/pieces.h"
+
+namespace keg {
+namespace {
+
+using namespace kit;
+using theme::Tone;
+
+constexpr Vec2 kWindow{900, 1200};
+constexpr Vec2 kDebugButton{390, 104};
+constexpr Vec2 kToolButton{520, theme::kButtonHeight};
+constexpr float kOpener = 112;
+constexpr float kOpenerFromTop = 250;
+
+using AttendanceCommand = void (AttendanceRewardManager::*)();
+
+// The attendance calendar's inspector commands, under their inspector labels.
+constexpr std::array<std::pair<const char*, AttendanceCommand>, 7> kAttendanceCommands{{
+    {"Debug Refresh Attendance", &AttendanceRewardManager::DebugRefreshAttendance},
+    {"Debug Clear Today Claim", &AttendanceRewardManager::DebugClearTodayClaim},
+    {"Debug Force Next Day", &AttendanceRewardManager::DebugForceNextDay},
+    {"Debug Reset Attendance", &AttendanceRewardManager::DebugResetAttendance},
+    {"Fill Default Weekly Rewards", &AttendanceRewardManager::FillDefaultWeeklyRewards},
+    {"Sort Weekly Rewards", &AttendanceRewardManager::SortWeeklyRewards},
+    {"Clear Weekly Rewards", &AttendanceRewardManager::ClearWeeklyRewards},
+}};
+
+void BuildAttendanceCommands(SceneObject& parent) {
+  if (!AttendanceRewardManager::I)
+    SceneObject::Create("AttendanceRewardManager")
+        ->AddComponent<AttendanceRewardManager>()
+        .autoOpenOncePerDay = false;
+  Widget grid = Grid(parent, "Attendance", kDebugButton, {16, 16}, 2);
+  grid.Size({2 * kDebugButton.x + 16, 4 * kDebugButton.y + 48});
+  for (const auto& [label, command] : kAttendanceCommands) {
+    ThemedButton& button = ActionButton(grid, label, label, Tone::Purple, kDebugButton);
+    ButtonLabel(button).layout.size = theme::kSmall;
+    button.onClick.AddAuthored([command = command] {
+      if (AttendanceRewardManager* manager = AttendanceRewardManager::I.get()) (manager->*command)();
+    });
+  }
+}
+
+}  // namespace
+
+void BuildTestTools(Widget screen) {
+  if (!SaveManager::I) BuildAccountServices();
+
+  // The opener first, so that the panel covers it.
+  ThemedButton& opener = IconButton(screen, "TestToolsButton", "ui/icons/gear", Tone::Blue, kOpener);
+  Widget(opener.object())
+      .Anchor({1, 1}, {1, 1})
+      .rect()
+      .SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
+  Modal& modal = MakeModal(screen, "TestTools", "테스트 도구", kWindow);
+  opener.onClick.AddAuthored(modal, &Modal::Show);
+  Widget body = Column(modal.body(), "Rows", 32, Alignment::MiddleCenter);
+  body.Fill();
+  Widget counters = Row(body, "Counters", 24);
+  counters.Size({720, 100});
+  Counter gold = AmountPill(counters, "gold", "ui/icons/coin", "0", 300);
+  Counter gem = AmountPill(counters, "gem", "ui/icons/gem", "0", 240);
+  auto& counter = counters.object().AddComponent<GoldUI>();
+  counter.goldText = &gold.amount;
+  counter.gemText = &gem.amount;
+
+  ThemedButton& addGold = ActionButton(body, "TestAddGold", "골드 +100000", Tone::Gold, kToolButton);
+  auto& goldTool = addGold.object().AddComponent<TestAddGoldButton>();
+  addGold.onClick.AddAuthored(goldTool, &TestAddGoldButton::AddGold);
+  ThemedButton& grant = ActionButton(body, "TestGrantUnits", "기본 유닛 지급", Tone::Green, kToolButton);
+  auto& unitsTool = grant.object().AddComponent<TestGrantUnitsButton>();
+  grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
+  BuildAttendanceCommands(body);
+}
+
+}  // namespace keg

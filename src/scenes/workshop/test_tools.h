@@ -1,0 +1,13 @@
+// The Workshop's test tools: a button that opens a panel with the save's gold and gems, a grant
+// of gold through the save's ordinary (asking) path, a grant of the starter units, and the
+// attendance calendar's inspector commands.
+#pragma once
+
+#include "scenes/kit/widget.h"
+
+namespace keg {
+
+// Needs the save store, which it places when the scene has none.
+void BuildTestTools(kit::Widget screen);
+
+}  // namespace keg
