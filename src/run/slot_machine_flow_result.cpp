@@ -9,6 +9,7 @@
 #include "audio/audio_flow.h"
 #include "battle/enemies/enemy.h"
 #include "battle/enemies/enemy_drop_in.h"
+#include "battle/feedback/damage_popup.h"
 #include "battle/units/unit.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
@@ -157,6 +158,8 @@ void SlotMachineFlow::ClearAllUnitsAndEnemies() {
   }
   for (Enemy* enemy : World::Current().FindObjectsOfType<Enemy>(true)) Destroy(enemy->object());
   for (EnemyDropIn* drop : World::Current().FindObjectsOfType<EnemyDropIn>(true)) Destroy(drop->object());
+  // Numbers still floating from the last fight would hang over the next run's shop.
+  for (DamagePopup* popup : World::Current().FindObjectsOfType<DamagePopup>(true)) Destroy(popup->object());
   placedCount = waveKilled = waveTotal = 0;
   _boardDirty = _uiDirty = true;
 }

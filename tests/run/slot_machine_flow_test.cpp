@@ -1,5 +1,6 @@
 #include "run/slot_machine_flow.h"
 
+#include "battle/feedback/damage_popup.h"
 #include "run/run_fixture.h"
 
 namespace keg::test {
@@ -274,6 +275,8 @@ TEST_F(SlotMachineFlowTest, ARestartInPlaceStartsCleanWithOneStarter) {
   run.TakeDamage(100);
   ASSERT_EQ(run.Phase(), GamePhase::RevivePending);
   ASSERT_TRUE(panel->activeSelf());
+  SceneObject* number = SceneObject::Create("DamagePopup");
+  number->AddComponent<DamagePopup>();
 
   run.ResetGameForReuse();
   EXPECT_EQ(run.Phase(), GamePhase::Shop);
@@ -285,6 +288,7 @@ TEST_F(SlotMachineFlowTest, ARestartInPlaceStartsCleanWithOneStarter) {
   Step();
   EXPECT_EQ(OccupiedCells(), 1);
   EXPECT_EQ(run.CurrentSpinOffers().size(), 3u);
+  EXPECT_EQ(World::Current().FindObjectOfType<DamagePopup>(true), nullptr) << "no number left over the shop";
 }
 
 TEST_F(SlotMachineFlowTest, RandomObstaclesAvoidUnitsAndComeBackEachRun) {

@@ -139,6 +139,8 @@ void GlobalUnlockedSkillListUI::Update() {
 }
 
 void GlobalUnlockedSkillListUI::OnDisable() {
+  // A hidden row takes its pop-up with it.
+  if (GlobalSkillDetailPanelUI* panel = detailPanelUI.get()) panel->Hide();
   if (GlobalSkillSource* source = _subscribed.get())
     source->OnGlobalUnlockedSkillsChanged.Disconnect(*this, &GlobalUnlockedSkillListUI::RefreshNow);
   _subscribed.Reset();

@@ -273,23 +273,29 @@ void World::BuildDormant(const std::function<void()>& fn) {
 }
 
 void World::Wake(SceneObject& object) {
-  object.RefreshActiveInHierarchy();
-  // A tree under construction wakes as a whole when its build returns, root first.
-  if (object._dormant || !object._activeInHierarchy) return;
-  auto components = object._components;
-  for (Component* c : components) {
-    if (c->_object != &object) continue;
-    if (!c->_woken) {
-      c->_woken = true;
-      Guard(c, "Awake", [c] { c->Awake(); });
+  // The whole tree reads as active before the first hook runs, so that an OnEnable that builds
+  // under a child (a list filling its row) wakes what it builds at once.
+  object.ForEachInHierarchy([](SceneObject& o) { o.RefreshActiveInHierarchy(); }, true);
+  auto wake = [this](auto& self, SceneObject& at) -> void {
+    at.RefreshActiveInHierarchy();
+    // A tree under construction wakes as a whole when its build returns, root first.
+    if (at._dormant || !at._activeInHierarchy) return;
+    auto components = at._components;
+    for (Component* c : components) {
+      if (c->_object != &at) continue;
+      if (!c->_woken) {
+        c->_woken = true;
+        Guard(c, "Awake", [c] { c->Awake(); });
+      }
+      if (!at._activeInHierarchy) return;  // a hook deactivated the object
+      if (c->_enabled && !c->_live && !c->IsDestroyRequested()) Activate(*c);
+      if (!at._activeInHierarchy) return;
     }
-    if (!object._activeInHierarchy) return;  // a hook deactivated the object
-    if (c->_enabled && !c->_live && !c->IsDestroyRequested()) Activate(*c);
-    if (!object._activeInHierarchy) return;
-  }
-  auto children = object._children;
-  for (SceneObject* child : children)
-    if (child->_parent == &object && object._activeInHierarchy) Wake(*child);
+    auto children = at._children;
+    for (SceneObject* child : children)
+      if (child->_parent == &at && at._activeInHierarchy) self(self, *child);
+  };
+  wake(wake, object);
 }
 
 void World::DisableTree(SceneObject& root) {

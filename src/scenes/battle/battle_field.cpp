@@ -31,6 +31,7 @@ using namespace kit;
 constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
 constexpr float kSpawnY = 6.6f;
 constexpr float kBossSpawnY = 6.9f;
+// A lane's bar stands 1.25 over its landing point, just under the run's top HUD line.
 constexpr float kLandingY = 2.6f;
 constexpr float kBossLandingY = 2.3f;
 constexpr float kGoalY = -3.6f;

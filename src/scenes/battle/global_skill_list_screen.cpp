@@ -14,18 +14,20 @@ namespace keg {
 namespace {
 
 constexpr int kSlotCount = 5;
-constexpr float kSlotSize = 120;
-constexpr float kIconSize = 92;
-constexpr float kSlotSpacing = 18;
-constexpr float kStripPadding = 14;
+constexpr float kSlotSize = 96;
+constexpr float kIconSize = 76;
+constexpr float kSlotSpacing = 14;
+constexpr float kStripPadding = 8;
 constexpr Vec2 kPanelSize{640, 300};
-constexpr Vec2 kPanelOffset{0, -80};
+// Beside the slot, level with it: the column runs down the screen's left edge.
+constexpr Vec2 kPanelOffset{kPanelSize.x / 2 + kSlotSize / 2 + 16, kPanelSize.y / 2};
 constexpr float kPanelIcon = 120;
 constexpr const char* kEmptyIcon = "ui/skill_empty";
 constexpr Color kBackdropShade = Color::Hex(0x120a06, 0.2f);
 constexpr Color kSlotTint = theme::kNavy.WithAlpha(0.88f);
 
-// One slot: a navy square that frames the icon; taps reach its button.
+// One slot: a navy socket that frames the icon; taps reach its button. The title shows in the
+// pop-up, so that the row stays one slot high.
 const Template& SlotTemplate() {
   static const Template slot("ui/global_skill_slot", [](SceneObject& root) {
     kit::Widget w(root.AddComponent<RectTransform>().object());
@@ -34,11 +36,8 @@ const Template& SlotTemplate() {
     auto& button = root.AddComponent<Button>();
     button.targetGraphic = &frame;
     kit::Widget icon = kit::Icon(root, "Icon", kEmptyIcon, {kIconSize, kIconSize});
-    auto& name = kit::Text(root, "Name", "", theme::kSmall);
-    kit::Widget(name.object()).Size({kSlotSize + 40, 40}).At(kSlotSize / 2, kSlotSize + 22);
     auto& item = root.AddComponent<GlobalUnlockedSkillIconItemUI>();
     item.iconImage = &icon.Get<Image>();
-    item.nameText = &name;
     item.button = &button;
   });
   return slot;
@@ -77,15 +76,14 @@ GlobalSkillDetailPanelUI& BuildDetailPanel(SceneObject& screen) {
   return detail;
 }
 
-GlobalUnlockedSkillListUI& BuildRow(SceneObject& screen, float top) {
+GlobalUnlockedSkillListUI& BuildRow(SceneObject& screen, Vec2 centre) {
   // The pop-up goes first, so that the row stays in front of its backdrop: another slot can be
   // tapped while it is open.
   GlobalSkillDetailPanelUI& detail = BuildDetailPanel(screen);
-  const float width = kSlotCount * kSlotSize + (kSlotCount - 1) * kSlotSpacing + 2 * kStripPadding;
+  const float length = kSlotCount * kSlotSize + (kSlotCount - 1) * kSlotSpacing + 2 * kStripPadding;
   kit::Widget strip = kit::Node(screen, "GlobalSkills");
-  strip.Size({width, kSlotSize + 2 * kStripPadding}).Anchor({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 0.5f});
-  strip.rect().SetAnchoredPosition({0, -top});
-  kit::Widget slots = kit::Row(strip, "Slots", kSlotSpacing);
+  strip.Size({kSlotSize + 2 * kStripPadding, length}).At(centre);
+  kit::Widget slots = kit::Column(strip, "Slots", kSlotSpacing);
   slots.Fill(kStripPadding);
 
   auto& list = strip.object().AddComponent<GlobalUnlockedSkillListUI>();
@@ -98,10 +96,10 @@ GlobalUnlockedSkillListUI& BuildRow(SceneObject& screen, float top) {
 
 }  // namespace
 
-GlobalUnlockedSkillListUI& BuildGlobalSkillList(SceneObject& screen, float top) {
+GlobalUnlockedSkillListUI& BuildGlobalSkillList(SceneObject& screen, Vec2 centre) {
   GlobalUnlockedSkillListUI* made = nullptr;
   // Dormant until wired: the pop-up hooks its backdrop and hides as it wakes, then the row fills.
-  World::Current().BuildDormant([&] { made = &BuildRow(screen, top); });
+  World::Current().BuildDormant([&] { made = &BuildRow(screen, centre); });
   return *made;
 }
 

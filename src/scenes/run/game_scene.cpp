@@ -6,7 +6,6 @@
 #include "account/save_manager.h"
 #include "battle/battle_data.h"
 #include "battle/feedback/unit_shop_type_icon.h"
-#include "battle/run_controllers.h"
 #include "battle/skills/global_skill_list_ui.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/waves/wave_spawner.h"
@@ -52,20 +51,6 @@ using namespace kit;
 constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGold{ClearResultRewardType::Gold, 100, 200};
 constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGems{ClearResultRewardType::Gem, 5, 10};
 
-// The next wave's preview has the skill row's place in the shop; the row returns with the fight.
-class OutOfShop : public Component {
- public:
-  Ref<SceneObject> target;
-
- protected:
-  void LateUpdate() override {
-    if (!target) return;
-    std::optional<GamePhase> phase = RunControllers::Phase();
-    const bool shop = phase && *phase == GamePhase::Shop;
-    if (target->activeSelf() == shop) target->SetActive(!shop);
-  }
-};
-
 }  // namespace
 
 RunEndScreens BuildGameScene(std::string_view stageList) {
@@ -94,8 +79,9 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
     const std::string name = SpinChoiceItemUI::FindTypeTagSprite(type);
     return name.empty() ? nullptr : FindSprite(name);
   });
-  GlobalUnlockedSkillListUI& skillRow = BuildGlobalSkillList(screen);
-  screen.object().AddComponent<OutOfShop>().target = Ref<SceneObject>(&skillRow.object());
+  // The army's skill bar sits under the top bar in combat; the shop has the next wave there.
+  GlobalUnlockedSkillListUI& skills = BuildGlobalSkillList(screen);
+  shop.ui->combatOnlyObjects.emplace_back(&skills.object());
   if (Label* warning = field.preview.bossWarning.get()) {
     shop.ui->bossWarningRoot = Ref<SceneObject>(&warning->object());
     shop.ui->bossWarningText = field.preview.bossWarning;
@@ -138,6 +124,9 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   flow.clearResultGoldSprite = GoldSprite();
   flow.clearResultGemSprite = GemSprite();
   BuildRunExtras(screen.object(), flow);
+  // The type counts speak of the board being built; in combat they would sit over the enemies.
+  if (SceneObject* scores = screen.object().FindChild("TypeScores"))
+    shop.ui->shopOnlyObjects.emplace_back(scores);
   // The altar sits at the shop's top right and leaves with it for combat.
   if (SceneObject* altar = screen.object().FindChild("Altar")) {
     altar->SetParent(shop.drawer.get(), false);

@@ -27,8 +27,9 @@ constexpr Vec2 kCardSize{320, 600};
 constexpr float kCardGap = 20;
 constexpr float kCardsTop = 170;
 constexpr float kIconSize = 170;
-constexpr Vec2 kBarSize{520, 44};
-constexpr float kBarY = 170;
+// Left of the enemy count, on the line under the top bar.
+constexpr Vec2 kBarSize{600, 44};
+constexpr Vec2 kBarAt{350, theme::kTopHudLineY};
 constexpr const char* kHeading = "보상을 하나 고르세요";
 // Above the field's damage numbers (1), the board's screens (3) and the wave banners (20), so that
 // the shade dims them all; below the run's end screens.
@@ -91,7 +92,7 @@ KillRewardPanelUI& BuildPanel(SceneObject& screen) {
 
 void BuildProgressBar(SceneObject& screen) {
   Widget holder = Node(screen, "KillRewardBar");
-  holder.Size(kBarSize).At(540, kBarY);
+  holder.Size(kBarSize).At(kBarAt);
   Widget track = Panel(holder, "Track", PanelLook::Navy);
   track.Fill();
   auto& back = track.Get<Image>();

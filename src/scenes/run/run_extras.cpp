@@ -29,6 +29,7 @@ using namespace kit;
 constexpr float kBelowBoardY = 1252;
 constexpr Vec2 kAltarSize{170, 170};
 constexpr float kSpeedSide = 112;
+constexpr float kKegHpAboveBottom = 90;
 
 void BuildAltar(Widget screen) {
   Widget altar = Node(screen, "Altar").Size(kAltarSize).At(980, kBelowBoardY - 20);
@@ -96,7 +97,8 @@ void BuildSpeedToggle(Widget screen, SlotMachineFlow& flow) {
 
 void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
   Label& hp = Text(screen, "KegHp", "20 / 20", theme::kBody, TextLook::OverArt);
-  Widget(hp.object()).Size({300, 60}).At(540, 1800);
+  // On the keg, which stands on the bottom edge at every screen height.
+  Widget(hp.object()).Size({300, 60}).Pin(Edge::Bottom, kKegHpAboveBottom);
   hp.object().AddComponent<TowerHpTextUIBinder>();
   flow.worldUI.hpBarUI = Ref<SceneObject>(&hp.object());
 }

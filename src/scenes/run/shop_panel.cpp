@@ -28,7 +28,9 @@ namespace {
 
 using namespace kit;
 
-constexpr float kHudHeight = 150;
+constexpr float kHudHeight = theme::kTopBarHeight;
+// Under the top bar, right of the kill reward bar: the two share one line in combat.
+constexpr Vec2 kEnemyPillAt{880, theme::kTopHudLineY};
 constexpr float kDrawerHeight = 720;
 constexpr Vec2 kCardSize{300, 380};
 constexpr Vec2 kBuffSize{280, 112};
@@ -214,7 +216,7 @@ TopHud BuildTopHud(Widget screen) {
   hud.wave = Ref<Label>(&number);
 
   Counter enemies = AmountPill(top, "Enemies", "enemies/goblin/icon", "0/1", 240);
-  enemies.widget.At(540, 190);
+  enemies.widget.At(kEnemyPillAt);
   enemies.widget.Get<Image>().raycastTarget = false;
   hud.enemies = Ref<Label>(&enemies.amount);
   hud.enemyPill = Ref<SceneObject>(&enemies.widget.object());

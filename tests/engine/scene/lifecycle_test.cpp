@@ -86,6 +86,22 @@ TEST_F(Lifecycle, ReactivationRerunsOnEnableAndInactiveObjectsGetNoFrames) {
   EXPECT_EQ(trace.only("Start"), "");  // Start runs once in a life
 }
 
+TEST_F(Lifecycle, WhatAnOnEnableBuildsUnderAChildWakesAtOnceOnReactivation) {
+  Template item{"Item", [this](SceneObject& root) { root.AddComponent<Probe>(trace, "item"); }};
+  SceneObject* list = SceneObject::Create("List");
+  SceneObject* row = SceneObject::Create("Row", list);
+  auto& owner = list->AddComponent<Probe>(trace, "list");
+  owner.onEnable = [&](Probe&) {
+    EXPECT_TRUE(row->activeInHierarchy());
+    item.Instantiate(row);
+  };
+  list->SetActive(false);
+  trace.Clear();
+
+  list->SetActive(true);
+  EXPECT_EQ(trace.str(), "list.OnEnable item.Awake item.OnEnable");
+}
+
 TEST_F(Lifecycle, ObjectAuthoredInactiveWakesInsideSetActive) {
   Template panel{"Panel", [this](SceneObject& root) {
                    SceneObject* hidden = SceneObject::Create("Hidden", &root);

@@ -10,12 +10,14 @@
 #include "battle/skills/global_skill_source.h"
 #include "battle/skills/unit_skill_def.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_sheet.h"
 #include "engine/render/text/glyph_atlas.h"
 #include "engine/render/text/text_fixtures.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/event_system.h"
+#include "engine/widgets/image.h"
 #include "engine/widgets/inspect.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
@@ -46,6 +48,14 @@ class FakeSkills : public GlobalSkillSource {
   void Awake() override { Publish(); }
 };
 
+// A small sheet holding the pictures the row and a won skill use.
+std::unique_ptr<SpriteSheet> TestSprites() {
+  std::vector<SpriteImage> images;
+  for (const char* name : {"ui/skill_empty", "ui/panel", "skills/bolt"})
+    images.push_back({name, 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)});
+  return SpriteSheet::Build(std::move(images));
+}
+
 std::unique_ptr<GlyphAtlas> TestGlyphs() {
   std::string error;
   if (const char* assets = std::getenv("KEG_ASSETS")) {
@@ -58,6 +68,7 @@ class GlobalSkillListTest : public ::testing::Test {
  protected:
   GlobalSkillListTest() : camera(1080, 1920), events(world, camera) {
     SetMainGlyphAtlas(glyphs.get());
+    SpriteSheet::SetCurrent(sprites.get());
     Canvas::SetScreen(camera);
     source = &SceneObject::Create("KillRewardSystem")->AddComponent<FakeSkills>();
     kit::Widget screen = kit::Screen("Hud");
@@ -66,6 +77,7 @@ class GlobalSkillListTest : public ::testing::Test {
   }
   ~GlobalSkillListTest() override {
     SetMainGlyphAtlas(nullptr);
+    SpriteSheet::SetCurrent(nullptr);
     GlobalSkillSource::I.Reset();
   }
 
@@ -95,6 +107,7 @@ class GlobalSkillListTest : public ::testing::Test {
   GlobalUnlockedSkillIconItemUI& Slot(int i) { return *list->spawned[i]; }
 
   std::unique_ptr<GlyphAtlas> glyphs = TestGlyphs();
+  std::unique_ptr<SpriteSheet> sprites = TestSprites();
   World world;
   Camera camera;
   EventSystem events;
@@ -132,6 +145,27 @@ TEST_F(GlobalSkillListTest, ARowBuiltBeforeItsSourceFillsOnceTheSourceIsThere) {
   EXPECT_EQ(early.spawned[0]->boundSkill, &skills[0]);
 }
 
+TEST_F(GlobalSkillListTest, HiddenAndShownAgainTheSlotsKeepTheirPicturesAndThePopUpCloses) {
+  UnitSkillDef& won = Skill("번개");
+  won.skillIcon = "skills/bolt";
+  source->Win(won, 1);
+  Frames(1);
+  TapAt(Slot(0).object());
+  ASSERT_TRUE(detail->IsShowing(&won));
+  const Sprite* empty = Slot(1).iconImage->sprite();
+  ASSERT_NE(empty, nullptr);
+
+  list->object().SetActive(false);
+  EXPECT_FALSE(detail->object().activeSelf());
+  Frames(1);
+  list->object().SetActive(true);
+  Frames(1);
+  ASSERT_EQ(list->spawned.size(), 5u);
+  EXPECT_EQ(list->iconRoot->children().size(), 5u);
+  EXPECT_EQ(Slot(0).iconImage->sprite(), sprites->Find("skills/bolt"));
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(Slot(i).iconImage->sprite(), empty) << "slot " << i;
+}
+
 TEST_F(GlobalSkillListTest, WonSkillsFillTheSlotsInOrderAndATapShowsTheirLevel) {
   for (int i = 0; i < 7; ++i) source->Win(Skill("스킬" + std::to_string(i)), i == 0 ? 0 : 2);
   Frames(2);
@@ -160,13 +194,12 @@ TEST_F(GlobalSkillListTest, BackdropClosesThePanelAndAnEmptyTextShowsTheTitle) {
   TapAt(Slot(0).object());
   EXPECT_EQ(detail->titleText->text(), "방패벽");
   EXPECT_EQ(detail->descriptionText->text(), "방패벽");
-  // The panel hangs below its slot; beside the first slot it stops at the screen's left edge.
+  // The panel stands beside its slot, level with it, and on screen.
   Rect slot = Slot(0).object().GetComponent<RectTransform>()->layoutRect();
   Rect panel = detail->panelRect->layoutRect();
-  EXPECT_GT(panel.y, slot.y);
-  EXPECT_NEAR(panel.x, 0, 1);
-  EXPECT_LT(panel.x, slot.x);
-  EXPECT_GT(panel.x + panel.width, slot.x + slot.width);
+  EXPECT_NEAR(panel.center().y, slot.center().y, 1);
+  EXPECT_GT(panel.x, slot.x + slot.width);
+  EXPECT_LT(panel.x + panel.width, 1080);
 
   TapAt(*detail->backgroundCloseButton->object().parent());  // the backdrop's middle, off the panel
   EXPECT_FALSE(detail->object().activeSelf());
