@@ -79,7 +79,7 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
     const std::string name = SpinChoiceItemUI::FindTypeTagSprite(type);
     return name.empty() ? nullptr : FindSprite(name);
   });
-  // The army's skill bar sits under the top bar in combat; the shop has the next wave there.
+  // The army's skill bar stands down the left edge in combat; the shop has the next wave there.
   GlobalUnlockedSkillListUI& skills = BuildGlobalSkillList(screen);
   shop.ui->combatOnlyObjects.emplace_back(&skills.object());
   if (Label* warning = field.preview.bossWarning.get()) {
