@@ -254,7 +254,7 @@ Task<void> GooglePlayIAPManager::HandlePendingOrder(Order order) {
         continue;
       }
       if (!GrantRewardAndPersistForSku(key, id, false)) {
-        LogError("Grant failed. sku=" + id + " order=" + key);
+        LogError(Format("Grant failed. sku={0} order={1}", id, key));
         failed = true;
       }
     }
