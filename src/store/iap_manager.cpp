@@ -69,20 +69,6 @@ std::string MailIdPart(std::string_view sku) {
   return trimmed.empty() ? "unknown" : std::string(trimmed);
 }
 
-std::string_view RarityName(UnitRare rarity) {
-  switch (rarity) {
-    case UnitRare::normal:
-      return "normal";
-    case UnitRare::rare:
-      return "rare";
-    case UnitRare::hero:
-      return "hero";
-    case UnitRare::legend:
-      return "legend";
-  }
-  return "unknown";
-}
-
 void Post(std::string mailId, std::string title, QuestRewards rewards) {
   MailboxPanelUI::AddPersistentMail(
       {std::move(mailId), std::move(title), true, IapManager::IapMailExpiresInDays, std::move(rewards)});
@@ -264,7 +250,7 @@ void IapManager::AddRandomUnitShardReward(QuestRewards* list, UnitRare rarity, i
   if (!list || amount <= 0) return;
   const UnitDef* unit = PickRandomUnitByRarity(rarity);
   if (!unit || unit->id.empty()) {
-    LogWarning(std::string(_rules.randomUnitMissing) + std::string(RarityName(rarity)));
+    LogWarning(std::string(_rules.randomUnitMissing) + std::string(UnitRareName(rarity)));
     return;
   }
   list->push_back(Shards(unit->id, amount));

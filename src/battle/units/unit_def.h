@@ -11,6 +11,7 @@
 
 #include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
+#include <boost/describe/enum_to_string.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ class SkillDatabase;
 // Held in UnitDef::su.
 enum class UnitRare { normal = 0, rare = 1, hero = 2, legend = 3 };
 BOOST_DESCRIBE_ENUM(UnitRare, normal, rare, hero, legend)
+
+// The rarity as logs and the weekly pick's seed spell it: "normal", "rare", "hero", "legend".
+inline const char* UnitRareName(UnitRare rare) {
+  return boost::describe::enum_to_string(rare, "");
+}
 KEG_JSON_ENUM_AS_NAME(UnitRare)
 
 // Support marks a healer in the stat model.

@@ -26,19 +26,6 @@ UnitRare ResultRarity(const std::string& unitId) {
   }
 }
 
-const char* RarityName(UnitRare rarity) {
-  switch (rarity) {
-    case UnitRare::rare:
-      return "rare";
-    case UnitRare::hero:
-      return "hero";
-    case UnitRare::legend:
-      return "legend";
-    default:
-      return "normal";
-  }
-}
-
 }  // namespace
 
 void AnyRecipeReadyIndicator::Awake() {
@@ -103,7 +90,7 @@ void AnyRecipeReadyIndicator::ForceRefresh() {
       _spriteShown = true;
     }
   }
-  if (debugLog) LogInfo(Format("[AnyRecipeReadyIndicator] ready={0} best={1}", _ready, RarityName(_best)));
+  if (debugLog) LogInfo(Format("[AnyRecipeReadyIndicator] ready={0} best={1}", _ready, UnitRareName(_best)));
 }
 
 }  // namespace keg

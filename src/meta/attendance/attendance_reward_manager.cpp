@@ -30,20 +30,6 @@ const char* TrueFalse(bool value) {
   return value ? "True" : "False";
 }
 
-const char* RareName(UnitRare rare) {
-  switch (rare) {
-    case UnitRare::normal:
-      return "normal";
-    case UnitRare::rare:
-      return "rare";
-    case UnitRare::hero:
-      return "hero";
-    case UnitRare::legend:
-      return "legend";
-  }
-  return "normal";
-}
-
 const char* RewardTypeName(AttendanceRewardType type) {
   switch (type) {
     case AttendanceRewardType::Gold:
@@ -166,10 +152,10 @@ std::vector<const UnitDef*> AttendanceRewardManager::GetUnitsByRare(UnitRare rar
 std::string AttendanceRewardManager::GetWeeklyRandomUnitIdByRare(UnitRare rare, int day) const {
   const std::vector<const UnitDef*> units = GetUnitsByRare(rare);
   if (units.empty()) {
-    LogWarning(Format("[Attendance] No weekly shard candidates. rare={0}", RareName(rare)));
+    LogWarning(Format("[Attendance] No weekly shard candidates. rare={0}", UnitRareName(rare)));
     return {};
   }
-  const int index = WeeklyPickIndex(GetWeekStartKey(GameWallClock().Now()), day, RareName(rare),
+  const int index = WeeklyPickIndex(GetWeekStartKey(GameWallClock().Now()), day, UnitRareName(rare),
                                     static_cast<int>(units.size()));
   return units[static_cast<size_t>(index)]->id;
 }
@@ -177,7 +163,7 @@ std::string AttendanceRewardManager::GetWeeklyRandomUnitIdByRare(UnitRare rare, 
 std::string AttendanceRewardManager::PickRandomUnitIdByRare(UnitRare rare) const {
   const std::vector<const UnitDef*> units = GetUnitsByRare(rare);
   if (units.empty()) {
-    LogWarning(Format("[Attendance] No shard candidates. rare={0}", RareName(rare)));
+    LogWarning(Format("[Attendance] No shard candidates. rare={0}", UnitRareName(rare)));
     return {};
   }
   return units[static_cast<size_t>(GameRandom().Below(static_cast<int>(units.size())))]->id;

@@ -15,20 +15,6 @@
 namespace keg {
 namespace {
 
-const char* RarityName(UnitRare rare) {
-  switch (rare) {
-    case UnitRare::normal:
-      return "normal";
-    case UnitRare::rare:
-      return "rare";
-    case UnitRare::hero:
-      return "hero";
-    case UnitRare::legend:
-      return "legend";
-  }
-  return "";
-}
-
 std::string RandomUnitOf(const UnitDatabase* catalog, UnitRare rare) {
   std::vector<std::string> ids;
   if (catalog)
@@ -50,7 +36,8 @@ void BeginnerPackageMailTester::SendBeginnerPackageMail() {
     if (amount <= 0) continue;
     const std::string unitId = RandomUnitOf(unitDatabase.get(), rare);
     if (unitId.empty()) {
-      LogWarning(std::string("[BeginnerPackageMailTester] Random unit missing. rarity=") + RarityName(rare));
+      LogWarning(std::string("[BeginnerPackageMailTester] Random unit missing. rarity=") +
+                 UnitRareName(rare));
       continue;
     }
     rewards.push_back({QuestRewardType::UnitShard, amount, unitId});
