@@ -53,8 +53,9 @@ constexpr Vec2 kIconSize{112, 112};
 constexpr Vec2 kLinesSize{400, 176};
 constexpr Vec2 kInfoSize{640, 230};
 constexpr Vec2 kInfoIcon{150, 150};
-constexpr float kBannerY = 560;
-constexpr Vec2 kBannerSize{760, 130};
+// High on the field, over the enemies dropping in: the fight itself goes on below it.
+constexpr float kBannerY = 310;
+constexpr Vec2 kBannerSize{700, 116};
 constexpr float kBossWarningY = 380;
 
 // Keeps the field's templates while the field lives.
