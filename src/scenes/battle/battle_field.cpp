@@ -56,7 +56,10 @@ constexpr Vec2 kInfoIcon{150, 150};
 // High on the field, over the enemies dropping in: the fight itself goes on below it.
 constexpr float kBannerY = 310;
 constexpr Vec2 kBannerSize{700, 116};
-constexpr float kBossWarningY = 380;
+// The shop's warning of a boss wave to come stands in the preview's strip under the enemy icons,
+// clear of the type scores below the panel.
+constexpr Vec2 kBossWarningSize{560, 44};
+constexpr float kBossWarningInset = 18;  // from the panel's bottom edge to the text's centre
 
 // Keeps the field's templates while the field lives.
 class FieldTemplates : public Component {
@@ -204,8 +207,10 @@ void BuildPreview(BattleField& field, Widget screen, WaveSpawner& spawner, const
   icons.Size({kPreviewSize.x - kLinesSize.x - 60, kIconSize.y})
       .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y * 0.5f);
 
-  Label& warning = Text(shop, "BossWarning", "", theme::kBody, TextLook::Gold);
-  Widget(warning.object()).Size({900, 60}).At(Camera::kLayoutWidth * 0.5f, kBossWarningY);
+  Label& warning = Centred(Text(panel, "BossWarning", "", theme::kBody, TextLook::Gold));
+  Widget(warning.object())
+      .Size(kBossWarningSize)
+      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y - kBossWarningInset);
   warning.object().SetActive(false);
   preview.bossWarning = &warning;
 
