@@ -210,7 +210,8 @@ void BuildPreview(BattleField& field, Widget screen, WaveSpawner& spawner, const
   Label& warning = Centred(Text(panel, "BossWarning", "", theme::kBody, TextLook::Gold));
   Widget(warning.object())
       .Size(kBossWarningSize)
-      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y - kBossWarningInset);
+      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f,
+          kPreviewSize.y - kBossWarningInset);
   warning.object().SetActive(false);
   preview.bossWarning = &warning;
 

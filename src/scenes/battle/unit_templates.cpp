@@ -228,13 +228,14 @@ void BuildShot(SceneObject& root, const std::string& sprite, bool faceMoveDirect
 }
 
 std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
-  return std::make_unique<Template>(
-      name, [name, faceMoveDirection](SceneObject& root) { BuildShot(root, name, faceMoveDirection, nullptr); });
+  return std::make_unique<Template>(name, [name, faceMoveDirection](SceneObject& root) {
+    BuildShot(root, name, faceMoveDirection, nullptr);
+  });
 }
 
 std::unique_ptr<Template> GradedShot(const GradedLook& look) {
-  return std::make_unique<Template>(look.name,
-                                    [&look](SceneObject& root) { BuildShot(root, look.sprite, true, &look); });
+  return std::make_unique<Template>(
+      look.name, [&look](SceneObject& root) { BuildShot(root, look.sprite, true, &look); });
 }
 
 void BuildSlash(SceneObject& root, const GradedLook* look) {
@@ -312,8 +313,10 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
   made->Add(std::make_unique<Template>("fx/slash", [](SceneObject& root) { BuildSlash(root, nullptr); }));
   for (const GradedLook& look : kGradedSlashes)
     made->Add(std::make_unique<Template>(look.name, [&look](SceneObject& root) { BuildSlash(root, &look); }));
-  made->Add(std::make_unique<Template>("fx/heal_plus", [](SceneObject& root) { BuildHealPlus(root, nullptr); }));
-  made->Add(std::make_unique<Template>(kLegendHeal.name, [](SceneObject& root) { BuildHealPlus(root, &kLegendHeal); }));
+  made->Add(
+      std::make_unique<Template>("fx/heal_plus", [](SceneObject& root) { BuildHealPlus(root, nullptr); }));
+  made->Add(std::make_unique<Template>(kLegendHeal.name,
+                                       [](SceneObject& root) { BuildHealPlus(root, &kLegendHeal); }));
   made->Add(std::make_unique<Template>(
       "fx/ring", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().SetSprite("fx/ring"); }));
   for (const TotemCellLook& look : kTotemCells) {

@@ -160,7 +160,6 @@ struct BoardTemplates {
   }
 };
 
-
 const BoardTemplates& Templates() {
   static const BoardTemplates made;
   return made;

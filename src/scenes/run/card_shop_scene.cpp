@@ -90,7 +90,8 @@ std::unique_ptr<Template> CardTemplate() {
 
     Widget back = Icon(root, "Back", "ui/cards/back_common", {w * 0.7f, w * 0.7f}).At(w * 0.5f, h * 0.32f);
     back.Get<Image>().raycastTarget = false;
-    Widget icon = Icon(root, "Icon", "units/NormalViking/icon", {w * 0.62f, w * 0.62f}).At(w * 0.5f, h * 0.32f);
+    Widget icon =
+        Icon(root, "Icon", "units/NormalViking/icon", {w * 0.62f, w * 0.62f}).At(w * 0.5f, h * 0.32f);
     icon.Get<Image>().raycastTarget = false;
     Label& title = Text(root, "Title", "", theme::kBody);
     Widget(title.object()).Size({w - 24, 50}).At(w * 0.5f, h - 176);

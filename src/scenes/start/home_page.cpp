@@ -70,8 +70,8 @@ PendingRewardClaimButton& BuildMilestoneButton(Widget screen) {
 
 // A whole character from its parts: every part is drawn on the same canvas, so stacking them at one
 // rectangle composes the figure. Characters face left; `mirrored` turns one to face right.
-void Keeper(Widget clearing, const char* name, std::string_view folder, std::initializer_list<const char*> parts,
-            Vec2 at, bool mirrored) {
+void Keeper(Widget clearing, const char* name, std::string_view folder,
+            std::initializer_list<const char*> parts, Vec2 at, bool mirrored) {
   Widget figure = Node(clearing, name).Size({kKeeperSize, kKeeperSize}).At(at.x, at.y);
   if (mirrored) figure.object().SetLocalScale(Vec3(-1, 1, 1));
   for (const char* part : parts) {
