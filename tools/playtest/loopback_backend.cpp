@@ -114,6 +114,11 @@ void LoopbackBackend::Behave(Behaviour behaviour, std::string onlyCall) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+LoopbackBackend::Behaviour LoopbackBackend::Current() const {
+  std::lock_guard lock(_mutex);
+  return _behaviour;
+}
+
 LoopbackBackend::Behaviour LoopbackBackend::BehaviourFor(const std::string& path) const {
   std::lock_guard lock(_mutex);
   if (!_onlyCall.empty() && path != "/Client/" + _onlyCall) return Behaviour::Answer;
@@ -146,7 +151,8 @@ std::vector<LoopbackBackend::Request> LoopbackBackend::requests() const {
 
 void LoopbackBackend::Serve() {
   while (!_stop) {
-    if (BehaviourFor({}) == Behaviour::Refuse) {
+    const Behaviour now = Current();
+    if (now == Behaviour::Refuse) {
       if (_listener >= 0) close(_listener);
       _listener = -1;
       _listening = false;
@@ -154,6 +160,10 @@ void LoopbackBackend::Serve() {
       continue;
     }
     if (_listener < 0) Listen();
+    if (!_stalled.empty() && now != Behaviour::Stall) {
+      for (int connection : _stalled) close(connection);
+      _stalled.clear();
+    }
     pollfd ready{_listener, POLLIN, 0};
     if (poll(&ready, 1, kAcceptPollMs) <= 0) continue;
     int connection = accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);

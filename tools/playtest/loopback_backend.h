@@ -18,7 +18,7 @@ class LoopbackBackend {
   enum class Behaviour {
     Answer,         // answers each call from its state
     HangUp,         // takes the request and closes the connection without a word
-    Stall,          // takes the request and never answers
+    Stall,          // takes the request and answers nothing; hangs up once told otherwise
     Fail500,        // HTTP 500 with a page that is not the service's error
     FailWithError,  // HTTP 503 with the service's error body
     NotJson,        // HTTP 200 with a page of HTML
@@ -64,6 +64,8 @@ class LoopbackBackend {
 
   void Listen();
   void Serve();
+  Behaviour Current() const;
+  // How the request for `path` is answered: Answer for the calls that the behaviour leaves alone.
   Behaviour BehaviourFor(const std::string& path) const;
   void Handle(int connection);
   Answer Reply(const Request& request, Behaviour behaviour);
