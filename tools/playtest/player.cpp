@@ -35,6 +35,7 @@ constexpr double kLongestWaveSeconds = 5 * 60;
 // The loopback backend's title, unless --set names one, and the board its rivals are ranked on.
 constexpr const char* kServedTitle = "kegplay";
 constexpr const char* kRankedStatistic = "BestWave";
+constexpr std::chrono::milliseconds kNetworkFrame{17};
 
 // What the monkey types, now and then: Hangul, Latin, digits, an emoji, and an empty name.
 constexpr std::array<std::string_view, 6> kMonkeyWords{"바이킹", "keg", "1234", "맥주 한 잔", "🍺", " "};
@@ -172,6 +173,9 @@ bool Player::Healthy() {
 
 void Player::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    // A frame of game time is at least one of real time while a call to a hosted backend is out:
+    // its answer, or its time-out, comes in real time.
+    _app->services().backend().AwaitNetwork(kNetworkFrame);
     _app->Frame(kFrameSeconds);
     WatchWave();
   }
