@@ -23,6 +23,10 @@ void FloatingTextUI::OnEnable() {
   I = this;
 }
 
+void FloatingTextUI::OnDisable() {
+  HideInstant();
+}
+
 FloatingTextUI* FloatingTextUI::FindActiveInstance() {
   for (FloatingTextUI* candidate : World::Current().FindObjectsOfType<FloatingTextUI>())
     if (candidate->isActiveAndEnabled()) return candidate;

@@ -72,6 +72,18 @@ TEST_F(ToastTest, ANewMessageReplacesTheOneShownWithAFreshLife) {
   EXPECT_FALSE(toast.textUI->object().activeSelf());
 }
 
+TEST_F(ToastTest, AMessageCutShortByItsScreenHidingIsGoneWhenTheScreenReturns) {
+  FloatingTextUI& toast = MakeToast();
+  toast.Show("전설 상점 개방!");
+  Step(3);
+  toast.object().SetActive(false);
+  Step(60);
+  toast.object().SetActive(true);
+  EXPECT_FALSE(toast.textUI->object().activeSelf());
+  EXPECT_FALSE(toast.showing());
+  EXPECT_EQ(At(toast), Vec2(0, -500));
+}
+
 TEST_F(ToastTest, AMessageToAnInactiveToastGoesToAnActiveOneOrIsDropped) {
   FloatingTextUI& active = MakeToast("Active");
   FloatingTextUI& hidden = MakeToast("Hidden");
