@@ -43,6 +43,7 @@ class FloatingTextUI : public Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  // A message cut short by its screen going away would come back frozen with the screen: it goes.
   void OnDisable() override;
 
  private:

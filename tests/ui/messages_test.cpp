@@ -56,17 +56,6 @@ TEST_F(ToastTest, AMessageRisesAndFadesInRealTimeThenHides) {
   EXPECT_FALSE(toast.showing());
 }
 
-TEST_F(ToastTest, AMessageCutOffByItsScreenGoingAwayIsGoneWhenItComesBack) {
-  FloatingTextUI& toast = MakeToast();
-  toast.Show("전설 상점 개방!");
-  Step(4);
-  toast.object().SetActive(false);
-  toast.object().SetActive(true);
-  EXPECT_FALSE(toast.textUI->object().activeSelf());
-  EXPECT_FALSE(toast.showing());
-  EXPECT_EQ(At(toast), Vec2(0, -500));
-}
-
 TEST_F(ToastTest, ANewMessageReplacesTheOneShownWithAFreshLife) {
   FloatingTextUI& toast = MakeToast();
   toast.Show("first");
@@ -81,6 +70,18 @@ TEST_F(ToastTest, ANewMessageReplacesTheOneShownWithAFreshLife) {
   toast.duration = 0;
   toast.Show("never seen");
   EXPECT_FALSE(toast.textUI->object().activeSelf());
+}
+
+TEST_F(ToastTest, AMessageCutShortByItsScreenHidingIsGoneWhenTheScreenReturns) {
+  FloatingTextUI& toast = MakeToast();
+  toast.Show("전설 상점 개방!");
+  Step(3);
+  toast.object().SetActive(false);
+  Step(60);
+  toast.object().SetActive(true);
+  EXPECT_FALSE(toast.textUI->object().activeSelf());
+  EXPECT_FALSE(toast.showing());
+  EXPECT_EQ(At(toast), Vec2(0, -500));
 }
 
 TEST_F(ToastTest, AMessageToAnInactiveToastGoesToAnActiveOneOrIsDropped) {

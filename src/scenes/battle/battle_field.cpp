@@ -17,6 +17,7 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/layout.h"
 #include "scenes/battle/enemy_templates.h"
 #include "scenes/battle/hp_bar_art.h"
 #include "scenes/battle/unit_templates.h"
@@ -50,6 +51,8 @@ constexpr float kLayoutPerUnit = 192;
 constexpr float kPreviewY = 250;
 constexpr Vec2 kPreviewSize{1010, 200};
 constexpr Vec2 kIconSize{112, 112};
+// A wave of many kinds narrows its icons to stay inside the panel, down to this width.
+constexpr float kIconMinWidth = 64;
 constexpr Vec2 kLinesSize{400, 176};
 constexpr Vec2 kInfoSize{640, 230};
 constexpr Vec2 kInfoIcon{150, 150};
@@ -187,6 +190,9 @@ std::unique_ptr<Template> IconTemplate() {
     root.AddComponent<RectTransform>().SetSizeDelta(kIconSize);
     auto& image = root.AddComponent<Image>();
     image.preserveAspect = true;
+    auto& fit = root.AddComponent<LayoutElement>();
+    fit.minWidth = kIconMinWidth;
+    fit.preferredWidth = kIconSize.x;
     root.AddComponent<Button>();
     root.AddComponent<EnemyIconItemUI>();
   });
@@ -204,6 +210,7 @@ void BuildPreview(BattleField& field, Widget screen, WaveSpawner& spawner, const
   Widget(lines.object()).Size(kLinesSize).At(kLinesSize.x * 0.5f + 24, kPreviewSize.y * 0.5f);
   preview.nextWave = &lines;
   Widget icons = Row(panel, "Icons", 14, Alignment::MiddleLeft);
+  icons.Get<HorizontalLayout>().childControlWidth = true;
   icons.Size({kPreviewSize.x - kLinesSize.x - 60, kIconSize.y})
       .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y * 0.5f);
 

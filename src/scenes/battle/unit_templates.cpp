@@ -6,6 +6,7 @@
 #include "battle/feedback/looping_motions.h"
 #include "battle/feedback/unit_visual_controller.h"
 #include "battle/skills/chain_lightning.h"
+#include "battle/skills/skill_fx.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/attack_hitbox.h"
 #include "battle/units/heal_projectile.h"
@@ -85,6 +86,29 @@ constexpr GradedLook kGradedSlashes[] = {
 };
 constexpr GradedLook kLegendHeal{"fx/heal_plus_legend", "fx/heal_plus", kLegendHalo, 1.45f, 0.75f};
 constexpr int kHaloOrder = -1;  // behind the effect, within its group
+// Where a thrown thing bursts, the ring of its reach holds a puff of smoke, or for a legend a
+// burst of fire in a gold ring. Both are drawn on the ring's 256-pixel canvas and scaled with it.
+struct BlastLook {
+  const char* name;
+  const char* burst;
+  Color ring;
+  float burstScale;  // of the ring's diameter
+};
+constexpr BlastLook kBlast{"fx/blast", "fx/smoke", Color{1, 1, 1, 0.9f}, 0.9f};
+constexpr BlastLook kLegendBlast{"fx/blast_legend", "fx/explosion", kLegendHalo, 0.6f};
+constexpr float kBlastLife = 0.25f;  // as long as the ring it stands in
+constexpr float kBlastPop = 0.5f;
+struct ShotLook {
+  const char* name;
+  bool faceMoveDirection;
+  const char* blast;
+};
+constexpr ShotLook kShots[] = {
+    {"fx/arrow", true, "fx/ring"},
+    {"fx/star", true, "fx/ring"},
+    {"fx/dragon_breath", true, kLegendBlast.name},
+    {"fx/oak_barrel", false, kBlast.name},
+};
 
 std::shared_ptr<const UnitVisualData> LevelLooks(const std::string& folder, bool hasBadge) {
   auto data = std::make_shared<UnitVisualData>();
@@ -211,13 +235,14 @@ void AddHalo(SceneObject& root, const GradedLook& look, int layer) {
   glow.sortingOrder = kHaloOrder;
 }
 
-void BuildShot(SceneObject& root, const std::string& sprite, bool faceMoveDirection, const GradedLook* look) {
+void BuildShot(SceneObject& root, const std::string& sprite, bool faceMoveDirection, const char* blast,
+               const GradedLook* look) {
   auto& picture = root.AddComponent<SpriteRenderer>();
   picture.SetSprite(sprite);
   auto& shot = root.AddComponent<HomingProjectile>();
   shot.faceMoveDirection = faceMoveDirection;
   shot.enemyLayer = LayerBit(kEnemyLayer);
-  shot.rangeCirclePrefab = "fx/ring";
+  shot.rangeCirclePrefab = blast;
   shot.rangeCircleBaseWorldDiameter = kRingDiameter;
   if (!look) return;
   // The group keeps the halo behind the shot when the shot is lifted above everything in flight.
@@ -227,15 +252,30 @@ void BuildShot(SceneObject& root, const std::string& sprite, bool faceMoveDirect
   AddHalo(root, *look, picture.sortingLayer);
 }
 
-std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
-  return std::make_unique<Template>(name, [name, faceMoveDirection](SceneObject& root) {
-    BuildShot(root, name, faceMoveDirection, nullptr);
+std::unique_ptr<Template> Shot(const ShotLook& look) {
+  return std::make_unique<Template>(look.name, [&look](SceneObject& root) {
+    BuildShot(root, look.name, look.faceMoveDirection, look.blast, nullptr);
   });
 }
 
 std::unique_ptr<Template> GradedShot(const GradedLook& look) {
   return std::make_unique<Template>(
-      look.name, [&look](SceneObject& root) { BuildShot(root, look.sprite, true, &look); });
+      look.name, [&look](SceneObject& root) { BuildShot(root, look.sprite, true, "fx/ring", &look); });
+}
+
+std::unique_ptr<Template> Blast(const BlastLook& look) {
+  return std::make_unique<Template>(look.name, [&look](SceneObject& root) {
+    auto& ring = root.AddComponent<SpriteRenderer>();
+    ring.SetSprite("fx/ring");
+    ring.color = look.ring;
+    root.AddComponent<SortingGroup>();
+    SceneObject* burst = SceneObject::Create("Burst", &root);
+    burst->SetLocalScale(Vec3(look.burstScale, look.burstScale, 1));
+    burst->AddComponent<SpriteRenderer>().SetSprite(look.burst);
+    auto& fade = burst->AddComponent<SkillFxFade>();
+    fade.lifeTime = kBlastLife;
+    fade.popScale = kBlastPop;
+  });
 }
 
 void BuildSlash(SceneObject& root, const GradedLook* look) {
@@ -301,8 +341,8 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
           [&def, r = *rig, unitAnimator](SceneObject& root) { BuildHealer(root, def, r, unitAnimator); }));
   }
 
-  for (const char* name : {"fx/arrow", "fx/star", "fx/dragon_breath"}) made->Add(Shot(name, true));
-  made->Add(Shot("fx/oak_barrel", false));
+  for (const ShotLook& look : kShots) made->Add(Shot(look));
+  for (const BlastLook* look : {&kBlast, &kLegendBlast}) made->Add(Blast(*look));
   made->Add(std::make_unique<Template>(kHealShotTemplate, [](SceneObject& root) {
     root.AddComponent<SpriteRenderer>().SetSprite(kHealShotTemplate);
     root.AddComponent<CircleCollider>(kHealShotRadius).isTrigger = true;
