@@ -39,6 +39,9 @@ ParsedScript ParseScript(std::string_view text);
 // The words of one line, or an error for an unterminated quote.
 bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error);
 
+// == != < <= > >=, the comparisons of `check` and of `until KEY OP VALUE`.
+bool IsCheckOp(std::string_view op);
+
 // The keys `key` presses: "backspace", "enter", ... Key::Unknown for any other name.
 Key KeyNamed(std::string_view name);
 

@@ -1,5 +1,6 @@
 #include "board/slots/unit_placer.h"
 
+#include "battle/units/spell_totem.h"
 #include "board/board_fixture.h"
 #include "board/panel/unit_panel_ui.h"
 #include "board/slots/build_slot_ui.h"
@@ -61,6 +62,13 @@ TEST_F(UnitPlacerTest, RefusesBadPlacementsAndLeavesTheBoardAsItWas) {
   EXPECT_EQ(board.PlacedUnitCount(), 0);
   EXPECT_TRUE(flow.calls.empty());
   EXPECT_EQ(Cell(board, 2).isEnabled, false);
+
+  // A bare totem is no unit to merge into: it is refused and keeps its cell.
+  SceneObject* totem = SceneObject::Create("Totem");
+  totem->AddComponent<SpellTotem>();
+  Cell(board, 4).SetOccupied(totem);
+  EXPECT_FALSE(Place(4, "viking", viking));
+  EXPECT_EQ(Cell(board, 4).OccupiedUnit(), totem);
 }
 
 TEST_F(UnitPlacerTest, MergesOnlyEqualUnitsBelowTheirCap) {
