@@ -14,6 +14,7 @@
 #include "board/slots/unit_placer.h"
 #include "engine/core/format.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg {
@@ -71,6 +72,16 @@ std::optional<UnitRole> RoleOf(const Unit& unit) {
   return def ? std::optional<UnitRole>(def->role) : std::nullopt;
 }
 
+// Living enemies slowed at this moment.
+ProbeValue SlowedCount() {
+  const double now = World::Current().clock().time;
+  int count = 0;
+  for (const Ref<Enemy>& ref : EnemyRegistry::Alive())
+    if (const Enemy* enemy = ref.get(); enemy && enemy->currentSlowPercent > 0 && enemy->slowEndTime > now)
+      ++count;
+  return Number(count);
+}
+
 // Living enemies whose chosen target is a unit of that role.
 ProbeValue Chasing(UnitRole role) {
   int count = 0;
@@ -117,6 +128,7 @@ std::vector<ProbeHandle> PublishRunProbes(const RunController& run, std::functio
   probes.push_back(AddProbe("lowestHp", LowestHpShare));
   probes.push_back(AddProbe("fallen", FallenCount));
   probes.push_back(AddProbe("regained", HpRegained));
+  probes.push_back(AddProbe("slowed", SlowedCount));
   for (UnitRole role : {UnitRole::Tank, UnitRole::Melee, UnitRole::Ranged, UnitRole::Support})
     probes.push_back(AddProbe(Format("chasing{0}", role), [role] { return Chasing(role); }));
   return probes;

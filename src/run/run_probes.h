@@ -9,8 +9,9 @@
 //
 // Of the units on the cells: "lowestHp", the HP share (0..1) of the most hurt, fallen ones at 0
 // (null on an empty board); "fallen", how many are down; "regained", the HP heals and
-// regeneration have given them back in this wave. Of the enemies: "chasingTank", "chasingMelee",
-// "chasingRanged" and "chasingSupport", how many of the living are after a unit of that role.
+// regeneration have given them back in this wave. Of the enemies: "slowed", how many are slowed now;
+// "chasingTank", "chasingMelee", "chasingRanged" and "chasingSupport", how many of the living are
+// after a unit of that role.
 #pragma once
 
 #include <functional>

@@ -70,6 +70,28 @@ void KillRewardSystem::Awake() {
   I = Ref<KillRewardSystem>(this);
   Publish();
   if (KillRewardPanelUI* panel = rewardPanelUI.get()) panel->Hide();
+  const auto number = [](size_t value) { return ProbeValue(static_cast<int64_t>(value)); };
+  _probes.push_back(AddProbe("armySkills", [this, number] { return number(GlobalUnlockedSkills().size()); }));
+  _probes.push_back(AddProbe("unitsWithoutArmySkills", [this, number] {
+    return number(static_cast<size_t>(UnitsWithoutArmySkills()));
+  }));
+}
+
+int KillRewardSystem::UnitsWithoutArmySkills() const {
+  UnitPlacer* board = UnitPlacer::I.get();
+  if (!board) return 0;
+  const std::vector<const UnitSkillDef*> skills = GlobalUnlockedSkills();
+  int lacking = 0;
+  for (const Ref<BuildSlotUI>& slot : board->slots) {
+    SceneObject* occupant = slot ? slot->OccupiedUnit() : nullptr;
+    Unit* unit = occupant ? occupant->GetComponentInChildren<Unit>(true) : nullptr;
+    const UnitSkillTrigger* trigger = unit ? unit->SkillTrigger() : nullptr;
+    if (!trigger) continue;
+    lacking += std::any_of(skills.begin(), skills.end(), [&](const UnitSkillDef* skill) {
+      return !trigger->IsSkillUnlocked(skill) || trigger->GetSkillLevel(skill) < GetGlobalSkillLevel(skill);
+    });
+  }
+  return lacking;
 }
 
 KillRewardGoalRule KillRewardSystem::GoalRule() const {

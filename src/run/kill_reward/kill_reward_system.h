@@ -13,6 +13,10 @@
 // A skill won here reaches every unit on the board at once, and every unit placed later through
 // ApplyGlobalSkillUnlocksToUnit, which the board calls as it places one. ResetRun (every run
 // start) forgets the skills, the kill count and any open choice.
+//
+// For scripted play it publishes "armySkills", how many skills the army has won, and
+// "unitsWithoutArmySkills", how many units on the board lack one of them or hold it below the
+// army's level.
 #pragma once
 
 #include <array>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "battle/skills/global_skill_source.h"
+#include "engine/core/probes.h"
 #include "run/kill_reward/kill_reward_draw.h"
 #include "run/kill_reward/kill_reward_panel_ui.h"
 
@@ -116,6 +121,7 @@ class KillRewardSystem : public GlobalSkillSource {
   bool TrySummon();
   bool TryLevelUp();
   void RaiseOnBoard(const UnitSkillDef& skill, int level);
+  int UnitsWithoutArmySkills() const;
   void SetPaused(bool paused);
 
   int totalKilledAllTime = 0;
@@ -131,6 +137,7 @@ class KillRewardSystem : public GlobalSkillSource {
   std::map<int, PendingUnlockSkillTarget> _choiceSkillMap;
   mutable bool warnedSpawnMissing = false;
   mutable bool warnedLevelUpMissing = false;
+  std::vector<ProbeHandle> _probes;
 };
 
 }  // namespace keg
