@@ -13,10 +13,6 @@
 // A skill won here reaches every unit on the board at once, and every unit placed later through
 // ApplyGlobalSkillUnlocksToUnit, which the board calls as it places one. ResetRun (every run
 // start) forgets the skills, the kill count and any open choice.
-//
-// For scripted play it publishes "armySkills", how many skills the army has won, and
-// "unitsWithoutArmySkills", how many units on the board lack one of them or hold it below the
-// army's level.
 #pragma once
 
 #include <array>
@@ -121,8 +117,9 @@ class KillRewardSystem : public GlobalSkillSource {
   bool TrySummon();
   bool TryLevelUp();
   void RaiseOnBoard(const UnitSkillDef& skill, int level);
-  int UnitsWithoutArmySkills() const;
   void SetPaused(bool paused);
+  // Units on the board that carry every skill the army has won, at its level.
+  int CountUnitsWithGlobalSkills() const;
 
   int totalKilledAllTime = 0;
   int nextKillRewardAt = 0;
@@ -137,7 +134,7 @@ class KillRewardSystem : public GlobalSkillSource {
   std::map<int, PendingUnlockSkillTarget> _choiceSkillMap;
   mutable bool warnedSpawnMissing = false;
   mutable bool warnedLevelUpMissing = false;
-  std::vector<ProbeHandle> _probes;
+  ProbeHandle _skilledUnitsProbe;
 };
 
 }  // namespace keg
