@@ -80,5 +80,16 @@ TEST(PlaytestStart, TwoReplaysSignInAsTheSamePlayer) {
   EXPECT_EQ(StoredCustomId(second.path()), id);
 }
 
+TEST(PlaytestUntil, WaitsForACheckToHoldAndSaysWhatItFoundWhenItNeverDoes) {
+  test::TempFolder folder;
+  Played played = Play(folder.path(), "until frame >= 30 1\ncheck frame >= 30\ncheck frame < 40\n", "Start");
+  EXPECT_EQ(played.code, 0) << played.out;
+
+  played = Play(folder.path(), "until scene == Game 0.5\n", "Start");
+  EXPECT_EQ(played.code, 1);
+  EXPECT_NE(played.out.find("scene == Game within 0.5 s, but scene is \"Start\""), std::string::npos)
+      << played.out;
+}
+
 }  // namespace
 }  // namespace keg::playtest

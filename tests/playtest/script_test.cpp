@@ -47,6 +47,8 @@ TEST(PlayScript, ReportsEveryBadLineBeforeAnyRuns) {
       {"state now", "expected state"},
       {"wait soon", "SECONDS must be a number, not 'soon'"},
       {"until Start later", "SECONDS must be a number, not 'later'"},
+      {"until hp ~ 3", "OP must be one of == != < <= > >=, not '~'"},
+      {"until hp > 3 soon", "SECONDS must be a number, not 'soon'"},
       {"wait 1e", "SECONDS must be a number, not '1e'"},
       {"clock nan", "HOURS must be a number, not 'nan'"},
       {"monkey 2.5", "STEPS must be a whole number, not '2.5'"},

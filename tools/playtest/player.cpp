@@ -219,6 +219,9 @@ bool Player::Execute(const Command& c) {
     Step(Frames(ParseDouble(a[0].text).value_or(0)));
     return true;
   }
+  if (c.name == "until" && a.size() >= 3)
+    return UntilHolds(a[0].text, a[1].text, a[2],
+                      ParseFloat(a.size() > 3 ? a[3].text : "").value_or(kDefaultUntilSeconds));
   if (c.name == "until")
     return Until(Target::FromWord(a[0]),
                  ParseFloat(a.size() > 1 ? a[1].text : "").value_or(kDefaultUntilSeconds));
@@ -402,6 +405,16 @@ bool Player::Until(const Target& target, float seconds) {
     if (frame < last) Step();
   }
   return Fail(fmt::format("{} on screen within {:g} s", target.Describe(), seconds));
+}
+
+bool Player::UntilHolds(const std::string& key, const std::string& op, const Word& value, float seconds) {
+  std::string problem;
+  for (int frame = 0, last = Frames(seconds); frame <= last; ++frame) {
+    problem = Check(ReadState(_app->world()), key, op, value);
+    if (problem.empty()) return true;
+    if (frame < last) Step();
+  }
+  return Fail(fmt::format("{} {} {} within {:g} s, but {}", key, op, value.text, seconds, problem), false);
 }
 
 bool Player::Screenshot(const std::string& file) {

@@ -85,6 +85,8 @@ class Player {
   void Type(const std::string& text);
   void PressKey(Key key, int times);
   bool Until(const Target& target, float seconds);
+  // Steps until `check KEY OP VALUE` holds, for up to `seconds`.
+  bool UntilHolds(const std::string& key, const std::string& op, const Word& value, float seconds);
   bool Visible(const Target& target);
   bool Screenshot(const std::string& file);
   bool Relaunch(bool inGoodOrder);

@@ -24,7 +24,7 @@ constexpr std::array kGrammar{
     Grammar{"type", 1, 1, "type TEXT"},
     Grammar{"key", 1, 2, "key backspace|delete|enter|escape|tab|left|right|home|end|back [TIMES]"},
     Grammar{"wait", 1, 1, "wait SECONDS"},
-    Grammar{"until", 1, 2, "until TARGET [SECONDS]"},
+    Grammar{"until", 1, 4, "until TARGET [SECONDS] or until KEY OP VALUE [SECONDS]"},
     Grammar{"expect", 1, 1, "expect TARGET"},
     Grammar{"absent", 1, 1, "absent TARGET"},
     Grammar{"state", 0, 0, "state"},
@@ -89,7 +89,13 @@ std::string CheckArguments(const Command& command) {
   };
   if (command.name == "wait" || command.name == "clock")
     return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
-  if (command.name == "until") return number(1, "SECONDS");
+  if (command.name == "until") {
+    // One or two words wait for a target, three or four for a check to hold.
+    if (command.args.size() < 3) return number(1, "SECONDS");
+    if (!IsCheckOp(command.args[1].text))
+      return "OP must be one of == != < <= > >=, not '" + command.args[1].text + "'";
+    return number(3, "SECONDS");
+  }
   if (command.name == "monkey") return whole(0, "STEPS");
   if (command.name == "key") {
     if (KeyNamed(command.args[0].text) == Key::Unknown)
@@ -152,6 +158,10 @@ constexpr std::array<std::pair<std::string_view, Key>, 10> kKeyNames{{
 }};
 
 }  // namespace
+
+bool IsCheckOp(std::string_view op) {
+  return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
 
 Key KeyNamed(std::string_view name) {
   for (const auto& [known, key] : kKeyNames)

@@ -41,6 +41,9 @@ ParsedScript ParseScript(std::string_view text);
 // The words of one line, or an error for an unterminated quote.
 bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error);
 
+// == != < <= > >=, the comparisons of `check` and of `until KEY OP VALUE`.
+bool IsCheckOp(std::string_view op);
+
 // What `serve MODE` makes the loopback backend do; nothing for a name it does not know. "rival"
 // and "expire" are not behaviours and answer nothing here.
 std::optional<LoopbackBackend::Behaviour> ServeBehaviourNamed(std::string_view mode);

@@ -524,13 +524,19 @@ Vec3 UnitSkillTrigger::GetSkillCloneSpawnPosition(int index, Vec2 range) const {
   const float hi = std::max(lo, std::max(range.x, range.y));
   const float d = GameRandom().Range(lo, hi);
   const float jitter = GameRandom().Range(-kCloneVerticalJitter, kCloneVerticalJitter);
-  const float offset =
-      // Clones come in pairs, one each side: the pair's number sets how far out they stand.
-      unit->GetVisualHalfWidthWorld() +
-      (1 + kClonePairSpread * std::floor(static_cast<float>(index) / 2)) * d;
+  const float halfWidth = unit->GetVisualHalfWidthWorld();
+  // Clones come in pairs, one each side: the pair's number sets how far out they stand.
+  const auto offset = [&](int pair) {
+    return halfWidth + (1 + kClonePairSpread * static_cast<float>(pair)) * d;
+  };
   const Vec3 from = unit->object().position();
   const float side = index % 2 == 0 ? -1.0f : 1.0f;
-  return {from.x + side * offset, from.y + jitter, from.z};
+  const UnitDrawOrder& band = unit->drawOrder();
+  Vec3 at{from.x + side * offset(index / 2), from.y + jitter, from.z};
+  // A copy whose figure would cross the edge of the band goes to the owner's other side, one step
+  // further out than its partner there, and stands whole inside the band either way.
+  if (band.ClampedToScreen(at, halfWidth).x != at.x) at.x = from.x - side * offset(index / 2 + 1);
+  return band.ClampedToScreen(at, halfWidth);
 }
 
 void UnitSkillTrigger::CleanupDestroyedSkillClones() {

@@ -45,6 +45,7 @@ void HealProjectile::OnTriggerEnter(Collider& other) {
     const int before = unit->hp();
     unit->Heal(healAmount);
     if (HealerUnit* healer = shooter.get()) healer->hpRestored += unit->hp() - before;
+    if (onHealed) onHealed(*unit);
   }
   Destroy(object());
 }

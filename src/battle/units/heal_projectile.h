@@ -1,7 +1,10 @@
 // HealProjectile: a heal shot. It flies straight (it does not follow its ally) and heals the ally
 // it was fired at on touching it, when that ally is alive and hurt; it is used up by the touch
-// either way. While its ally lives it passes through every other unit.
+// either way. While its ally lives it passes through every other unit. `onHealed` (the shooter's
+// heal effect) runs on the ally it healed.
 #pragma once
+
+#include <functional>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -22,6 +25,7 @@ class HealProjectile : public Component {
   float speed = 10;
   int healAmount = 0;
   double dieAt = 0;
+  std::function<void(Unit&)> onHealed;
 
   void Init(Unit* target, Vec2 dir, float speed, int healAmount);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/feedback/hp_bar.h"
 #include "battle/run_controllers.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_buff_status.h"
@@ -117,11 +118,15 @@ void SpellTotem::Update() {
   const bool shop = live && live->phase == GamePhase::Shop;
   const bool combat = live && live->phase == GamePhase::Combat;
 
-  // The visual root is a separate object: hiding the totem's own would stop this very step.
+  // The visual root is a separate object: hiding the totem's own would stop this very step. The
+  // HP bar stands beside it and goes with it, or it would float over an empty cell.
   if (hideInCombat) {
     if (SceneObject* visual = visualRoot.get();
         visual && visual != &object() && visual->activeSelf() == combat)
       visual->SetActive(!combat);
+    if (const Unit* owner = _ownerUnit.get())
+      if (const HPbar* bar = owner->hpBar.get(); bar && bar->object().activeSelf() == combat)
+        bar->object().SetActive(!combat);
   }
   if (hideSlotFxInCombat) {
     for (auto& [slot, fx] : slotFxMap)

@@ -217,6 +217,7 @@ void Unit::OnPhaseChanged(std::optional<GamePhase> previous, GamePhase next) {
   UnitAttack* attack = _attackModule.get();
   if (next == GamePhase::Combat) {
     _stopMoveUntil = 0;
+    if (UnitStats* s = stats.get()) s->hpRegained = 0;
     _advance.Begin();
     if (attack) {
       attack->nextAttackTime = 0;

@@ -27,6 +27,10 @@ class AttackHitbox2D;
 class Enemy;
 class SceneObject;
 class Unit;
+struct HealerSettings;
+
+// The healer's effect on an ally it has just healed (unit_heal.cpp); nothing without its template.
+void SpawnHealVfx(const HealerSettings& healer, Unit& ally);
 
 class UnitAttack : public Component {
  public:

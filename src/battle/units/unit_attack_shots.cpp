@@ -131,8 +131,11 @@ void UnitAttack::FireHealShot(Unit& ally, int amount) {
   Vec3 from = FiringPoint(true);
   Vec2 dir = ShotDirection(from, ally.object().position(), healer.healAimAtTarget);
   SceneObject* shot = prefab->Instantiate(nullptr, from);
-  if (auto* heal = shot->GetComponent<HealProjectile>())
+  if (auto* heal = shot->GetComponent<HealProjectile>()) {
     heal->Init(&ally, dir, healer.healProjectileSpeed, std::max(1, amount));
+    // The shot shows the same effect on its ally as a heal on the spot.
+    heal->onHealed = [healer](Unit& healed) { SpawnHealVfx(healer, healed); };
+  }
   unit->ApplySortingToProjectile_Public(shot, from.y);
 }
 

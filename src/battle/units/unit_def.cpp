@@ -5,6 +5,7 @@
 #include "battle/skills/skill_database.h"
 #include "battle/units/unit_settings.h"
 #include "engine/core/asset_files.h"
+#include "engine/core/format.h"
 
 namespace keg {
 namespace {
@@ -58,6 +59,10 @@ std::string CheckRow(UnitDef& unit, const SkillDatabase& skills, const std::stri
 }
 
 }  // namespace
+
+std::string AttackIntervalText(float seconds) {
+  return Format("{0:0.00}초", seconds);
+}
 
 std::string UnitRigFile(std::string_view templateName) {
   return "data/rigs/" + std::string(templateName.substr(kUnitTemplatePrefix.size())) + ".json";

@@ -104,6 +104,9 @@ class UnitDatabase {
   static void SetLoaded(std::shared_ptr<const UnitDatabase> database);
 };
 
+// An attack or heal interval as every screen shows it: seconds between two attacks, "0.80초".
+std::string AttackIntervalText(float seconds);
+
 // The template name of a unit and the files it is built from.
 std::string UnitRigFile(std::string_view templateName);
 std::string UnitTemplateSettingsFile(std::string_view templateName);

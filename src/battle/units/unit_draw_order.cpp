@@ -119,6 +119,10 @@ void UnitDrawOrder::ApplyToProjectile(SceneObject* projectile, float yForOrder) 
 }
 
 Vec3 UnitDrawOrder::ClampedToScreen(Vec3 position) const {
+  return ClampedToScreen(position, 0);
+}
+
+Vec3 UnitDrawOrder::ClampedToScreen(Vec3 position, float margin) const {
   const ClampSettings& clamp = _unit.cfg().clamp;
   if (!clamp.clampToScreen) return position;
   const Camera* camera = Camera::Main();
@@ -140,7 +144,7 @@ Vec3 UnitDrawOrder::ClampedToScreen(Vec3 position) const {
     s_band.min = camera->ViewportToWorld({0, combatBand ? clamp.combatClampBottomViewport : 0.0f});
     s_band.max = camera->ViewportToWorld({1, combatBand ? clamp.combatClampTopViewport : 1.0f});
   }
-  return ClampToBand(position, s_band.min, s_band.max, clamp.screenPadding);
+  return ClampToBand(position, s_band.min, s_band.max, std::max(clamp.screenPadding, margin));
 }
 
 void UnitDrawOrder::ClampToScreen() {

@@ -35,6 +35,8 @@ class UnitDrawOrder {
   void ClampToScreen();
   // The point as the clamp would leave it; unchanged when the unit does not clamp.
   Vec3 ClampedToScreen(Vec3 position) const;
+  // The same, kept at least `margin` inside the band (never less than the clamp's own padding).
+  Vec3 ClampedToScreen(Vec3 position, float margin) const;
 
  private:
   void ApplyOrder(SortingGroup* group, const std::vector<Ref<SpriteRenderer>>& sprites, int order) const;

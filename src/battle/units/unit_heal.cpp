@@ -203,16 +203,19 @@ void UnitAttack::HandleHealHit() {
   }
 }
 
-void UnitAttack::InstantHeal(Unit& ally, int amount) {
-  UnitStats* stats = ally.EnsureStats();
-  if (amount <= 0 || !stats) return;
-  stats->Heal(amount);
-  const HealerSettings& healer = owner->cfg().healer;
+void SpawnHealVfx(const HealerSettings& healer, Unit& ally) {
   const Template* prefab = TemplateLibrary::Find(healer.healVfxPrefab);
   if (!prefab) return;
   SceneObject* effect = prefab->Instantiate(nullptr, ally.object().position() + healer.healVfxOffset);
   if (healer.healVfxFollowTarget) effect->SetParent(&ally.object(), true);
-  Destroy(*effect, std::max(kMinHealVfxLife, healer.healVfxLifeTime));
+  World::Current().Destroy(*effect, std::max(kMinHealVfxLife, healer.healVfxLifeTime));
+}
+
+void UnitAttack::InstantHeal(Unit& ally, int amount) {
+  UnitStats* stats = ally.EnsureStats();
+  if (amount <= 0 || !stats) return;
+  stats->Heal(amount);
+  SpawnHealVfx(owner->cfg().healer, ally);
 }
 
 }  // namespace keg

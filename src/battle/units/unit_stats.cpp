@@ -246,7 +246,9 @@ void UnitStats::Regenerate() {
   _healAcc -= static_cast<float>(heal);
   int before = hp;
   hp = ClampInt(static_cast<int64_t>(hp) + heal, 1, MaxHP());
-  if (hp != before) EmitStatus();
+  if (hp == before) return;
+  hpRegained += std::max(0, hp - before);
+  EmitStatus();
 }
 
 float UnitStats::UpgradeMultiplier() const {
@@ -353,7 +355,9 @@ void UnitStats::LoseHp(int amount) {
 
 void UnitStats::Heal(int amount) {
   if (amount <= 0 || hp <= 0) return;
+  int before = hp;
   hp = ClampInt(static_cast<int64_t>(hp) + amount, 1, MaxHP());
+  hpRegained += std::max(0, hp - before);
   EmitStatus();
 }
 

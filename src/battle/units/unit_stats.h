@@ -62,6 +62,7 @@ class UnitStats : public Component {
 
   // Run-time state, read directly by other parts. Change HP only through the operations.
   int hp = 0;
+  int hpRegained = 0;     // HP won back by heals and regeneration in this wave
   int upgradeLevel = 1;   // from the save; 1 when not owned
   int previewLevel = -1;  // 1 or more: replaces upgradeLevel in every formula
   bool lv3PassiveActive = false;

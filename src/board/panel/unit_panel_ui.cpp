@@ -199,10 +199,10 @@ void UnitPanelUI::Refresh(SceneObject* unit) {
   Put(hpText, missing <= 0 ? Format("{0}", max) : Format("{0}\n<color=#FF5555>(-{1})</color>", max, missing));
   Put(moveSpeedText, Format("{0:0.##}", std::max(0.0f, u->cfg().move.moveSpeed)));
   const float interval = std::max(kMinIntervalUi, u->GetEffectiveIntervalUI());
-  Put(atkSpeedText, Format("{0:0.00}초", interval));
+  Put(atkSpeedText, AttackIntervalText(interval));
   if (healer) {
     Put(healText, Format("{0:0}%", u->GetHealPercentUI() * 100));
-    Put(healSpeedText, Format("{0:0.00}s", interval));
+    Put(healSpeedText, AttackIntervalText(interval));
     Put(atkText, "-");
   } else {
     Put(atkText, std::to_string(u->Damage()));
@@ -254,11 +254,11 @@ void UnitPanelUI::ShowUnitDefPreview(const UnitDef* def, int price, int previewL
   Put(detailedDescText, def->DetailedOrShortDescription());
   Put(hpText, std::to_string(def->baseHP));
   Put(atkText, std::to_string(def->baseATK));
-  Put(atkSpeedText, Format("{0:0.##}/초", def->baseAttackSpeed));
+  Put(atkSpeedText, AttackIntervalText(def->baseAttackSpeed));
   Put(moveSpeedText, "-");
   if (heals) {
     Put(healText, def->baseHeal > 0 ? std::to_string(def->baseHeal) : "-");
-    Put(healSpeedText, Format("{0:0.##}/초", def->baseAttackSpeed));
+    Put(healSpeedText, AttackIntervalText(def->baseAttackSpeed));
   } else {
     Put(healText, "-");
     Put(healSpeedText, "-");

@@ -107,6 +107,13 @@ int TypeSynergyManager::GetNextRequiredScore(UnitType type, int currentScore) co
   return next;
 }
 
+int TypeSynergyManager::GetTopRequiredScore(UnitType type) const {
+  int top = 0;
+  for (const Rule& rule : rules)
+    if (rule.enabled && rule.type == type) top = std::max(top, std::max(1, rule.requiredScore));
+  return top;
+}
+
 std::string TypeSynergyManager::GetRuleTitle(const Rule* rule) const {
   if (!rule) return "";
   if (!Blank(rule->titleOverride)) return rule->titleOverride;

@@ -56,6 +56,8 @@ class TypeSynergyManager : public Component {
   void RecalculateTypeSynergies();
   const std::vector<RuntimeState>& States() const { return _states; }
   int GetNextRequiredScore(UnitType type, int currentScore) const;
+  // The score of the type's last tier; 0 when it has none.
+  int GetTopRequiredScore(UnitType type) const;
   std::string GetRuleTitle(const Rule* rule) const;
   std::string GetRuleDescription(const Rule* rule) const;
 

@@ -70,7 +70,7 @@ void UnitPageUnitPanelUI::ApplyStats(const UnitDef* def) {
   const Figures next = atMax ? now : At(stats, level + 1);
   Put(atkText, StatWithGain(now.damage, next.damage, kAttackGainFormat));
   Put(hpText, StatWithGain(now.maxHp, next.maxHp, kAttackGainFormat));
-  Put(atkSpeedText, Format("{0:0.##}초", def->baseAttackSpeed));
+  Put(atkSpeedText, AttackIntervalText(def->baseAttackSpeed));
   float speed = 0;
   Put(moveSpeedText, TryGetMoveSpeed(def, speed) ? Format("{0:0.##}", speed) : "-");
   if (support) {

@@ -61,6 +61,8 @@ constexpr TotemCellLook kTotemCells[] = {
     {"fx/totem_cell_health", {1, 0.85f, 0.35f, 0.8f}},
     {"fx/totem_cell_speed", {0.5f, 0.8f, 1, 0.8f}},
 };
+// The type tag over a unit in the shop, readable at a glance (its picture is half a unit wide).
+constexpr float kTypeTagScale = 0.55f;
 // Lightning draws above every actor.
 constexpr const char* kLightningLayer = "FX";
 // Rarer units throw, swing and heal with more: the same picture a little larger, with a halo of
@@ -176,6 +178,7 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
     looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
   looks.hpRoot = &BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth).object();
 
+  unit.settings.shopTypeIcon.iconLocalScale = Vec3(kTypeTagScale, kTypeTagScale, 1);
   // Authored settings name the visual root; the main sprite is the body.
   if (unit.settings.render.visualRoot.empty()) unit.settings.render.visualRoot = "Visual";
   if (unit.settings.anim.sprite.empty()) unit.settings.anim.sprite = "Visual/Body/Figure/body";

@@ -33,15 +33,18 @@ class SkillTest : public UnitFieldTest {
   // A unit under the container that carries the given skills and a chain lightning handler, made
   // from a template as the game's units are, so that it can be copied into a skill clone.
   Unit& SkilledUnit(const std::string& id, std::vector<const UnitSkillDef*> skills, Vec2 home = {0, 0},
-                    Unit::AttackMode mode = Unit::AttackMode::Melee) {
-    const Template& made = Register(std::make_unique<Template>(id, [id, skills, mode](SceneObject& root) {
-      root.AddComponent<UnitStats>();
-      Unit& unit = root.AddComponent<Unit>();
-      SetUpTestUnit(unit, id, mode);
-      root.AddComponent<UnitAttack>();
-      root.AddComponent<UnitSkillTrigger>().overrideSkills = skills;
-      root.AddComponent<ChainLightningSkillHandler>();
-    }));
+                    Unit::AttackMode mode = Unit::AttackMode::Melee,
+                    const std::function<void(Unit&)>& configure = {}) {
+    const Template& made =
+        Register(std::make_unique<Template>(id, [id, skills, mode, configure](SceneObject& root) {
+          root.AddComponent<UnitStats>();
+          Unit& unit = root.AddComponent<Unit>();
+          SetUpTestUnit(unit, id, mode);
+          if (configure) configure(unit);
+          root.AddComponent<UnitAttack>();
+          root.AddComponent<UnitSkillTrigger>().overrideSkills = skills;
+          root.AddComponent<ChainLightningSkillHandler>();
+        }));
     SceneObject* object = made.Instantiate(container, Vec3(home, Unit::kDepth));
     return *object->GetComponent<Unit>();
   }

@@ -177,5 +177,26 @@ TEST_F(SkillEffectTest, SkillClonesFillTheRoomTheyHaveAndLeaveWithTheCombat) {
   EXPECT_NEAR(ally.stats->externalAtkMult, 1.1f, 1e-5f);
 }
 
+TEST_F(SkillEffectTest, SkillClonesBesideTheEdgeStandOnTheOtherSideInsideTheView) {
+  MakeController(GamePhase::Combat, true);
+  UnitSkillDef& host = Skill(SkillEffectType::CloneSelfOnAttack);
+  host.cloneSelfOnAttack.baseChance = 1;
+  host.cloneSelfOnAttack.baseCloneCount = 3;
+  const Rect view = camera.worldView();
+  Unit& unit = SkilledUnit("viking", {&host}, {view.x + 0.5f, 0}, Unit::AttackMode::Melee,
+                           [](Unit& u) { u.settings.clamp.clampToScreen = true; });
+  TriggerOf(unit).OnHitEnemy(MakeEnemy({view.x + 0.5f, 2}), 10);
+
+  const UnitSkillTrigger& trigger = TriggerOf(unit);
+  ASSERT_EQ(trigger.activeSkillClones.size(), 3u);
+  const float half = unit.GetVisualHalfWidthWorld();
+  for (const Ref<Unit>& clone : trigger.activeSkillClones) {
+    const float x = clone->object().position().x;
+    EXPECT_GT(x, unit.object().position().x);  // no room on the left
+    EXPECT_GE(x - half, view.x);
+    EXPECT_LE(x + half, view.x + view.width);
+  }
+}
+
 }  // namespace
 }  // namespace keg::test

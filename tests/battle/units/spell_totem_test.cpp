@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/feedback/hp_bar.h"
 #include "battle/units/unit_buff_status.h"
 #include "battle/units/unit_fixture.h"
 #include "board/slots/build_slot_ui.h"
@@ -60,6 +61,8 @@ class SpellTotemTest : public UnitFieldTest {
       unit.settings.card.cardType = UnitCardType::Spell;
       unit.settings.flat.card.cardType = UnitCardType::Spell;
       SceneObject* visual = SceneObject::Create("Visual", &unit.object());
+      // The bar stands beside the figure, as in the game's templates.
+      SceneObject::Create("HPbar", &unit.object())->AddComponent<HPbar>();
       auto& totem = unit.object().AddComponent<SpellTotem>();
       totem.type = type;
       totem.visualRoot = visual;
@@ -115,11 +118,12 @@ TEST_F(SpellTotemTest, CoveredCellsGlowAndNeighboursKeepTheBuffThroughATeamRebui
   Step();
   EXPECT_NEAR(left.stats->externalAtkMult, 1.2f, 1e-5f);
 
-  // In combat the figure and the glows hide, and the buff holds.
+  // In combat the figure, its HP bar and the glows hide, and the buff holds.
   live.phase = GamePhase::Combat;
   live.combatEngaged = false;
   Step();
   EXPECT_FALSE(totem.object().FindChild("Visual")->activeSelf());
+  EXPECT_FALSE(totem.object().FindChild("HPbar")->activeSelf());
   EXPECT_FALSE(totem.GetComponent<SpellTotem>()->slotFxMap.front().second->activeSelf());
   EXPECT_NEAR(left.stats->externalAtkMult, 1.2f, 1e-5f);
 
@@ -144,6 +148,7 @@ TEST_F(SpellTotemTest, HealTotemPushedInTheShopRegeneratesInCombatOnly) {
   live.phase = GamePhase::Combat;
   StepFor(1);
   EXPECT_NEAR(hurt.hp(), 430, 2);
+  EXPECT_EQ(hurt.stats->hpRegained, hurt.hp() - 400);
 }
 
 TEST_F(SpellTotemTest, RadiusTotemReachesLiveUnitsInTheFlatDistance) {

@@ -220,8 +220,10 @@ TEST_F(UnitAttackTest, AShotHitsTheFirstEnemyOnItsPath) {
 
 TEST_F(UnitAttackTest, AHealerShootsTheMostHurtAllyAndNeverAnotherHealer) {
   MakeController(GamePhase::Combat, true);
+  Register(std::make_unique<Template>("test/heal_fx", [](SceneObject&) {}));
   Unit& healer = MakeUnit("shaman", Unit::AttackMode::HealRanged, {0, 0}, [](Unit& u) {
     u.settings.healer.healProjectilePrefab = "test/heal";
+    u.settings.healer.healVfxPrefab = "test/heal_fx";
     u.object().AddComponent<CircleCollider>(0.3f);
   });
   Unit& scratched = Ally({1, 1}, 100);
@@ -229,9 +231,12 @@ TEST_F(UnitAttackTest, AHealerShootsTheMostHurtAllyAndNeverAnotherHealer) {
   Step();
   EXPECT_EQ(healer.GetComponent<UnitAttack>()->currentHealTarget.get(), &hurt);
   StepFor(0.5f);
-  // 10 % of the ally's max HP at level 1.
+  // 10 % of the ally's max HP at level 1, with the heal's effect on the healed ally.
   EXPECT_EQ(hurt.hp(), 500);
   EXPECT_EQ(scratched.hp(), 900);
+  SceneObject* effect = world.FindObjectByName("test/heal_fx");
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->parent(), &hurt.object());
 }
 
 TEST_F(UnitAttackTest, HealStylesReachTheirAllies) {

@@ -1,8 +1,10 @@
 #include "board/slots/unit_placer.h"
 
+#include "battle/units/spell_totem.h"
 #include "board/board_fixture.h"
 #include "board/panel/unit_panel_ui.h"
 #include "board/slots/build_slot_ui.h"
+#include "engine/widgets/label.h"
 
 namespace keg::test {
 namespace {
@@ -61,6 +63,13 @@ TEST_F(UnitPlacerTest, RefusesBadPlacementsAndLeavesTheBoardAsItWas) {
   EXPECT_EQ(board.PlacedUnitCount(), 0);
   EXPECT_TRUE(flow.calls.empty());
   EXPECT_EQ(Cell(board, 2).isEnabled, false);
+
+  // A bare totem is no unit to merge into: it is refused and keeps its cell.
+  SceneObject* totem = SceneObject::Create("Totem");
+  totem->AddComponent<SpellTotem>();
+  Cell(board, 4).SetOccupied(totem);
+  EXPECT_FALSE(Place(4, "viking", viking));
+  EXPECT_EQ(Cell(board, 4).OccupiedUnit(), totem);
 }
 
 TEST_F(UnitPlacerTest, MergesOnlyEqualUnitsBelowTheirCap) {
@@ -170,6 +179,39 @@ TEST_F(UnitPlacerTest, ASoldUnitIsLeftOutOfTheAurasItsSaleRebuilds) {
   EXPECT_EQ(leavingAtRebuild, std::optional<bool>(true));
   Step();
   EXPECT_FALSE(Cell(board, 0).IsOccupied());
+}
+
+// The card shop's healer has no Unit: its panel and sale read its own id and level, and the
+// texts of the unit shown before it are emptied rather than kept.
+TEST_F(UnitPlacerTest, ThePanelOfACardShopHealerShowsAndSellsItForItsOwnPrice) {
+  UnitPanelUI& panel = SceneObject::Create("Panel")->AddComponent<UnitPanelUI>();
+  const auto text = [](const char* name) {
+    return Ref<Label>(&SceneObject::Create(name)->AddComponent<Label>());
+  };
+  panel.nameText = text("Name");
+  panel.levelText = text("Level");
+  panel.sellRefundText = text("Refund");
+  panel.hpText = text("Hp");
+  ASSERT_TRUE(Place(0, "viking", viking));
+  panel.Show(Cell(board, 0).OccupiedUnit());
+  ASSERT_FALSE(panel.hpText->text().empty());
+
+  SceneObject* healer = SceneObject::Create("Healer");
+  HealerUnit& h = healer->AddComponent<HealerUnit>();
+  h.unitId = "archer";
+  h.level = 2;
+  Cell(board, 1).SetOccupied(healer);
+  panel.Show(healer);
+  EXPECT_EQ(panel.nameText->text(), "archer");
+  EXPECT_EQ(panel.levelText->text(), "Lv. 2");
+  EXPECT_EQ(panel.sellRefundText->text(), "2");  // half of 3, to even
+  EXPECT_EQ(panel.hpText->text(), "");
+
+  flow.calls.clear();
+  panel.SellUnit(healer);
+  EXPECT_EQ(flow.calls.front(), "points 2");
+  Step();
+  EXPECT_FALSE(Cell(board, 1).IsOccupied());
 }
 
 TEST_F(UnitPlacerTest, OccupantsDrawByTheirCellsGridPlace) {

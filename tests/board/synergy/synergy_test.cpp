@@ -169,6 +169,8 @@ TEST_F(TypeSynergyTest, ReachedTiersGrantTheirSkillsUnderTheirOwnKeys) {
   Place(board, 3, "hero");
   EXPECT_EQ(manager->GetNextRequiredScore(UnitType::Single, 4), 6);
   EXPECT_EQ(manager->GetNextRequiredScore(UnitType::Single, 9), 0);
+  EXPECT_EQ(manager->GetTopRequiredScore(UnitType::Single), 9);
+  EXPECT_EQ(manager->GetTopRequiredScore(UnitType::Economy), 0);
   std::vector<int> order;
   for (const auto& state : manager->States()) order.push_back(state.requiredScore);
   EXPECT_EQ(order, (std::vector<int>{3, 6, 9, 1}));
