@@ -23,6 +23,13 @@ void FloatingTextUI::OnEnable() {
   I = this;
 }
 
+// The show routine ends with the object's activity; a message cut off half faded would hang
+// there when the object comes back, so it goes with it.
+void FloatingTextUI::OnDisable() {
+  _playCo.Reset();
+  HideInstant();
+}
+
 FloatingTextUI* FloatingTextUI::FindActiveInstance() {
   for (FloatingTextUI* candidate : World::Current().FindObjectsOfType<FloatingTextUI>())
     if (candidate->isActiveAndEnabled()) return candidate;

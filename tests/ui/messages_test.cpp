@@ -72,6 +72,19 @@ TEST_F(ToastTest, ANewMessageReplacesTheOneShownWithAFreshLife) {
   EXPECT_FALSE(toast.textUI->object().activeSelf());
 }
 
+TEST_F(ToastTest, AMessageCutOffByHidingItsScreenIsGoneWhenTheScreenReturns) {
+  FloatingTextUI& toast = MakeToast();
+  toast.Show("전설 상점 개방!");
+  Step(4);
+  toast.object().SetActive(false);
+  Step(60);
+  toast.object().SetActive(true);
+  Step();
+  EXPECT_FALSE(toast.textUI->object().activeSelf());
+  EXPECT_FLOAT_EQ(Alpha(toast), 0);
+  EXPECT_FALSE(toast.showing());
+}
+
 TEST_F(ToastTest, AMessageToAnInactiveToastGoesToAnActiveOneOrIsDropped) {
   FloatingTextUI& active = MakeToast("Active");
   FloatingTextUI& hidden = MakeToast("Hidden");
