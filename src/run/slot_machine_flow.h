@@ -367,6 +367,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   Routine CoGiveStarterAfterReady();
   Routine CoFixBoardAfterShopEnter();
   Routine CoFlushKillRewardAfterShopEnter();
+  bool PoolWaitsForSaveRecord() const;
   Routine CoAutoSpinOnce();
   Routine CoSpin();
   Routine CoShowRefreshedOffers();

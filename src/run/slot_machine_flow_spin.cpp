@@ -159,10 +159,19 @@ Routine SlotMachineFlow::CoSpin() {
   _uiDirty = true;
 }
 
+// The pool follows the deck in the save record, unless a tutorial names its own units.
+bool SlotMachineFlow::PoolWaitsForSaveRecord() const {
+  const SaveManager* save = SaveManager::I.get();
+  if (!save || save->IsLoaded() || !Config_SpinOnlyOwnedUnits()) return false;
+  const std::optional<std::vector<std::string>> tutorialIds =
+      TutorialPoolIds(EffectiveTutorial(), RunningTutorialStep());
+  return !tutorialIds || tutorialIds->empty();
+}
+
 Routine SlotMachineFlow::CoAutoSpinOnce() {
   co_await NextFrame();
   const double until = Time().unscaledTime + kSaveRecordWaitSeconds;
-  while (SaveManager::I && !SaveManager::I->IsLoaded() && Time().unscaledTime < until) co_await NextFrame();
+  while (PoolWaitsForSaveRecord() && Time().unscaledTime < until) co_await NextFrame();
   if (phase != GamePhase::Shop || _isSpinning || _offers.isWaitingSpinChoice) co_return;
   BuildUnitPoolFromDatabase();
   BuildSpinOffers(SpinOfferSet::kOffersPerSpin);
