@@ -299,10 +299,19 @@ void TutorialController::GrantGoldAndGemForTutorialStep(int gold, int gem) {
     LogWarning("[Tutorial] SaveManager.I is null. Cannot grant tutorial gold/gem.");
     return;
   }
+  if (!save->IsLoaded()) {
+    StartRoutine(CoGrantWhenLoaded(gold, gem));
+    return;
+  }
   if (gold > 0) save->AddGoldInstant(gold);
   if (gem > 0) save->AddGemInstant(gem);
   Log(Format("[Tutorial] GrantGoldAndGemForTutorialStep gold={0}, gem={1}", std::max(gold, 0),
              std::max(gem, 0)));
+}
+
+Routine TutorialController::CoGrantWhenLoaded(int gold, int gem) {
+  co_await Until([] { return !SaveManager::I || SaveManager::I->IsLoaded(); });
+  GrantGoldAndGemForTutorialStep(gold, gem);
 }
 
 void TutorialController::SummonUnitsForTutorialStep(int count, const std::string& unitId) {
