@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
+#include "platform/memory_stats.h"
 #include "playtest/state.h"
 
 namespace keg::playtest {
@@ -36,6 +37,9 @@ constexpr double kLongestWaveSeconds = 5 * 60;
 constexpr const char* kServedTitle = "kegplay";
 constexpr const char* kRankedStatistic = "BestWave";
 constexpr std::chrono::milliseconds kNetworkFrame{17};
+// A screen that offers the monkey nothing to touch for this long, loading and fights included,
+// has left the player without a way out.
+constexpr double kLongestWithoutControlsSeconds = 2 * 60;
 
 // What the monkey types, now and then: Hangul, Latin, digits, an emoji, and an empty name.
 constexpr std::array<std::string_view, 6> kMonkeyWords{"바이킹", "keg", "1234", "맥주 한 잔", "🍺", " "};
@@ -234,6 +238,12 @@ bool Player::Execute(const Command& c) {
     std::string problem = Check(ReadState(_app->world()), a[0].text, a[1].text, a[2]);
     if (problem.empty()) return true;
     return Fail(fmt::format("{} {} {}, but {}", a[0].text, a[1].text, a[2].text, problem), false);
+  }
+  if (c.name == "memory") {
+    // Not part of `state`: it differs between runs of one script, and replays compare states.
+    _out << fmt::format("memory {{\"allocated\":{},\"resident\":{}}}\n", AllocatedMemoryBytes(),
+                        ResidentMemoryBytes());
+    return true;
   }
   if (c.name == "look") {
     for (const std::string& line : Describe(Look())) _out << line << "\n";
@@ -435,11 +445,21 @@ bool Player::Serve(const std::vector<Word>& args) {
 }
 
 bool Player::Monkey(int steps) {
+  std::optional<double> bareSince;  // game time since which no control has been live
   for (int step = 1; step <= steps; ++step) {
     Screen screen = Look();
     std::vector<const SeenItem*> live;
     for (const SeenItem& item : screen.items)
       if (item.kind == SeenItem::Kind::Control && item.interactable) live.push_back(&item);
+    double now = _app->world().clock().time;
+    if (!live.empty()) {
+      bareSince.reset();
+    } else if (!bareSince) {
+      bareSince = now;
+    } else if (now - *bareSince > kLongestWithoutControlsSeconds) {
+      return Fail(fmt::format("a control to touch within {:g} minutes, but the screen has offered none",
+                              kLongestWithoutControlsSeconds / 60));
+    }
     auto anywhere = [&] {
       return Vec2(_monkey.Range(0, Camera::kLayoutWidth), _monkey.Range(0, screen.layoutHeight));
     };

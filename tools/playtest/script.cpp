@@ -28,6 +28,7 @@ constexpr std::array kGrammar{
     Grammar{"expect", 1, 1, "expect TARGET"},
     Grammar{"absent", 1, 1, "absent TARGET"},
     Grammar{"state", 0, 0, "state"},
+    Grammar{"memory", 0, 0, "memory"},
     Grammar{"check", 3, 3, "check KEY OP VALUE"},
     Grammar{"look", 0, 0, "look"},
     Grammar{"screenshot", 1, 1, "screenshot FILE.png"},
