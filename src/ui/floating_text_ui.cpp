@@ -23,6 +23,11 @@ void FloatingTextUI::OnEnable() {
   I = this;
 }
 
+void FloatingTextUI::OnDisable() {
+  _playCo.Reset();
+  HideInstant();
+}
+
 FloatingTextUI* FloatingTextUI::FindActiveInstance() {
   for (FloatingTextUI* candidate : World::Current().FindObjectsOfType<FloatingTextUI>())
     if (candidate->isActiveAndEnabled()) return candidate;
