@@ -299,8 +299,9 @@ void TutorialController::GrantGoldAndGemForTutorialStep(int gold, int gem) {
     LogWarning("[Tutorial] SaveManager.I is null. Cannot grant tutorial gold/gem.");
     return;
   }
+  // A step entered while the record is still loading (the lobby's first frames) pays once it is held.
   if (!save->IsLoaded()) {
-    StartRoutine(CoGrantWhenLoaded(gold, gem));
+    StartRoutine(CoGrantGoldAndGemOnceLoaded(gold, gem));
     return;
   }
   if (gold > 0) save->AddGoldInstant(gold);
@@ -309,8 +310,8 @@ void TutorialController::GrantGoldAndGemForTutorialStep(int gold, int gem) {
              std::max(gem, 0)));
 }
 
-Routine TutorialController::CoGrantWhenLoaded(int gold, int gem) {
-  co_await Until([] { return !SaveManager::I || SaveManager::I->IsLoaded(); });
+Routine TutorialController::CoGrantGoldAndGemOnceLoaded(int gold, int gem) {
+  while (SaveManager::I && !SaveManager::I->IsLoaded()) co_await NextFrame();
   GrantGoldAndGemForTutorialStep(gold, gem);
 }
 
