@@ -24,6 +24,8 @@ void FloatingTextUI::OnEnable() {
 }
 
 void FloatingTextUI::OnDisable() {
+  // A message cut off by its screen going away (a run left for the lobby) must not greet the next.
+  StopRoutine(_playCo);
   _playCo.Reset();
   HideInstant();
 }

@@ -43,8 +43,6 @@ class FloatingTextUI : public Component {
  protected:
   void Awake() override;
   void OnEnable() override;
-  // The rise ends with its object; the message goes with it, rather than wait half faded for the
-  // object to come back.
   void OnDisable() override;
 
  private:
