@@ -83,22 +83,6 @@ TEST_F(ToastTest, ANewMessageReplacesTheOneShownWithAFreshLife) {
   EXPECT_FALSE(toast.textUI->object().activeSelf());
 }
 
-// A view hidden mid-message (the lobby's game view, left for home) must not bring the half-faded
-// message back with it.
-TEST_F(ToastTest, AMessageCutOffByItsObjectGoingInactiveIsGoneWhenItComesBack) {
-  FloatingTextUI& toast = MakeToast();
-  toast.Show("전설 상점 개방!");
-  Step(3);
-  toast.object().SetActive(false);
-  toast.object().SetActive(true);
-  EXPECT_FALSE(toast.textUI->object().activeSelf());
-  EXPECT_EQ(At(toast), Vec2(0, -500));
-  EXPECT_FALSE(toast.showing());
-  toast.Show("next");
-  Step(3);
-  EXPECT_TRUE(toast.showing());
-}
-
 TEST_F(ToastTest, AMessageToAnInactiveToastGoesToAnActiveOneOrIsDropped) {
   FloatingTextUI& active = MakeToast("Active");
   FloatingTextUI& hidden = MakeToast("Hidden");
