@@ -274,6 +274,28 @@ TEST_F(TutorialTest, TheLobbyControllerRunsOnlyToContinueAHandOver) {
   EXPECT_EQ(save.GetGem(), 100);
 }
 
+// Over a hosted backend the lobby's record arrives frames after the scene, when the handed-over
+// step has already been entered: its gems must still come, or the next step cannot be paid for.
+TEST_F(TutorialTest, AGrantEnteredBeforeTheRecordLoadsIsMadeOnceItHas) {
+  Make({LoadStep("Start", true, 0)}).OnTutorialTapped();
+  for (int i = 0; i < 3; ++i) Step();  // the lobby's scene is loaded
+  auto& save = SceneObject::Create("Save")->AddComponent<SaveManager>();
+  TutorialStep gems;
+  gems.grantGemOnEnter = 100;
+  TutorialController& handedOver = Make({gems, Tap()}, false);
+  handedOver.EnableIfHandOverPending();
+  ASSERT_TRUE(handedOver.enabled());
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_FALSE(save.IsLoaded());
+  SaveData record;
+  record.gem = 5;
+  save.SetLoadedRecord(record);
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(save.GetGem(), 105);
+  for (int i = 0; i < 3; ++i) Step();
+  EXPECT_EQ(save.GetGem(), 105) << "granted once";
+}
+
 TEST_F(TutorialTest, AFinalLoadMarksTheTutorialSeenAndQueuesOneRewardOnce) {
   PendingRewards::Add("oak", 3, "tutorial_completion_unit_reward_old");
   TutorialStep last = LoadStep("Start", false);

@@ -94,8 +94,13 @@ void LoopbackBackend::Listen() {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(_port));
-  bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(_listener, 16);
+  if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(_listener, 16) != 0) {
+    // The port is still held: the serving loop tries again.
+    close(_listener);
+    _listener = -1;
+    return;
+  }
   socklen_t length = sizeof address;
   getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
   _port = ntohs(address.sin_port);
@@ -160,6 +165,10 @@ void LoopbackBackend::Serve() {
       continue;
     }
     if (_listener < 0) Listen();
+    if (_listener < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kAcceptPollMs));
+      continue;
+    }
     if (!_stalled.empty() && now != Behaviour::Stall) {
       for (int connection : _stalled) close(connection);
       _stalled.clear();
@@ -186,7 +195,8 @@ void LoopbackBackend::Handle(int connection) {
       return;
     }
     text.append(chunk, static_cast<size_t>(n));
-    if (headerEnd == std::string::npos && (headerEnd = text.find("\r\n\r\n")) != std::string::npos) {
+    if (headerEnd == std::string::npos) headerEnd = text.find("\r\n\r\n");
+    if (headerEnd != std::string::npos && contentLength == 0) {
       std::string lower = text.substr(0, headerEnd);
       std::transform(lower.begin(), lower.end(), lower.begin(),
                      [](unsigned char c) { return std::tolower(c); });
