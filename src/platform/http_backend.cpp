@@ -354,6 +354,14 @@ void HttpBackend::Poll() {
   _client->answers.DeliverDue();
 }
 
+void HttpBackend::AwaitNetwork(std::chrono::milliseconds limit) {
+  Client& client = *_client;
+  client.Collect();
+  if (client.inFlight.empty() || limit.count() <= 0) return;
+  curl_multi_poll(client.multi, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+  client.Collect();
+}
+
 bool HttpBackend::Flush(std::chrono::milliseconds limit) {
   Client& client = *_client;
   auto deadline = std::chrono::steady_clock::now() + limit;
