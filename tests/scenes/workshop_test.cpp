@@ -176,7 +176,8 @@ TEST_P(WorkshopTest, TheSharedPopupToastAndBannerShowOverIt) {
   EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Title/Text"), "(not shown)");
   EXPECT_EQ(TextAt("ToastCanvas/FloatingText/Message"), "새 카드가 나왔어요!");
   shot("toast");
-  Frames(30);
+  // A toast lasts 1.6 s from its first frame.
+  Frames(90);
   EXPECT_EQ(TextAt("ToastCanvas/FloatingText/Message"), "(not shown)");
 
   Tap("Canvas/Drawer/Inner/Rows/Buttons/Attack");
