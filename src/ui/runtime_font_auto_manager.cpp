@@ -112,6 +112,9 @@ Routine RuntimeFontAutoManager::LoadFontIfNeeded() {
 
 int RuntimeFontAutoManager::ApplyFontToAll() {
   if (!_loadedFont) return 0;
+  // Texts built and destroyed within one scene (a run started in place, its popups) would
+  // otherwise be remembered until the next scene load, one entry each.
+  std::erase_if(_appliedTexts, [](const Ref<Label>& text) { return !text; });
   int count = 0;
   for (Label* text : World::Current().FindObjectsOfType<Label>(includeInactive)) {
     if (text->IsDestroyRequested()) continue;

@@ -37,6 +37,8 @@ class RuntimeFontAutoManager : public Component {
   bool isLoading() const { return _isLoading; }
   // Gives the font to every text that lacks it; the number changed.
   int ApplyFontToAll();
+  // The texts it remembers giving the font: live ones only, however many came and went.
+  size_t rememberedTexts() const { return _appliedTexts.size(); }
 
  protected:
   void Awake() override;

@@ -63,6 +63,22 @@ TEST_F(FontApplierTest, EveryTextGetsTheFontAndLaterOnesWithinAnInterval) {
   EXPECT_EQ(loads, 1);
 }
 
+// A screen whose texts come and go without a scene load (a run in the lobby, round after round)
+// leaves nothing of them behind.
+TEST_F(FontApplierTest, TextsDestroyedWithinASceneAreForgotten) {
+  Label& kept = TextBox("Kept");
+  RuntimeFontAutoManager& fonts = MakeManager();
+  Step(3);
+  for (int round = 0; round < 5; ++round) {
+    Label& passing = TextBox("Passing");
+    EXPECT_EQ(fonts.ApplyFontToAll(), 1);
+    world.DestroyImmediate(passing.object());
+  }
+  fonts.ApplyFontToAll();
+  EXPECT_EQ(fonts.rememberedTexts(), 1u);
+  EXPECT_EQ(kept.atlas, font.get());
+}
+
 TEST_F(FontApplierTest, QuickSceneLoadsShareOneLoadAndBothApply) {
   MakeManager();
   world.LoadScene("A");
