@@ -90,24 +90,20 @@ void BuildTotem(SceneObject& root, const TotemSettings& settings) {
   totem.visualRoot = root.FindChild("Visual");
 }
 
-void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settings, const Rig& rig,
-               const std::shared_ptr<const AnimatorController>& animator, const TotemSettings* totem) {
+// The body both kinds of unit share: the trigger circle on the unit layer, and under "Visual" the
+// rig figure with its animator, its level looks and the HP bar over its head.
+struct Figure {
+  Animator& animator;
+  UnitVisualController& looks;
+  HPbar& hpBar;
+};
+
+Figure BuildFigure(SceneObject& root, const UnitDef& def, const Rig& rig,
+                   const std::shared_ptr<const AnimatorController>& animator) {
   root.SetLayer(kUnitLayer);
-  // The stats come first, so that they have woken when the unit asks them for its HP.
-  root.AddComponent<UnitStats>();
-  auto& unit = root.AddComponent<Unit>();
-  unit.unitId = def.id;
-  unit.unitDef = &def;
-  unit.settings = settings;
-  root.AddComponent<UnitAttack>();
-  root.AddComponent<UnitSkillTrigger>();
-  // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
-  root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
   auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
   collider.SetOffset(kBodyCentre);
   root.AddComponent<Rigidbody>().isKinematic = true;
-  // The board's cells are UI themselves: with the UI check on, no drop would ever land.
-  root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;
 
   const std::string folder = "units/" + def.id;
   SceneObject* visual = SceneObject::Create("Visual", &root);
@@ -118,16 +114,36 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   auto& anim = figure->AddComponent<Animator>();
   anim.SetController(animator);
   figure->AddComponent<UnitAnimationEventRelay>();
-  figure->AddComponent<UnitFootstepEvent>();
 
-  bool hasBadge = HasPart(rig, kBadgePart);
+  const bool hasBadge = HasPart(rig, kBadgePart);
   auto& looks = body->AddComponent<UnitVisualController>();
   looks.visualData = LevelLooks(folder, hasBadge);
   looks.visualRoot = body;
   looks.targetAnimator = &anim;
   if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
     looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
-  looks.hpRoot = &BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth).object();
+  HPbar& bar = BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth);
+  looks.hpRoot = &bar.object();
+  return {anim, looks, bar};
+}
+
+void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settings, const Rig& rig,
+               const std::shared_ptr<const AnimatorController>& animator, const TotemSettings* totem) {
+  // The stats come first, so that they have woken when the unit asks them for its HP.
+  root.AddComponent<UnitStats>();
+  auto& unit = root.AddComponent<Unit>();
+  unit.unitId = def.id;
+  unit.unitDef = &def;
+  unit.settings = settings;
+  root.AddComponent<UnitAttack>();
+  root.AddComponent<UnitSkillTrigger>();
+  // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
+  root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
+  // The board's cells are UI themselves: with the UI check on, no drop would ever land.
+  root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;
+
+  Figure figure = BuildFigure(root, def, rig, animator);
+  figure.animator.object().AddComponent<UnitFootstepEvent>();
 
   // Authored settings name the visual root; the main sprite is the body.
   if (unit.settings.render.visualRoot.empty()) unit.settings.render.visualRoot = "Visual";
@@ -140,7 +156,6 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
 // ally in combat and heals it with heal orbs.
 void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
                  const std::shared_ptr<const AnimatorController>& animator) {
-  root.SetLayer(kUnitLayer);
   auto& healer = root.AddComponent<HealerUnit>();
   healer.unitId = def.id;
   healer.baseHP = std::max(def.baseHP, 1);
@@ -149,32 +164,11 @@ void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
   healer.combatStartYOffset = kHealerCombatStep;
   // Facing flips one renderer, which would tear a figure of parts apart: the healer turns none.
   healer.sprite = Ref<SpriteRenderer>(&SceneObject::Create("Facing", &root)->AddComponent<SpriteRenderer>());
-  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
-  collider.SetOffset(kBodyCentre);
-  root.AddComponent<Rigidbody>().isKinematic = true;
 
-  const std::string folder = "units/" + def.id;
-  SceneObject* visual = SceneObject::Create("Visual", &root);
-  visual->AddComponent<SortingGroup>();
-  SceneObject* body = SceneObject::Create("Body", visual);
-  SceneObject* figure = SceneObject::Create("Figure", body);
-  BuildRigFigure(*figure, rig, folder, {kTopBadgePart});
-  auto& anim = figure->AddComponent<Animator>();
-  anim.SetController(animator);
-  healer.animator = Ref<Animator>(&anim);
-  figure->AddComponent<UnitAnimationEventRelay>();
-
-  const bool hasBadge = HasPart(rig, kBadgePart);
-  auto& looks = body->AddComponent<UnitVisualController>();
-  looks.visualData = LevelLooks(folder, hasBadge);
-  looks.visualRoot = body;
-  looks.targetAnimator = &anim;
-  if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
-    looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
-  HPbar& bar = BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth);
-  looks.hpRoot = &bar.object();
-  healer.hpBar = Ref<HPbar>(&bar);
-  healer.visualController = Ref<UnitVisualController>(&looks);
+  Figure figure = BuildFigure(root, def, rig, animator);
+  healer.animator = Ref<Animator>(&figure.animator);
+  healer.hpBar = Ref<HPbar>(&figure.hpBar);
+  healer.visualController = Ref<UnitVisualController>(&figure.looks);
 }
 
 std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
