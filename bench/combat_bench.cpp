@@ -138,8 +138,8 @@ struct Battle {
       if (!made) std::exit(1);
       const int column = spawned % kColumns;
       const int row = (spawned / kColumns) % kRows;
-      Vec3 at(kLeftLane + static_cast<float>(column) * kColumnStep, kLandingY + static_cast<float>(row) * kRowStep,
-              0);
+      Vec3 at(kLeftLane + static_cast<float>(column) * kColumnStep,
+              kLandingY + static_cast<float>(row) * kRowStep, 0);
       SceneObject* object = made->Instantiate(field.enemies.get(), at);
       object->GetComponent<Enemy>()->ApplyWaveScale(kEnemyHpMult, 1, 1);
     }

@@ -40,8 +40,9 @@ std::string FrameMeter::Line(double seconds) const {
     drawCalls = std::max(drawCalls, figures.mostDrawCalls);
   }
   const double perSecond = seconds > 0 ? _drawn / seconds : 0;
-  return Format("[Frames] {0:F0} pictures a second, slowest frame {1:F1} ms, up to {2} draw calls, peak {3:F0} MB",
-                perSecond, slowest, drawCalls, PeakMemoryMegabytes());
+  return Format(
+      "[Frames] {0:F0} pictures a second, slowest frame {1:F1} ms, up to {2} draw calls, peak {3:F0} MB",
+      perSecond, slowest, drawCalls, PeakMemoryMegabytes());
 }
 
 std::string FrameMeter::Json(double gameSeconds, double realSeconds) const {
