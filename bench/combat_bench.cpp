@@ -85,7 +85,7 @@ class EndlessFight final : public RunController {
 GameAssets& Assets() {
   static std::unique_ptr<GameAssets> assets = [] {
     std::string error;
-    auto loaded = GameAssets::Load(error);
+    auto loaded = GameAssets::Load(error, SpritePixels::None);
     if (!loaded) {
       std::fprintf(stderr, "assets: %s\n", error.c_str());
       std::exit(1);

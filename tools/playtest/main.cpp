@@ -86,10 +86,13 @@ int Play(keg::ParsedCommandLine& parsed, const PlayOptions& play) {
     }
   }
 
+  bool pictures = play.draw;
+  for (const auto& command : script.commands) pictures = pictures || command.name == "screenshot";
+
   SetLocalOffsetOverride(kPlayOffsetMinutes);
   AudioDevice::SetSilent(true);
   std::string error;
-  auto assets = GameAssets::Load(error);
+  auto assets = GameAssets::Load(error, pictures ? SpritePixels::HandToGpu : SpritePixels::None);
   if (!assets) {
     std::fprintf(stderr, "playtest: %s\n", error.c_str());
     return kExitFailed;
@@ -109,8 +112,7 @@ int Play(keg::ParsedCommandLine& parsed, const PlayOptions& play) {
   setup.screenSize = setup.launch.windowSize.value_or(kDefaultScreen);
   setup.saveRecord = std::move(record);
   setup.drawEveryFrame = play.draw;
-  setup.pictures = play.draw;
-  for (const auto& command : script.commands) setup.pictures = setup.pictures || command.name == "screenshot";
+  setup.pictures = pictures;
 
   playtest::Player player(setup, *assets, std::cout);
   if (!player.Start(error)) {

@@ -33,7 +33,8 @@ class EnemyNearTest : public EnemyTest {
       for (float radius : {0.0f, 0.3f, 0.85f, 2.5f}) {
         const std::vector<const Enemy*>& near = EnemyRegistry::Near(point, radius);
         EXPECT_EQ(std::set<const Enemy*>(near.begin(), near.end()).size(), near.size()) << "listed once";
-        EXPECT_EQ(Within(near, point, radius), ByWalk(point, radius)) << point.x << "," << point.y << " r " << radius;
+        EXPECT_EQ(Within(near, point, radius), ByWalk(point, radius))
+            << point.x << "," << point.y << " r " << radius;
       }
     }
   }
