@@ -1,11 +1,10 @@
 #include "app/frame_meter.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/format.h"
+#include "platform/memory_stats.h"
 
 namespace keg {
 namespace {
@@ -66,9 +65,7 @@ std::string FrameMeter::Json(double gameSeconds, double realSeconds) const {
 }
 
 double PeakMemoryMegabytes() {
-  rusage usage{};
-  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
-  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+  return static_cast<double>(PeakResidentMemoryBytes()) / (1024 * 1024);
 }
 
 }  // namespace keg
