@@ -113,7 +113,8 @@ int Play(keg::ParsedCommandLine& parsed, const PlayOptions& play) {
   setup.saveRecord = std::move(record);
   setup.drawEveryFrame = play.draw;
   setup.pictures = pictures;
-  for (const auto& command : script.commands) setup.serveBackend = setup.serveBackend || command.name == "serve";
+  for (const auto& command : script.commands)
+    setup.serveBackend = setup.serveBackend || command.name == "serve";
 
   playtest::Player player(setup, *assets, std::cout);
   if (!player.Start(error)) {

@@ -230,6 +230,7 @@ struct Renderer::Gpu {
     int width, height, channels;
     bool linear, repeat;
     int64_t lastUsed;
+    bool only = false;  // the image handed its pixels over: this is the one copy, never evicted
   };
 
   Program plain, sdf, effect;
@@ -310,7 +311,10 @@ struct Renderer::Gpu {
                    premultiplied.data());
     }
     // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
-    if (image.handPixelsToGpu) std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
+    if (image.handPixelsToGpu) {
+      std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
+      t.only = true;
+    }
     GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -327,7 +331,7 @@ struct Renderer::Gpu {
 
   void Evict() {
     std::erase_if(textures, [&](const Texture& t) {
-      if (frame - t.lastUsed < kEvictAfterFrames) return false;
+      if (t.only || frame - t.lastUsed < kEvictAfterFrames) return false;
       glDeleteTextures(1, &t.id);
       return true;
     });
