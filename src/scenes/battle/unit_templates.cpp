@@ -113,8 +113,16 @@ void BuildTotem(SceneObject& root, const TotemSettings& settings) {
   totem.visualRoot = root.FindChild("Visual");
 }
 
-// The body both kinds of unit share: the trigger circle on the unit layer, and under "Visual" the
-// rig figure with its animator, its level looks and the HP bar over its head.
+// The circle both kinds of unit are hit and found by, on the unit layer.
+void AddBody(SceneObject& root) {
+  root.SetLayer(kUnitLayer);
+  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
+  collider.SetOffset(kBodyCentre);
+  root.AddComponent<Rigidbody>().isKinematic = true;
+}
+
+// What both kinds of unit show: under "Visual" the rig figure with its animator and its level
+// looks, and the HP bar over its head.
 struct Figure {
   Animator& animator;
   UnitVisualController& looks;
@@ -123,11 +131,6 @@ struct Figure {
 
 Figure BuildFigure(SceneObject& root, const UnitDef& def, const Rig& rig,
                    const std::shared_ptr<const AnimatorController>& animator) {
-  root.SetLayer(kUnitLayer);
-  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
-  collider.SetOffset(kBodyCentre);
-  root.AddComponent<Rigidbody>().isKinematic = true;
-
   const std::string folder = "units/" + def.id;
   SceneObject* visual = SceneObject::Create("Visual", &root);
   visual->AddComponent<SortingGroup>();
@@ -162,6 +165,7 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   root.AddComponent<UnitSkillTrigger>();
   // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
   root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
+  AddBody(root);
   // The board's cells are UI themselves: with the UI check on, no drop would ever land.
   root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;
 
@@ -187,6 +191,7 @@ void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
   healer.combatStartYOffset = kHealerCombatStep;
   // Facing flips one renderer, which would tear a figure of parts apart: the healer turns none.
   healer.sprite = Ref<SpriteRenderer>(&SceneObject::Create("Facing", &root)->AddComponent<SpriteRenderer>());
+  AddBody(root);
 
   Figure figure = BuildFigure(root, def, rig, animator);
   healer.animator = Ref<Animator>(&figure.animator);
