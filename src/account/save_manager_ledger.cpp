@@ -22,10 +22,6 @@ DateTime LocalToday() {
   return GameWallClock().Now().Date();
 }
 
-std::string_view TrueFalse(bool value) {
-  return value ? "True" : "False";
-}
-
 }  // namespace
 
 DateTime SaveManager::GetNowForSave() const {
@@ -91,7 +87,7 @@ bool SaveManager::CanWatchRewardAd(std::string_view requestKey, int dailyLimit) 
   const int count = GetRewardAdCount(requestKey);
   const bool canWatch = count < limit;
   LogInfo(Format("[SaveManager] CanWatchRewardAd requestKey={0}, count={1}, limit={2}, canWatch={3}",
-                 requestKey, count, limit, TrueFalse(canWatch)));
+                 requestKey, count, limit, canWatch));
   return canWatch;
 }
 

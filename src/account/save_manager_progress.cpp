@@ -16,10 +16,6 @@ namespace {
 constexpr std::string_view kGoldWord = "골드";
 constexpr std::string_view kGemWord = "젬";
 
-std::string_view TrueFalse(bool value) {
-  return value ? "True" : "False";
-}
-
 bool ContainsIgnoringCase(const std::vector<std::string>& ids, std::string_view id) {
   return std::any_of(ids.begin(), ids.end(),
                      [&](const std::string& held) { return EqualsIgnoreCase(held, id); });
@@ -303,7 +299,7 @@ void SaveManager::SetMusicOn(bool on) {
   _data->musicOn = on;
   QueueSave();
   OnMusicOnChanged.Emit(on);
-  LogInfo("[SaveManager] Music On saved: " + std::string(TrueFalse(on)));
+  LogInfo(Format("[SaveManager] Music On saved: {0}", on));
 }
 
 void SaveManager::SetSfxOn(bool on) {
@@ -311,7 +307,7 @@ void SaveManager::SetSfxOn(bool on) {
   _data->sfxOn = on;
   QueueSave();
   OnSfxOnChanged.Emit(on);
-  LogInfo("[SaveManager] SFX On saved: " + std::string(TrueFalse(on)));
+  LogInfo(Format("[SaveManager] SFX On saved: {0}", on));
 }
 
 void SaveManager::ToggleMusicOn() {
@@ -330,7 +326,7 @@ void SaveManager::SetRemoveAdsPurchased(bool purchased) {
   if (!_data || _data->removeAdsPurchased == purchased) return;
   _data->removeAdsPurchased = purchased;
   QueueSave();
-  LogInfo("[SaveManager] RemoveAdsPurchased saved: " + std::string(TrueFalse(purchased)));
+  LogInfo(Format("[SaveManager] RemoveAdsPurchased saved: {0}", purchased));
 }
 
 void SaveManager::DebugSetAllOwnedUnitLevels(int level) {

@@ -34,7 +34,7 @@ class FirstLoggedError {
 
 }  // namespace
 
-std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
+std::unique_ptr<GameAssets> GameAssets::Load(std::string& error, SpritePixels pixels) {
   const fs::path root = AssetRoot();
   if (!fs::is_directory(root)) {
     error =
@@ -56,7 +56,7 @@ std::unique_ptr<GameAssets> GameAssets::Load(std::string& error) {
     error = "cannot load the game's glyphs: " + why;
     return nullptr;
   }
-  assets->_sprites = SpriteSheet::LoadFolder((root / "art").string());
+  assets->_sprites = SpriteSheet::LoadFolder((root / "art").string(), SpriteSheet::kPixelsPerUnit, pixels);
   try {
     assets->_animations =
         AnimationSet::LoadFolders((root / "data/animations").string(), (root / "data/animators").string());

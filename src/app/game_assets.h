@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "battle/battle_data.h"
+#include "engine/render/sprite_sheet.h"
 
 namespace keg {
 
 class AnimationSet;
 class GlyphAtlas;
-class SpriteSheet;
 
 class GameAssets {
  public:
   // Null, with one sentence that names the file at fault, when anything is missing or malformed.
-  static std::unique_ptr<GameAssets> Load(std::string& error);
+  // A run that never draws needs the pictures' sizes only (SpritePixels::None).
+  static std::unique_ptr<GameAssets> Load(std::string& error, SpritePixels pixels = SpritePixels::HandToGpu);
   ~GameAssets();
   GameAssets(const GameAssets&) = delete;
   GameAssets& operator=(const GameAssets&) = delete;

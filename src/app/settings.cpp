@@ -132,6 +132,10 @@ ParsedCommandLine ParseCommandLine(std::string_view program, const std::vector<s
   app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
   app.add_option("--now", now, "Start the wall clock at this local time")->type_name("2027-03-01T09:00");
   for (const auto& extra : extras) {
+    if (extra.flag) {
+      app.add_flag(extra.name, *extra.flag, extra.help);
+      continue;
+    }
     auto* option = app.add_option(extra.name, *extra.value, extra.help)->type_name(extra.valueName);
     if (extra.required) option->required();
   }

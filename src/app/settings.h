@@ -40,13 +40,15 @@ struct LaunchOptions {
   Settings settings;
 };
 
-// An option only one program takes. A name without dashes is a positional argument.
+// An option only one program takes. A name without dashes is a positional argument. An option
+// with `flag` set takes no value and sets the flag.
 struct ExtraOption {
   std::string name;  // "--save", or "script"
   std::string valueName;
   std::string help;
-  std::string* value;
+  std::string* value = nullptr;
   bool required = false;
+  bool* flag = nullptr;
 };
 
 struct ParsedCommandLine {

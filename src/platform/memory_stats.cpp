@@ -1,6 +1,7 @@
 #include "platform/memory_stats.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -23,6 +24,12 @@ int64_t ResidentMemoryBytes() {
   int64_t total = 0, resident = 0;
   if (!(statm >> total >> resident)) return 0;
   return resident * sysconf(_SC_PAGESIZE);
+}
+
+int64_t PeakResidentMemoryBytes() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<int64_t>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
 }
 
 }  // namespace keg

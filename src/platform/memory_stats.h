@@ -12,5 +12,7 @@ int64_t AllocatedMemoryBytes();
 int64_t ReservedMemoryBytes();
 // Bytes of the process resident in memory, whatever allocator handed them out.
 int64_t ResidentMemoryBytes();
+// The most the process has had resident in its life.
+int64_t PeakResidentMemoryBytes();
 
 }  // namespace keg

@@ -57,11 +57,18 @@ bool ReadScript(const std::string& name, std::string& text) {
   return true;
 }
 
-int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const std::string& saveFile) {
+struct PlayOptions {
+  std::string script;
+  std::string save;
+  std::string frames;
+  bool draw = false;
+};
+
+int Play(keg::ParsedCommandLine& parsed, const PlayOptions& play) {
   using namespace keg;
   std::string text;
-  if (!ReadScript(scriptName, text)) {
-    std::fprintf(stderr, "playtest: cannot read the script %s\n", scriptName.c_str());
+  if (!ReadScript(play.script, text)) {
+    std::fprintf(stderr, "playtest: cannot read the script %s\n", play.script.c_str());
     return kExitFailed;
   }
   // A script that cannot run fails before its first line plays, each bad line reported.
@@ -71,18 +78,21 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const st
     return kExitFailed;
   }
   std::optional<std::string> record;
-  if (!saveFile.empty()) {
+  if (!play.save.empty()) {
     record.emplace();
-    if (!ReadScript(saveFile, *record)) {
-      std::fprintf(stderr, "playtest: cannot read the save record %s\n", saveFile.c_str());
+    if (!ReadScript(play.save, *record)) {
+      std::fprintf(stderr, "playtest: cannot read the save record %s\n", play.save.c_str());
       return kExitFailed;
     }
   }
 
+  bool pictures = play.draw;
+  for (const auto& command : script.commands) pictures = pictures || command.name == "screenshot";
+
   SetLocalOffsetOverride(kPlayOffsetMinutes);
   AudioDevice::SetSilent(true);
   std::string error;
-  auto assets = GameAssets::Load(error);
+  auto assets = GameAssets::Load(error, pictures ? SpritePixels::HandToGpu : SpritePixels::None);
   if (!assets) {
     std::fprintf(stderr, "playtest: %s\n", error.c_str());
     return kExitFailed;
@@ -101,27 +111,41 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const st
   }
   setup.screenSize = setup.launch.windowSize.value_or(kDefaultScreen);
   setup.saveRecord = std::move(record);
-  for (const auto& command : script.commands) {
-    setup.pictures = setup.pictures || command.name == "screenshot";
+  setup.drawEveryFrame = play.draw;
+  setup.pictures = pictures;
+  for (const auto& command : script.commands)
     setup.serveBackend = setup.serveBackend || command.name == "serve";
-  }
 
   playtest::Player player(setup, *assets, std::cout);
   if (!player.Start(error)) {
     std::fprintf(stderr, "playtest: %s\n", error.c_str());
     return kExitFailed;
   }
-  return player.Run(script);
+  int result = player.Run(script);
+  if (!play.frames.empty()) {
+    std::ofstream report(play.frames);
+    report << player.FrameReport() << "\n";
+    if (!report) {
+      std::fprintf(stderr, "playtest: cannot write the frame report %s\n", play.frames.c_str());
+      return kExitFailed;
+    }
+  }
+  return result;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace keg;
-  std::string save, script;
+  PlayOptions play;
   const ExtraOption extras[] = {
-      {"--save", "FILE.json", "Store this text as the player's save record first", &save},
-      {"script", "SCRIPT|-", "The script to play, or - for standard input", &script, true},
+      {"--save", "FILE.json", "Store this text as the player's save record first", &play.save},
+      {"--frames", "FILE.json", "Write what the frames cost, by scene, to this file at the end",
+       &play.frames},
+      {.name = "--draw",
+       .help = "Draw every frame offscreen, as the game's window would",
+       .flag = &play.draw},
+      {"script", "SCRIPT|-", "The script to play, or - for standard input", &play.script, true},
   };
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedCommandLine parsed = ParseCommandLine("playtest", args, extras);
@@ -130,7 +154,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode == 0 ? 0 : kExitFailed;
   }
   try {
-    return Play(parsed, script, save);
+    return Play(parsed, play);
   } catch (const std::exception& failed) {
     std::fprintf(stderr, "playtest: %s\n", failed.what());
     return kExitFailed;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 
@@ -10,6 +11,7 @@
 #include "app/game_assets.h"
 #include "app/services.h"
 #include "engine/core/text.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "platform/memory_stats.h"
 #include "playtest/state.h"
@@ -112,6 +114,7 @@ bool Player::Start(std::string& error) {
   _app = App::Start(_setup.launch, app, error);
   if (!_app) return false;
   _app->services().faults() = _faults;
+  _app->world().sceneLoaded.Connect([this](const Scene&, LoadMode) { _sceneLoaded = true; });
   _reportedExceptions = 0;
   ++_launches;
   // --scene and --save sign in before the first scene, over a few frames.
@@ -176,13 +179,37 @@ bool Player::Healthy() {
 }
 
 void Player::Step(int frames) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
   for (int i = 0; i < frames; ++i) {
     // A frame of game time is at least one of real time while a call to a hosted backend is out:
     // its answer, or its time-out, comes in real time.
     _app->services().backend().AwaitNetwork(kNetworkFrame);
+    Clock::time_point start = Clock::now();
     _app->Frame(kFrameSeconds);
+    Clock::time_point stepped = Clock::now();
+    Clock::time_point drawn = stepped;
+    if (_setup.drawEveryFrame && _display) {
+      _display->window().PollEvents();
+      _display->window().TakeEvents();
+      _app->Render();
+      drawn = Clock::now();
+    }
+    _realSeconds += seconds(start, drawn);
+    _meter.Add({.scene = _app->world().activeScene().name(),
+                .sceneLoaded = _sceneLoaded,
+                .stepSeconds = seconds(start, stepped),
+                .drawSeconds = seconds(stepped, drawn),
+                .drawCalls = _display ? _display->renderer().stats().drawCalls : 0});
+    _sceneLoaded = false;
     WatchWave();
   }
+}
+
+std::string Player::FrameReport() const {
+  return _meter.Json(_meter.frames() * static_cast<double>(kFrameSeconds), _realSeconds);
 }
 
 void Player::WatchWave() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_meter.h"
 #include "app/settings.h"
 #include "engine/core/clock.h"
 #include "engine/core/input_event.h"
@@ -36,8 +37,9 @@ struct Cell;
 constexpr float kFrameSeconds = 1.0f / 60;
 
 struct PlayerSetup {
-  LaunchOptions launch;   // dataDir names the folder to play in; relaunches come back to it
-  bool pictures = false;  // opens an offscreen screen, for `screenshot`
+  LaunchOptions launch;         // dataDir names the folder to play in; relaunches come back to it
+  bool pictures = false;        // opens an offscreen screen, for `screenshot`
+  bool drawEveryFrame = false;  // draws every frame on that screen, as the game's window would
   glm::ivec2 screenSize{540, 960};
   // Stored as the player's save record before the first launch's first scene (--save).
   std::optional<std::string> saveRecord;
@@ -55,6 +57,8 @@ class Player {
   bool Start(std::string& error);
   // 0 when every command held, else 1 after the report of the first that did not.
   int Run(const ParsedScript& script);
+  // What the frames played so far cost (FrameMeter::Json).
+  std::string FrameReport() const;
 
  private:
   struct Failure {
@@ -115,6 +119,9 @@ class Player {
   ServiceFaults _faults;  // what `fault` set, kept across relaunches
   Random _monkey;
   int _launches = 0;
+  FrameMeter _meter;
+  double _realSeconds = 0;  // spent in the frames, drawing included
+  bool _sceneLoaded = false;
   std::optional<Vec2> _held;  // where a held drag keeps the finger down
   int _line = 0;
   std::string _source;

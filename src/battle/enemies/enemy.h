@@ -193,6 +193,8 @@ class Enemy : public Component, public EnemySettings, public DamagePopupReceiver
   void FireAt(Unit& unit);
   Routine CoFallbackHit(int sequence, float delay);
   void Face(Vec2 dir);
+  // Walks to `next` on the ground, keeping the depth.
+  void StepTo(Vec2 next);
   Vec2 Avoidance(Vec2 desired) const;
   Vec2 Separation() const;
   Vec2 AimPoint(const Unit& unit) const;

@@ -287,8 +287,7 @@ void Enemy::ChaseOrAttack() {
   if (useSeparation) move += Separation() * goalSepBlend;
   move = NormalizedOrZero(move, kMinMoveLength);
   Face(move);
-  Vec2 next = position + move * GetCurrentMoveSpeed() * Time().deltaTime;
-  object().SetPosition(Vec3(next, object().position().z));
+  StepTo(position + move * GetCurrentMoveSpeed() * Time().deltaTime);
 }
 
 void Enemy::ReacquireTower() {
@@ -312,8 +311,7 @@ void Enemy::WalkToTowerGoal() {
     if (glm::length(sep) > 0.001f) dir = NormalizedOrZero(dir + sep * goalSepBlend, kMinMoveLength);
   }
   Face(dir);
-  Vec2 next = position + dir * GetCurrentMoveSpeed() * Time().deltaTime;
-  object().SetPosition(Vec3(next, object().position().z));
+  StepTo(position + dir * GetCurrentMoveSpeed() * Time().deltaTime);
 }
 
 void Enemy::SiegeStep() {
@@ -429,13 +427,18 @@ void Enemy::Face(Vec2 dir) {
   sprite->flipX = dir.x > 0;
 }
 
+void Enemy::StepTo(Vec2 next) {
+  Vec3 at = object().position();
+  EnemyRegistry::NoteStep(glm::length(next - Flat(at)));
+  object().SetPosition(Vec3(next, at.z));
+}
+
 Vec2 Enemy::Avoidance(Vec2 desired) const {
   Vec2 self = Flat(object().position());
   Vec2 sum{0, 0};
   int n = 0;
-  for (const Ref<Enemy>& entry : EnemyRegistry::Alive()) {
-    const Enemy* other = entry.get();
-    if (!other || other == this) continue;
+  for (const Enemy* other : EnemyRegistry::Near(self, kAvoidRadius)) {
+    if (other == this) continue;
     Vec2 toOther = Flat(other->object().position()) - self;
     float d = glm::length(toOther);
     if (d <= 0.001f || d > kAvoidRadius) continue;
@@ -456,9 +459,8 @@ Vec2 Enemy::Separation() const {
   Vec2 self = Flat(object().position());
   Vec2 sum{0, 0};
   int n = 0;
-  for (const Ref<Enemy>& entry : EnemyRegistry::Alive()) {
-    const Enemy* other = entry.get();
-    if (!other || other == this) continue;
+  for (const Enemy* other : EnemyRegistry::Near(self, std::min(sepActivateDist, sepRadius))) {
+    if (other == this) continue;
     Vec2 away = self - Flat(other->object().position());
     float dSqr = glm::dot(away, away);
     if (dSqr <= kStillSqr || dSqr > _sepActivateSqr || dSqr > _sepSqr) continue;

@@ -42,6 +42,9 @@ struct DynamicImage {
   bool repeat = false;
   std::vector<uint8_t> pixels;
   uint32_t version = 0;
+  // For an image that never changes: the renderer takes the pixels once they are on the GPU, so
+  // that they are not held twice. Changing such an image later means setting its pixels again.
+  bool handPixelsToGpu = false;
 };
 
 }  // namespace keg

@@ -230,6 +230,7 @@ struct Renderer::Gpu {
     int width, height, channels;
     bool linear, repeat;
     int64_t lastUsed;
+    bool only = false;  // the image handed its pixels over: this is the one copy, never evicted
   };
 
   Program plain, sdf, effect;
@@ -295,8 +296,12 @@ struct Renderer::Gpu {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     } else {
-      // Straight alpha in, premultiplied on the GPU, so that filtering never darkens the edges.
-      std::vector<uint8_t> premultiplied(image.pixels.begin(), image.pixels.begin() + expected);
+      // Straight alpha in, premultiplied on the GPU, so that filtering never darkens the edges. An
+      // image that hands its pixels over is premultiplied where it stands.
+      std::vector<uint8_t> copy;
+      if (!image.handPixelsToGpu) copy.assign(image.pixels.begin(), image.pixels.begin() + expected);
+      std::vector<uint8_t>& premultiplied =
+          image.handPixelsToGpu ? const_cast<DynamicImage&>(image).pixels : copy;
       for (size_t i = 0; i < expected; i += 4) {
         unsigned a = premultiplied[i + 3];
         if (a == 255) continue;
@@ -304,6 +309,11 @@ struct Renderer::Gpu {
       }
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    premultiplied.data());
+    }
+    // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
+    if (image.handPixelsToGpu) {
+      std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
+      t.only = true;
     }
     GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -321,7 +331,7 @@ struct Renderer::Gpu {
 
   void Evict() {
     std::erase_if(textures, [&](const Texture& t) {
-      if (frame - t.lastUsed < kEvictAfterFrames) return false;
+      if (t.only || frame - t.lastUsed < kEvictAfterFrames) return false;
       glDeleteTextures(1, &t.id);
       return true;
     });

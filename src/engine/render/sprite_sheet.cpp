@@ -44,6 +44,26 @@ std::map<std::string, Vec2> ReadPivots(const fs::path& file) {
   return pivots;
 }
 
+// A PNG's size from its header, which comes first in every PNG: the signature, then IHDR with
+// the width and height, big-endian.
+bool ReadPngSize(const fs::path& file, SpriteImage& image) {
+  constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char head[24] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof(head))) return false;
+  if (std::memcmp(head, kSignature, sizeof(kSignature)) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto word = [&](int at) {
+    return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) | (uint32_t(head[at + 2]) << 8) |
+           head[at + 3];
+  };
+  const uint32_t width = word(16), height = word(20);
+  if (width == 0 || height == 0 || width > (1u << 16) || height > (1u << 16)) return false;
+  image.width = int(width);
+  image.height = int(height);
+  return true;
+}
+
 bool LoadPng(const fs::path& file, SpriteImage& image) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) return false;
@@ -106,7 +126,8 @@ std::vector<PackedRect> PackRects(std::span<const glm::ivec2> sizes, int pageSiz
   return placed;
 }
 
-std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images, float pixelsPerUnit) {
+std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images, float pixelsPerUnit,
+                                                SpritePixels pixels) {
   std::sort(images.begin(), images.end(),
             [](const SpriteImage& a, const SpriteImage& b) { return a.name < b.name; });
   int pageSize = kPageSize;
@@ -133,12 +154,26 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
       auto page = std::make_unique<DynamicImage>();
       page->width = page->height = pageSize;
       page->channels = 4;
-      page->pixels.assign(size_t(pageSize) * pageSize * 4, 0);
+      if (pixels != SpritePixels::None) page->pixels.assign(size_t(pageSize) * pageSize * 4, 0);
+      page->handPixelsToGpu = pixels == SpritePixels::HandToGpu;
       page->version = 1;
       sheet->_pages.push_back(std::move(page));
     }
     DynamicImage& page = *sheet->_pages[at.page];
-    Blit(images[i], page, at.x, at.y);
+    if (pixels != SpritePixels::None) {
+      SpriteImage& image = images[i];
+      const int width = image.width, height = image.height;
+      if (image.rgba.empty() && !image.file.empty() &&
+          (!LoadPng(image.file, image) || image.width != width || image.height != height)) {
+        LogError("[Render] cannot load " + image.file + ": " + IMG_GetError());
+        image.rgba.assign(size_t(width) * height * 4, 0);
+        image.width = width;
+        image.height = height;
+      }
+      Blit(image, page, at.x, at.y);
+    }
+    // Each picture goes as soon as it is on its page, so that the two are not all held at once.
+    std::vector<uint8_t>().swap(images[i].rgba);
     auto sprite = std::make_unique<Sprite>();
     sprite->name = images[i].name;
     sprite->page = &page;
@@ -152,7 +187,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
   return sheet;
 }
 
-std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, float pixelsPerUnit) {
+std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, float pixelsPerUnit,
+                                                     SpritePixels pixels) {
   std::vector<fs::path> files;
   std::error_code error;
   for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
@@ -164,8 +200,11 @@ std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, 
   std::map<fs::path, std::map<std::string, Vec2>> pivotsByFolder;
   std::vector<SpriteImage> images;
   for (const fs::path& file : files) {
+    // Only the size for now: the pixels are read as each picture is placed, so that the pictures
+    // and the pages are never all held at once.
     SpriteImage image;
-    if (!LoadPng(file, image)) {
+    image.file = file.string();
+    if (!ReadPngSize(file, image) && !LoadPng(file, image)) {
       LogError("[Render] cannot load " + file.string() + ": " + IMG_GetError());
       continue;
     }
@@ -181,9 +220,10 @@ std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, 
     }
     if (auto p = pivots->second.find(file.stem().string()); p != pivots->second.end())
       image.pivot = p->second;
+    if (pixels == SpritePixels::None) std::vector<uint8_t>().swap(image.rgba);
     images.push_back(std::move(image));
   }
-  return Build(std::move(images), pixelsPerUnit);
+  return Build(std::move(images), pixelsPerUnit, pixels);
 }
 
 const Sprite* SpriteSheet::Find(std::string_view name) const {

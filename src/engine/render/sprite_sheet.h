@@ -29,13 +29,15 @@ struct Sprite {
   Vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
 };
 
-// Pictures to pack: RGBA, straight alpha, rows from the top.
+// Pictures to pack: RGBA, straight alpha, rows from the top. A picture with a `file` and no
+// pixels yet is read from the file when its turn comes to be placed.
 struct SpriteImage {
   std::string name;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
   Vec2 pivot{0.5f, 0.5f};
+  std::string file;
 };
 
 struct PackedRect {
@@ -48,6 +50,13 @@ struct PackedRect {
 // order given for equal heights. Deterministic: the same sizes give the same places.
 std::vector<PackedRect> PackRects(std::span<const glm::ivec2> sizes, int pageSize, int padding);
 
+// What a sheet's pages keep of the pictures.
+enum class SpritePixels {
+  Keep,       // the pixels stay with the pages
+  HandToGpu,  // the renderer takes them at the first upload (DynamicImage::handPixelsToGpu)
+  None,       // sizes and places only, for a run that never draws
+};
+
 class SpriteSheet {
  public:
   static constexpr int kPageSize = 2048;
@@ -55,12 +64,17 @@ class SpriteSheet {
   // Clear texels around each sprite, so that filtering and the smaller mip levels never pick up a
   // neighbour; outline glow reads up to this far outside a sprite as well.
   static constexpr int kPadding = 6;
+  static constexpr float kPixelsPerUnit = 192;
 
   // Packs the pictures in name order. A picture larger than the large page is reported and left out.
-  static std::unique_ptr<SpriteSheet> Build(std::vector<SpriteImage> images, float pixelsPerUnit = 192);
+  static std::unique_ptr<SpriteSheet> Build(std::vector<SpriteImage> images,
+                                            float pixelsPerUnit = kPixelsPerUnit,
+                                            SpritePixels pixels = SpritePixels::Keep);
   // Every PNG under `folder`, named by its relative path without ".png". Unreadable files are
   // reported with their path and left out.
-  static std::unique_ptr<SpriteSheet> LoadFolder(const std::string& folder, float pixelsPerUnit = 192);
+  static std::unique_ptr<SpriteSheet> LoadFolder(const std::string& folder,
+                                                 float pixelsPerUnit = kPixelsPerUnit,
+                                                 SpritePixels pixels = SpritePixels::Keep);
 
   // nullptr when there is no such sprite, silently.
   const Sprite* Find(std::string_view name) const;

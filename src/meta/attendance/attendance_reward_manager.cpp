@@ -26,10 +26,6 @@ SaveManager* LoadedSave() {
   return save && save->IsLoaded() ? save : nullptr;
 }
 
-const char* TrueFalse(bool value) {
-  return value ? "True" : "False";
-}
-
 const char* RewardTypeName(AttendanceRewardType type) {
   switch (type) {
     case AttendanceRewardType::Gold:
@@ -405,8 +401,8 @@ void AttendanceRewardManager::SortWeeklyRewards() {
 
 void AttendanceRewardManager::DebugRefreshAttendance() {
   EnsureAttendanceDayUpdated();
-  LogInfo(Format("[Attendance] CurrentDay={0}, ClaimedToday={1}", GetCurrentAttendanceDay(),
-                 TrueFalse(HasClaimedToday())));
+  LogInfo(
+      Format("[Attendance] CurrentDay={0}, ClaimedToday={1}", GetCurrentAttendanceDay(), HasClaimedToday()));
 }
 
 void AttendanceRewardManager::DebugClearTodayClaim() {

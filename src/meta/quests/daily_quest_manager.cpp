@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kDefaultQuestFile = "data/quests.json";
 
-const char* TrueFalse(bool value) {
-  return value ? "True" : "False";
-}
-
 }  // namespace
 
 std::vector<QuestDefinitionRef> LoadQuestDefinitions(std::string_view file) {
@@ -322,7 +318,7 @@ void DailyQuestManager::LogCurrentQuests() const {
   for (const DailyQuestViewModel& row : rows)
     LogInfo(Format("[DailyQuest] {0} | {1} | {2} : {3}/{4} | claimed={5} | canClaim={6}", row.questId,
                    row.resetType == QuestResetType::Daily ? "Daily" : "Cumulative", row.questName,
-                   row.progress, row.target, TrueFalse(row.claimed), TrueFalse(row.canClaim)));
+                   row.progress, row.target, row.claimed, row.canClaim));
 }
 
 }  // namespace keg

@@ -23,10 +23,6 @@ constexpr float kMinPhaseSeconds = 0.01f;
 constexpr float kRecoilShare = 0.45f;
 constexpr float kShakeTurns = 3;
 
-const char* TrueFalse(bool value) {
-  return value ? "True" : "False";
-}
-
 std::string FallbackLabel(RewardResultData::RewardType type) {
   switch (type) {
     case RewardResultData::RewardType::UnitShard:
@@ -271,7 +267,7 @@ void RewardResultCanvasUI::CloseResultPanel() {
   SceneObject* root = resultPanelRoot.get();
   const bool active = root && root->activeSelf();
   LogInfo(Format("[RewardResult] CloseResultPanel called. isResultPanelOpen={0}, isActive={1}",
-                 TrueFalse(_isResultPanelOpen), TrueFalse(active)));
+                 _isResultPanelOpen, active));
   if (!_isResultPanelOpen && !active) return;
   CompleteRevealAtOnce();
   ClearCards();

@@ -34,12 +34,9 @@ Label& Line(Widget column, const char* name, std::string text, float size, TextL
 FirstLoginPlayerNameSetupUI& BuildNicknamePopup(FloatingTextUI* toast) {
   FirstLoginPlayerNameSetupUI* made = nullptr;
   World::Current().BuildDormant([&] {
-    Widget screen = Screen("NicknameCanvas", kNicknameSortOrder);
-    Widget holder = Node(screen, "FirstLoginPlayerNameSetup");
-    holder.Fill();
-    Widget dialog = Shade(holder, "Dialog");
-    Widget window = Panel(dialog, "Window");
-    window.Size(kWindowSize).Nudge({0, kWindowDrop});
+    auto [holder, dialog, window] =
+        DialogScreen("NicknameCanvas", kNicknameSortOrder, "FirstLoginPlayerNameSetup", kWindowSize);
+    window.Nudge({0, kWindowDrop});
     TitleRibbon(window, "닉네임 설정");
 
     Widget column = Column(window, "Rows", 18, Alignment::UpperCenter);

@@ -56,12 +56,8 @@ const Template& RowTemplate() {
 RankingPanelUI& BuildRankingPanel(Button* openButton) {
   RankingPanelUI* made = nullptr;
   World::Current().BuildDormant([&] {
-    Widget screen = Screen("RankingCanvas", kRankingSortOrder);
-    Widget holder = Node(screen, "RankingPanel");
-    holder.Fill();
-    Widget dialog = Shade(holder, "Dialog");
-    Widget window = Panel(dialog, "Window");
-    window.Size(kWindowSize);
+    auto [holder, dialog, window] =
+        DialogScreen("RankingCanvas", kRankingSortOrder, "RankingPanel", kWindowSize);
     Label& title = TitleRibbon(window, "");
     PopOnShow::AddTo(dialog.object(), window.rect());
 

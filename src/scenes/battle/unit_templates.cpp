@@ -139,9 +139,48 @@ void BuildTotem(SceneObject& root, const TotemSettings& settings) {
   totem.visualRoot = root.FindChild("Visual");
 }
 
+// The circle both kinds of unit are hit and found by, on the unit layer.
+void AddBody(SceneObject& root) {
+  root.SetLayer(kUnitLayer);
+  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
+  collider.SetOffset(kBodyCentre);
+  root.AddComponent<Rigidbody>().isKinematic = true;
+}
+
+// What both kinds of unit show: under "Visual" the rig figure with its animator and its level
+// looks, and the HP bar over its head.
+struct Figure {
+  Animator& animator;
+  UnitVisualController& looks;
+  HPbar& hpBar;
+};
+
+Figure BuildFigure(SceneObject& root, const UnitDef& def, const Rig& rig,
+                   const std::shared_ptr<const AnimatorController>& animator) {
+  const std::string folder = "units/" + def.id;
+  SceneObject* visual = SceneObject::Create("Visual", &root);
+  visual->AddComponent<SortingGroup>();
+  SceneObject* body = SceneObject::Create("Body", visual);
+  SceneObject* figure = SceneObject::Create("Figure", body);
+  BuildRigFigure(*figure, rig, folder, {kTopBadgePart});
+  auto& anim = figure->AddComponent<Animator>();
+  anim.SetController(animator);
+  figure->AddComponent<UnitAnimationEventRelay>();
+
+  const bool hasBadge = HasPart(rig, kBadgePart);
+  auto& looks = body->AddComponent<UnitVisualController>();
+  looks.visualData = LevelLooks(folder, hasBadge);
+  looks.visualRoot = body;
+  looks.targetAnimator = &anim;
+  if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
+    looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
+  HPbar& bar = BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth);
+  looks.hpRoot = &bar.object();
+  return {anim, looks, bar};
+}
+
 void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settings, const Rig& rig,
                const std::shared_ptr<const AnimatorController>& animator, const TotemSettings* totem) {
-  root.SetLayer(kUnitLayer);
   // The stats come first, so that they have woken when the unit asks them for its HP.
   root.AddComponent<UnitStats>();
   auto& unit = root.AddComponent<Unit>();
@@ -152,31 +191,12 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   root.AddComponent<UnitSkillTrigger>();
   // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
   root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
-  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
-  collider.SetOffset(kBodyCentre);
-  root.AddComponent<Rigidbody>().isKinematic = true;
+  AddBody(root);
   // The board's cells are UI themselves: with the UI check on, no drop would ever land.
   root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;
 
-  const std::string folder = "units/" + def.id;
-  SceneObject* visual = SceneObject::Create("Visual", &root);
-  visual->AddComponent<SortingGroup>();
-  SceneObject* body = SceneObject::Create("Body", visual);
-  SceneObject* figure = SceneObject::Create("Figure", body);
-  BuildRigFigure(*figure, rig, folder, {kTopBadgePart});
-  auto& anim = figure->AddComponent<Animator>();
-  anim.SetController(animator);
-  figure->AddComponent<UnitAnimationEventRelay>();
-  figure->AddComponent<UnitFootstepEvent>();
-
-  bool hasBadge = HasPart(rig, kBadgePart);
-  auto& looks = body->AddComponent<UnitVisualController>();
-  looks.visualData = LevelLooks(folder, hasBadge);
-  looks.visualRoot = body;
-  looks.targetAnimator = &anim;
-  if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
-    looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
-  looks.hpRoot = &BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth).object();
+  Figure figure = BuildFigure(root, def, rig, animator);
+  figure.animator.object().AddComponent<UnitFootstepEvent>();
 
   unit.settings.shopTypeIcon.iconLocalScale = Vec3(kTypeTagScale, kTypeTagScale, 1);
   // Authored settings name the visual root; the main sprite is the body.
@@ -190,7 +210,6 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
 // ally in combat and heals it with heal orbs.
 void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
                  const std::shared_ptr<const AnimatorController>& animator) {
-  root.SetLayer(kUnitLayer);
   auto& healer = root.AddComponent<HealerUnit>();
   healer.unitId = def.id;
   healer.baseHP = std::max(def.baseHP, 1);
@@ -199,32 +218,12 @@ void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
   healer.combatStartYOffset = kHealerCombatStep;
   // Facing flips one renderer, which would tear a figure of parts apart: the healer turns none.
   healer.sprite = Ref<SpriteRenderer>(&SceneObject::Create("Facing", &root)->AddComponent<SpriteRenderer>());
-  auto& collider = root.AddComponent<CircleCollider>(kBodyRadius);
-  collider.SetOffset(kBodyCentre);
-  root.AddComponent<Rigidbody>().isKinematic = true;
+  AddBody(root);
 
-  const std::string folder = "units/" + def.id;
-  SceneObject* visual = SceneObject::Create("Visual", &root);
-  visual->AddComponent<SortingGroup>();
-  SceneObject* body = SceneObject::Create("Body", visual);
-  SceneObject* figure = SceneObject::Create("Figure", body);
-  BuildRigFigure(*figure, rig, folder, {kTopBadgePart});
-  auto& anim = figure->AddComponent<Animator>();
-  anim.SetController(animator);
-  healer.animator = Ref<Animator>(&anim);
-  figure->AddComponent<UnitAnimationEventRelay>();
-
-  const bool hasBadge = HasPart(rig, kBadgePart);
-  auto& looks = body->AddComponent<UnitVisualController>();
-  looks.visualData = LevelLooks(folder, hasBadge);
-  looks.visualRoot = body;
-  looks.targetAnimator = &anim;
-  if (SceneObject* badge = figure->FindChild(hasBadge ? kBadgePart : "body"))
-    looks.targetRenderer = badge->GetComponent<SpriteRenderer>();
-  HPbar& bar = BuildHpBar(root, {0, kHpBarHeight}, kHpFillWidth);
-  looks.hpRoot = &bar.object();
-  healer.hpBar = Ref<HPbar>(&bar);
-  healer.visualController = Ref<UnitVisualController>(&looks);
+  Figure figure = BuildFigure(root, def, rig, animator);
+  healer.animator = Ref<Animator>(&figure.animator);
+  healer.hpBar = Ref<HPbar>(&figure.hpBar);
+  healer.visualController = Ref<UnitVisualController>(&figure.looks);
 }
 
 // A soft disc of the rarity's colour behind an effect, on the effect's own sorting layer.

@@ -94,14 +94,8 @@ FloatingTextUI& BuildToast() {
 
 ConfirmPopup& BuildConfirmPopup() {
   return Dormant<ConfirmPopup>([&] {
-    Widget screen = Screen("PopupCanvas", kPopupSortOrder);
-    Widget holder = Node(screen, "ConfirmPopup");
-    holder.Fill();
+    auto [holder, dialog, window] = DialogScreen("PopupCanvas", kPopupSortOrder, "ConfirmPopup", kDialogSize);
     holder.object().AddComponent<UIJuice>();
-
-    Widget dialog = Shade(holder, "Dialog");
-    Widget window = Panel(dialog, "Window");
-    window.Size(kDialogSize);
     Label& title = TitleRibbon(window, "", 640);
     Label& message = Text(window, "Message", "", theme::kBody, TextLook::OnPanel);
     message.layout.hAlign = HAlign::Center;
@@ -158,12 +152,8 @@ GoalIntroCanvasUI& BuildGoalIntro() {
 
 UnitSpecPopupUI& BuildUnitSpecPopup() {
   return Dormant<UnitSpecPopupUI>([&] {
-    Widget screen = Screen("UnitSpecCanvas", kPopupSortOrder);
-    Widget holder = Node(screen, "UnitSpecPopup");
-    holder.Fill();
-    Widget dialog = Shade(holder, "Dialog");
-    Widget window = Panel(dialog, "Window");
-    window.Size(kSpecSize);
+    auto [holder, dialog, window] =
+        DialogScreen("UnitSpecCanvas", kPopupSortOrder, "UnitSpecPopup", kSpecSize);
     Label& title = TitleRibbon(window, "", 600);
 
     Widget icon = Icon(window, "Icon", "", {kSpecIcon, kSpecIcon});

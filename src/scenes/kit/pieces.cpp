@@ -72,6 +72,16 @@ Widget Shade(SceneObject& parent, std::string name) {
   return shade;
 }
 
+Dialog DialogScreen(std::string screenName, int sortOrder, std::string holderName, Vec2 windowSize) {
+  Widget screen = Screen(std::move(screenName), sortOrder);
+  Widget holder = Node(screen, std::move(holderName));
+  holder.Fill();
+  Widget dialog = Shade(holder, "Dialog");
+  Widget window = Panel(dialog, "Window");
+  window.Size(windowSize);
+  return {holder, dialog, window};
+}
+
 Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size) {
   Widget w = Node(parent, std::move(name));
   auto& image = w.object().AddComponent<Image>();

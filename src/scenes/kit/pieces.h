@@ -29,6 +29,16 @@ Label& TitleRibbon(Widget window, std::string title, float width = 0);
 // is pressed through it.
 Widget Shade(SceneObject& parent, std::string name);
 
+// A dialog on a screen of its own: `holder` fills the screen and carries the dialog's rules,
+// `dialog` is the dim that the rules switch on and off, and `window` is a panel of `windowSize`
+// in its middle.
+struct Dialog {
+  Widget holder;
+  Widget dialog;
+  Widget window;
+};
+Dialog DialogScreen(std::string screenName, int sortOrder, std::string holderName, Vec2 windowSize);
+
 // A nine-sliced picture on an object, the same border on every side.
 Image& SlicedImage(SceneObject& object, std::string_view sprite, float border, Color color = Color::White());
 

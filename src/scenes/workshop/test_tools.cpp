@@ -7,6 +7,7 @@
 #include "meta/attendance/attendance_reward_manager.h"
 #include "meta/home/gold_ui.h"
 #include "meta/home/test_buttons.h"
+#include "meta/units/debug_level_buttons.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
@@ -18,7 +19,8 @@ namespace {
 using namespace kit;
 using theme::Tone;
 
-constexpr Vec2 kWindow{900, 1200};
+constexpr Vec2 kWindow{900, 1340};
+constexpr Vec2 kLevelButton{230, 104};
 constexpr Vec2 kDebugButton{390, 104};
 constexpr Vec2 kToolButton{520, theme::kButtonHeight};
 constexpr float kOpener = 112;
@@ -53,6 +55,16 @@ void BuildAttendanceCommands(SceneObject& parent) {
   }
 }
 
+// Every owned unit's upgrade level at once: 1, 4 or 6.
+void BuildLevelButtons(SceneObject& parent) {
+  Widget row = Row(parent, "OwnedLevels", 16);
+  row.Size({3 * kLevelButton.x + 32, kLevelButton.y});
+  auto& tool = row.object().AddComponent<DebugLevelButtons>();
+  tool.setAllLevel1Button = &ActionButton(row, "SetAllLevel1", "전체 Lv1", Tone::Purple, kLevelButton);
+  tool.setAllLevel4Button = &ActionButton(row, "SetAllLevel4", "전체 Lv4", Tone::Purple, kLevelButton);
+  tool.setAllLevel6Button = &ActionButton(row, "SetAllLevel6", "전체 Lv6", Tone::Purple, kLevelButton);
+}
+
 }  // namespace
 
 void BuildTestTools(Widget screen) {
@@ -82,6 +94,7 @@ void BuildTestTools(Widget screen) {
   ThemedButton& grant = ActionButton(body, "TestGrantUnits", "기본 유닛 지급", Tone::Green, kToolButton);
   auto& unitsTool = grant.object().AddComponent<TestGrantUnitsButton>();
   grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
+  BuildLevelButtons(body);
   BuildAttendanceCommands(body);
 }
 

@@ -82,6 +82,24 @@ TEST_F(Drawing, SpritesLandWhereTheCameraSaysInSortOrder) {
   EXPECT_TRUE(Near(AtWorld({0, 0}), kCoinFace));
 }
 
+// A sheet that hands its pages over keeps no copy: its textures must outlive any stretch in which
+// nothing on them is drawn, since they could not be made again.
+TEST_F(Drawing, PagesHandedToTheGpuAreDrawnAfterAnyPause) {
+  if (!renderer) GTEST_SKIP();
+  auto handed = SpriteSheet::LoadFolder(KEG_TEST_DATA, SpriteSheet::kPixelsPerUnit, SpritePixels::HandToGpu);
+  SpriteSheet::SetCurrent(handed.get());
+  auto& coin = Place("render/coin", {0, 0});
+  RenderWorld();
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kCoinFace));
+  EXPECT_TRUE(handed->pages().front()->pixels.empty()) << "handed over, not held twice";
+  coin.object().SetActive(false);
+  for (int i = 0; i < 700; ++i) renderer->Render(world, camera);  // longer than unused textures stay
+  coin.object().SetActive(true);
+  RenderWorld();
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kCoinFace));
+  SpriteSheet::SetCurrent(sheet.get());
+}
+
 TEST_F(Drawing, MissingSpriteDrawsNothingAndIsNamed) {
   std::vector<std::string> errors;
   ScopedLogSink sink([&](LogLevel level, std::string_view line) {

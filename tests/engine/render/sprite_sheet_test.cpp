@@ -71,6 +71,22 @@ TEST(SpriteSheet, LoadsBakedArtByPathWithPivotsAndPixels) {
   EXPECT_EQ(px[3], 0xff);
 }
 
+TEST(SpriteSheet, ASheetWithoutPixelsPlacesEverySpriteAsTheFullOneDoes) {
+  auto full = SpriteSheet::LoadFolder(KEG_TEST_DATA);
+  auto bare = SpriteSheet::LoadFolder(KEG_TEST_DATA, SpriteSheet::kPixelsPerUnit, SpritePixels::None);
+  ASSERT_TRUE(full && bare);
+  ASSERT_EQ(bare->sprites().size(), full->sprites().size());
+  for (size_t i = 0; i < full->sprites().size(); ++i) {
+    const Sprite& a = *full->sprites()[i];
+    const Sprite& b = *bare->sprites()[i];
+    EXPECT_EQ(b.name, a.name);
+    EXPECT_EQ(b.pixelSize, a.pixelSize) << a.name;
+    EXPECT_EQ(b.uv.center(), a.uv.center()) << a.name;
+    EXPECT_EQ(b.pivot, a.pivot) << a.name;
+  }
+  for (const auto& page : bare->pages()) EXPECT_TRUE(page->pixels.empty());
+}
+
 TEST(SpriteSheet, MissingSpriteIsReportedByNameOnce) {
   std::vector<SpriteImage> images(1);
   images[0] = {"units/archer/body", 4, 4, std::vector<uint8_t>(64, 255)};
