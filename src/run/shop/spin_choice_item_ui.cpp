@@ -213,8 +213,7 @@ void SpinChoiceItemUI::SetUsedVisual(bool used) {
       RestoreVisualScale();
       return;
     }
-    // A bought offer reads the same whether the panel marked it or a later binding did.
-    sold->SetText(_boundOffer && _boundOffer->purchased ? kPurchased : kUsed);
+    sold->SetText(kUsed);
   }
   SetTint(used);
   _canDrag = !used;
