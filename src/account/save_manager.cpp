@@ -28,7 +28,8 @@ void SaveManager::Awake() {
   if (!KeepFirstInstance(I, *this)) return;
   if (!backend) backend = CreateBackend();
   PublishProbes();
-  _writer.Attach(backend, [this] { return RecordText(); });
+  _writer.Attach(
+      backend, [this] { return RecordText(); }, [this](const std::string& text) { OnWriteLanded(text); });
   _waking = CoWake();
 }
 
@@ -102,11 +103,20 @@ Task<bool> SaveManager::LoadOrCreateAsync() {
   if (stored.kind == SaveLoad::Kind::Failed) co_return false;
 
   std::optional<SaveData> parsed;
-  if (stored.kind == SaveLoad::Kind::Found) {
+  DeviceStorage* storage = Platform().storage;
+  // Changes the backend never confirmed are newer than anything it holds of this device's player.
+  bool unsent = false;
+  if (storage && storage->Has(kUnsentRecordKey)) {
+    parsed = SafeFromJson(storage->GetString(kUnsentRecordKey));
+    unsent = parsed.has_value();
+    if (unsent)
+      LogInfo("[SaveManager] The record's last changes had not reached the backend; they are sent again");
+  }
+  if (!parsed && stored.kind == SaveLoad::Kind::Found) {
     parsed = SafeFromJson(stored.text);
     if (!parsed && !Trim(stored.text).empty() && stored.text != kErasedRecordText) {
       // The default record is about to be written over this text, which may be the only copy.
-      if (DeviceStorage* storage = Platform().storage) {
+      if (storage) {
         storage->SetString(kUnreadableRecordKey, stored.text);
         storage->Save();
       }
@@ -126,7 +136,7 @@ Task<bool> SaveManager::LoadOrCreateAsync() {
   }
 
   _data = std::move(parsed);
-  bool changed = false;
+  bool changed = unsent;
   const int maxLength = names.MaxLength();
   if (Trim(_data->playerName).empty()) {
     _data->playerName = GenerateRandomPlayerName();
@@ -171,11 +181,34 @@ std::optional<std::string> SaveManager::RecordText() const {
 }
 
 void SaveManager::QueueSave() {
+  KeepUnsent();
   _writer.Queue();
 }
 
 Task<bool> SaveManager::SaveNowAsync() {
+  KeepUnsent();
   return _writer.WriteNow();
+}
+
+void SaveManager::KeepUnsent() {
+  DeviceStorage* storage = Platform().storage;
+  std::optional<std::string> text = RecordText();
+  if (!storage || !text || *text == _unsentText) return;
+  // Saved now, before whatever made the change is stored: a mail marked claimed is never on the
+  // device without the record that holds its reward.
+  storage->SetString(kUnsentRecordKey, *text);
+  storage->Save();
+  _unsentText = std::move(*text);
+}
+
+void SaveManager::OnWriteLanded(const std::string& text) {
+  // A change made while the write was on its way is still unconfirmed.
+  if (text != _unsentText) return;
+  if (DeviceStorage* storage = Platform().storage) {
+    storage->Delete(kUnsentRecordKey);
+    storage->Save();
+  }
+  _unsentText.clear();
 }
 
 void SaveManager::SetLoadedRecord(SaveData record) {

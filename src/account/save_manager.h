@@ -99,6 +99,9 @@ class SaveManager : public Component {
 
   static constexpr float kLoadRetrySeconds = 3;  // real time between tries of a failed read
   static constexpr std::string_view kUnreadableRecordKey = "save_v1_unreadable";
+  // The record as last changed, kept on the device until the backend has confirmed that text, so
+  // that a crash or a lost connection in between loses nothing: the next load takes it first.
+  static constexpr std::string_view kUnsentRecordKey = "save_v1_unsent";
 
   // Loading, saving and broadcasts.
   bool IsLoaded() const { return _loaded; }
@@ -289,6 +292,9 @@ class SaveManager : public Component {
   Task<bool> LoadOrCreateAsync();
   std::optional<SaveData> SafeFromJson(std::string_view text) const;
   std::optional<std::string> RecordText() const;
+  // Stores the record's text under kUnsentRecordKey when it changed since the last time.
+  void KeepUnsent();
+  void OnWriteLanded(const std::string& text);
   void BroadcastCurrencyNow();
   void BroadcastAllNow();
   void OnSceneLoaded(const Scene& scene, LoadMode mode);
@@ -329,6 +335,7 @@ class SaveManager : public Component {
   int _loadGeneration = 0;  // a newer load (the reset's) ends an older one still retrying
   ListenerId _sceneLoadedListener = 0;
   SaveWriter _writer;
+  std::string _unsentText;  // what kUnsentRecordKey holds; empty when nothing is unconfirmed
   Task<> _waking;
   Task<bool> _resetting;
   // gold, gem, bestWave and name for the tools that watch the game; null while no record is held.

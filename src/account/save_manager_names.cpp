@@ -125,6 +125,7 @@ void SaveManager::ClearLocalProgressPrefsForReset() {
   PendingRewards::ClearAll();
   DeviceStorage& store = Platform().Storage();
   for (std::string_view key : kProgressKeys) store.Delete(key);
+  store.Delete(kUnsentRecordKey);
   if (Hooks().clearLobbyProgress) Hooks().clearLobbyProgress();
   store.Save();
 }
@@ -132,6 +133,7 @@ void SaveManager::ClearLocalProgressPrefsForReset() {
 Task<bool> SaveManager::CoResetSaveAndRestart(bool reloadScene) {
   _data.reset();
   _loaded = false;
+  _unsentText.clear();
   ClearLocalProgressPrefsForReset();
   // Shares the write queue: a write on its way lands first, and one still waiting finds no
   // record and writes nothing after the erase.

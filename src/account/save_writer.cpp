@@ -11,6 +11,7 @@ namespace keg {
 struct SaveWriter::State {
   std::shared_ptr<ISaveBackend> backend;
   Snapshot snapshot;
+  Landed landed;
   bool queued = false;
   bool loopRunning = false;
   bool retryWaiting = false;
@@ -49,11 +50,12 @@ Task<WriteOutcome> WriteInTurn(StatePtr s, bool erase) {
   ++s->sent;
   bool landed = false;
   try {
-    landed = co_await backend->SaveAsync(std::move(text));
+    landed = co_await backend->SaveAsync(text);
   } catch (const std::exception& e) {
     LogWarning(std::string(erase ? "[SaveManager] Reset failed: " : "[SaveManager] Save failed: ") +
                e.what());
   }
+  if (landed && text && s->landed) s->landed(*text);
   co_return landed ? WriteOutcome::Landed : WriteOutcome::Failed;
 }
 
@@ -93,13 +95,15 @@ SaveWriter::~SaveWriter() {
   Detach();
 }
 
-void SaveWriter::Attach(std::shared_ptr<ISaveBackend> backend, Snapshot snapshot) {
+void SaveWriter::Attach(std::shared_ptr<ISaveBackend> backend, Snapshot snapshot, Landed landed) {
   _state->backend = std::move(backend);
   _state->snapshot = std::move(snapshot);
+  _state->landed = std::move(landed);
 }
 
 void SaveWriter::Detach() {
   _state->snapshot = nullptr;
+  _state->landed = nullptr;
 }
 
 const std::shared_ptr<ISaveBackend>& SaveWriter::backend() const {

@@ -26,6 +26,8 @@ class SaveWriter {
   // The record's text when a write starts, or nothing when no record is held: that write is
   // then skipped.
   using Snapshot = std::function<std::optional<std::string>()>;
+  // Told the text of each record write that landed.
+  using Landed = std::function<void(const std::string& text)>;
 
   static constexpr float kRetrySeconds = 5;  // real time between tries of a failed write
 
@@ -34,7 +36,7 @@ class SaveWriter {
   SaveWriter(const SaveWriter&) = delete;
   SaveWriter& operator=(const SaveWriter&) = delete;
 
-  void Attach(std::shared_ptr<ISaveBackend> backend, Snapshot snapshot);
+  void Attach(std::shared_ptr<ISaveBackend> backend, Snapshot snapshot, Landed landed = nullptr);
   // Writes still waiting for their turn then find nothing to write.
   void Detach();
   const std::shared_ptr<ISaveBackend>& backend() const;

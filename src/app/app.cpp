@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
+#include "engine/sound/heard_sound.h"
 #include "engine/widgets/event_system.h"
 #include "run/tutorial/tutorial_controller.h"
 #include "run/tutorial/tutorial_signals.h"
@@ -74,6 +75,12 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   };
 
   World& world = *app->_world;
+  app->_soundProbes.push_back(AddProbe("music", [&world] {
+    std::optional<std::string> tune = HeardClip(world, MixerGroup::Music);
+    return tune ? ProbeValue(*tune) : ProbeValue();
+  }));
+  app->_soundProbes.push_back(
+      AddProbe("sfx", [&world] { return ProbeValue(int64_t(HeardCount(world, MixerGroup::Effects))); }));
   app->_services->billing().AttachTo(world);
   app->_services->ads().AttachTo(world);
   PaymentSheetOverlay::Install(app->_services->billing());
@@ -108,6 +115,7 @@ App::~App() {
   ZuvoLoginManager::newCustomId = nullptr;
   // The input and the physics go before their world, the world before the services its objects
   // hold.
+  _soundProbes.clear();
   _events.reset();
   _physics.reset();
   _world.reset();

@@ -14,10 +14,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "engine/core/date_time.h"
 #include "engine/core/input_event.h"
+#include "engine/core/probes.h"
 #include "engine/render/camera.h"
 #include "engine/scene/task.h"
 
@@ -93,6 +95,8 @@ class App {
   Camera _camera;
   std::unique_ptr<EventSystem> _events;
   bool _quit = false;
+  // "music" (the tune heard, or null) and "sfx" (effects heard now), for the tools that watch.
+  std::vector<ProbeHandle> _soundProbes;
   Task<> _opening;
   std::shared_ptr<std::string> _openingFailure = std::make_shared<std::string>();
 };

@@ -155,6 +155,11 @@ class Backend {
   // For the quit: waits up to `limit` for the calls still on their way, and delivers their answers.
   // True when none is left.
   virtual bool Flush(std::chrono::milliseconds limit) = 0;
+  // For tools that run frames faster than real time: while a call is on its way, waits up to
+  // `limit` of real time for something of it to arrive, without delivering it, so that the game's
+  // waits, counted in frames, cannot run out before the network could answer. The game never calls
+  // it: its frames never wait.
+  virtual void AwaitNetwork(std::chrono::milliseconds /*limit*/) {}
 
  private:
   std::shared_ptr<Backend*> _self;

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "platform/backend_answers.h"
+#include "platform/http_answers.h"
 
 namespace keg {
 namespace {
@@ -20,103 +21,11 @@ using Json = nlohmann::json;
 
 // The title's own origin, which `url` replaces.
 constexpr const char* kTitleOriginPattern = "https://{}.playfabapi.com";
-constexpr std::string_view kPlayerIdField = "PlayFabId";
 constexpr size_t kMaxTitleIdLength = 64;
 // A save record is a few kilobytes; anything near this is not an answer of ours.
 constexpr size_t kMaxAnswerBytes = size_t{8} << 20;
 constexpr long kFlushPollMs = 50;
 constexpr std::string_view kHidden = "[hidden]";
-
-struct Reply {
-  CURLcode result = CURLE_OK;
-  long status = 0;
-  std::string body;
-  std::string curlError;
-  bool tooLong = false;
-};
-
-BackendError BadAnswer(std::string_view call, long status, std::string message) {
-  BackendError error = ClientError(call, backend_error::kBadAnswer, std::move(message));
-  error.code = static_cast<int>(status);
-  return error;
-}
-
-const Json* Member(const Json& object, std::string_view name) {
-  if (!object.is_object()) return nullptr;
-  auto found = object.find(name);
-  return found == object.end() ? nullptr : &*found;
-}
-
-std::optional<std::string> StringMember(const Json& object, std::string_view name) {
-  const Json* member = Member(object, name);
-  if (!member || !member->is_string()) return std::nullopt;
-  return member->get<std::string>();
-}
-
-std::optional<int> IntMember(const Json& object, std::string_view name) {
-  const Json* member = Member(object, name);
-  if (!member || !member->is_number_integer()) return std::nullopt;
-  auto value = member->get<int64_t>();
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<int>(value);
-}
-
-// The service's error body, when the answer is one.
-std::optional<BackendError> ServiceError(std::string_view call, long status, const Json& body) {
-  auto name = StringMember(body, "error");
-  auto number = IntMember(body, "errorCode");
-  if (!name || !number) return std::nullopt;
-  BackendError error;
-  error.call = std::string(call);
-  error.code = static_cast<int>(status);
-  error.status = StringMember(body, "status").value_or("");
-  error.error = *name;
-  error.errorCode = *number;
-  error.message = StringMember(body, "errorMessage").value_or("");
-  if (const Json* details = Member(body, "errorDetails"); details && details->is_object()) {
-    for (const auto& [field, problems] : details->items()) {
-      auto& list = error.details[field];
-      if (!problems.is_array()) continue;
-      for (const auto& problem : problems) {
-        if (problem.is_string()) list.push_back(problem.get<std::string>());
-      }
-    }
-  }
-  return error;
-}
-
-// The `data` object of a well-formed success, or why the reply is not one.
-std::variant<Json, BackendError> ReadReply(std::string_view call, const Reply& reply) {
-  if (reply.tooLong) return BadAnswer(call, reply.status, "the answer is too long");
-  if (reply.result == CURLE_OPERATION_TIMEDOUT) {
-    return ClientError(call, backend_error::kTimeout, "no answer in time");
-  }
-  if (reply.result != CURLE_OK) {
-    std::string why = reply.curlError.empty() ? curl_easy_strerror(reply.result) : reply.curlError;
-    return ClientError(call, backend_error::kConnectionFailed, why);
-  }
-  Json body = Json::parse(reply.body, nullptr, false);
-  if (reply.status >= 400 && reply.status <= 599) {
-    if (auto error = ServiceError(call, reply.status, body)) return *error;
-    return BadAnswer(call, reply.status, fmt::format("HTTP {} without the service's error", reply.status));
-  }
-  if (reply.status >= 300 && reply.status <= 399) {
-    return BadAnswer(call, reply.status, "a redirect, which is not followed");
-  }
-  if (reply.status != 200) return BadAnswer(call, reply.status, "an unexpected HTTP status");
-  if (body.is_discarded()) return BadAnswer(call, reply.status, "the answer is not JSON");
-  const Json* data = Member(body, "data");
-  if (IntMember(body, "code") != 200 || !data || !data->is_object()) {
-    return BadAnswer(call, reply.status, "the answer is not a success with data");
-  }
-  return *data;
-}
-
-// The hosted service turns a dead or unknown ticket down so.
-bool EndsSession(const BackendError& error) {
-  return error.code == 401 || error.error == "NotAuthenticated" ||
-         error.error.find("SessionTicket") != std::string::npos;
-}
 
 void Redact(std::string& text, const std::string& secret) {
   if (secret.empty()) return;
@@ -145,23 +54,6 @@ std::string Dump(const Json& body) {
   return body.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-BackendResult<Leaderboard> ReadLeaderboard(std::string_view call, const Json& data) {
-  Leaderboard board;
-  const Json* list = Member(data, "Leaderboard");
-  // An empty board may come without its list; that loses nothing, unlike a missing record.
-  if (!list) return board;
-  if (!list->is_array()) return BadAnswer(call, 200, "Leaderboard is not a list");
-  for (const auto& row : *list) {
-    auto playerId = StringMember(row, kPlayerIdField);
-    auto value = IntMember(row, "StatValue");
-    auto position = IntMember(row, "Position");
-    if (!playerId || !value || !position) return BadAnswer(call, 200, "a leaderboard entry lacks its fields");
-    std::optional<std::string> name = StringMember(row, "DisplayName");
-    board.push_back({*playerId, std::move(name), *value, *position});
-  }
-  return board;
-}
-
 }  // namespace
 
 struct HttpBackend::Client {
@@ -173,7 +65,7 @@ struct HttpBackend::Client {
     bool tooLong = false;
     char curlError[CURL_ERROR_SIZE] = {};
     int64_t frame = 0;
-    std::function<void(const Reply&)> done;
+    std::function<void(const HttpReply&)> done;
 
     ~Request() {
       curl_easy_cleanup(easy);
@@ -206,7 +98,7 @@ struct HttpBackend::Client {
 
   // Starts one POST; `done` runs with its reply, delivered on a later frame.
   void Send(std::string_view call, const Json& body, bool authorized,
-            std::function<void(const Reply&)> done) {
+            std::function<void(const HttpReply&)> done) {
     auto request = std::make_unique<Request>();
     request->easy = curl_easy_init();
     request->body = Dump(body);
@@ -242,9 +134,9 @@ struct HttpBackend::Client {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError);
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-      Reply refused;
-      refused.result = CURLE_FAILED_INIT;
-      refused.curlError = "the request could not be started";
+      HttpReply refused;
+      refused.transfer = HttpReply::Transfer::Failed;
+      refused.failure = "the request could not be started";
       answers.Add([done = std::move(request->done), refused] { done(refused); });
       return;
     }
@@ -264,11 +156,16 @@ struct HttpBackend::Client {
       std::unique_ptr<Request> request = std::move(found->second);
       inFlight.erase(found);
       curl_multi_remove_handle(multi, easy);
-      Reply reply;
-      reply.result = message->data.result;
+      HttpReply reply;
+      CURLcode result = message->data.result;
+      if (result == CURLE_OPERATION_TIMEDOUT) {
+        reply.transfer = HttpReply::Transfer::TimedOut;
+      } else if (result != CURLE_OK) {
+        reply.transfer = HttpReply::Transfer::Failed;
+        reply.failure = request->curlError[0] ? request->curlError : curl_easy_strerror(result);
+      }
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
       reply.body = std::move(request->answer);
-      reply.curlError = request->curlError;
       reply.tooLong = request->tooLong;
       answers.Add([done = std::move(request->done), reply = std::move(reply)] { done(reply); },
                   request->frame);
@@ -289,21 +186,19 @@ struct HttpBackend::Client {
       secrets.push_back(secret);
   }
 
-  // One call: the fault switch, the login check, the request, and `read` over the answer's data.
+  // One call: the fault switch, the login check, the request, and `read` over the reply.
   template <class T>
-  Task<BackendResult<T>> Call(std::string_view call, const Json& body, bool needsLogin,
-                              std::function<BackendResult<T>(const Json& data)> read) {
+  Task<BackendResult<T>> Call(
+      std::string_view call, const Json& body, bool needsLogin,
+      std::function<BackendResult<T>(std::string_view call, const HttpReply& reply)> read) {
     if (auto faulted = FaultAnswer<T>(faults.backend, call, answers)) return std::move(*faulted);
     if (needsLogin && ticket.empty())
       return RefuseNow<T>(ClientError(call, backend_error::kNotLoggedIn, "no player is signed in"));
     TaskSource<BackendResult<T>> source;
     Send(call, body, needsLogin,
          [this, source, call = std::string(call), usedTicket = ticket,
-          read = std::move(read)](const Reply& reply) mutable {
-           std::variant<Json, BackendError> answer = ReadReply(call, reply);
-           BackendResult<T> result = std::holds_alternative<BackendError>(answer)
-                                         ? BackendResult<T>(std::get<BackendError>(std::move(answer)))
-                                         : read(std::get<Json>(answer));
+          read = std::move(read)](const HttpReply& reply) mutable {
+           BackendResult<T> result = read(call, reply);
            if (result) {
              source.SetResult(std::move(result));
              return;
@@ -396,47 +291,31 @@ bool HttpBackend::IsLoggedIn() const {
 }
 
 Task<BackendResult<LoginInfo>> HttpBackend::LoginWithCustomId(std::string customId, bool createAccount) {
-  constexpr std::string_view kCall = "LoginWithCustomID";
   Client& client = *_client;
   client.RememberSecret(customId);
   Json body = {{"TitleId", client.config.titleId}, {"CustomId", customId}, {"CreateAccount", createAccount}};
-  return client.Call<LoginInfo>(
-      kCall, body, false, [&client, kCall](const Json& data) -> BackendResult<LoginInfo> {
-        auto ticket = StringMember(data, "SessionTicket");
-        auto playerId = StringMember(data, kPlayerIdField);
-        if (!ticket || ticket->empty() || !playerId || playerId->empty())
-          return BadAnswer(kCall, 200, "the login answer lacks its ticket or player id");
-        const Json* created = Member(data, "NewlyCreated");
-        client.ticket = *ticket;
-        client.RememberSecret(*ticket);
-        return LoginInfo{*ticket, *playerId, created && created->is_boolean() && created->get<bool>()};
-      });
+  return client.Call<LoginInfo>("LoginWithCustomID", body, false,
+                                [&client](std::string_view call, const HttpReply& reply) {
+                                  BackendResult<LoginInfo> login = ReadLoginReply(call, reply);
+                                  if (login) {
+                                    client.ticket = login.value().sessionTicket;
+                                    client.RememberSecret(client.ticket);
+                                  }
+                                  return login;
+                                });
 }
 
 Task<BackendResult<UserData>> HttpBackend::GetUserData(std::vector<std::string> keys) {
-  constexpr std::string_view kCall = "GetUserData";
   Json body = Json::object();
   if (!keys.empty()) body["Keys"] = keys;
-  return _client->Call<UserData>(kCall, body, true, [kCall](const Json& data) -> BackendResult<UserData> {
-    // A missing list must not pass for "no record": the save would be replaced by a new one.
-    const Json* entries = Member(data, "Data");
-    if (!entries || !entries->is_object()) return BadAnswer(kCall, 200, "the answer has no Data");
-    UserData values;
-    for (const auto& [key, entry] : entries->items()) {
-      auto value = StringMember(entry, "Value");
-      if (!value) return BadAnswer(kCall, 200, fmt::format("the entry '{}' has no Value", key));
-      values.emplace(key, std::move(*value));
-    }
-    return values;
-  });
+  return _client->Call<UserData>("GetUserData", body, true, &ReadUserDataReply);
 }
 
 Task<BackendResult<>> HttpBackend::UpdateUserData(UserData data, UserDataPermission permission) {
   Json body = {{"Data", data}};
   if (permission == UserDataPermission::Private) body["Permission"] = "Private";
   if (permission == UserDataPermission::Public) body["Permission"] = "Public";
-  return _client->Call<std::monostate>("UpdateUserData", body, true,
-                                       [](const Json&) -> BackendResult<> { return std::monostate{}; });
+  return _client->Call<std::monostate>("UpdateUserData", body, true, &ReadEmptyReply);
 }
 
 Task<BackendResult<>> HttpBackend::UpdatePlayerStatistics(std::vector<StatisticUpdate> statistics) {
@@ -444,45 +323,43 @@ Task<BackendResult<>> HttpBackend::UpdatePlayerStatistics(std::vector<StatisticU
   for (const auto& statistic : statistics)
     list.push_back({{"StatisticName", statistic.name}, {"Value", statistic.value}});
   return _client->Call<std::monostate>("UpdatePlayerStatistics", {{"Statistics", list}}, true,
-                                       [](const Json&) -> BackendResult<> { return std::monostate{}; });
+                                       &ReadEmptyReply);
 }
 
 Task<BackendResult<std::string>> HttpBackend::UpdateUserTitleDisplayName(std::string name) {
-  constexpr std::string_view kCall = "UpdateUserTitleDisplayName";
-  return _client->Call<std::string>(kCall, {{"DisplayName", name}}, true,
-                                    [kCall](const Json& data) -> BackendResult<std::string> {
-                                      auto held = StringMember(data, "DisplayName");
-                                      if (!held)
-                                        return BadAnswer(kCall, 200, "the answer has no DisplayName");
-                                      return *held;
-                                    });
+  return _client->Call<std::string>("UpdateUserTitleDisplayName", {{"DisplayName", name}}, true,
+                                    &ReadDisplayNameReply);
 }
 
 Task<BackendResult<Leaderboard>> HttpBackend::GetLeaderboard(std::string statistic, int start, int maxResults,
                                                              bool showDisplayName) {
-  constexpr std::string_view kCall = "GetLeaderboard";
   Json body = {{"StatisticName", statistic},
                {"StartPosition", start},
                {"MaxResultsCount", maxResults},
                {"ProfileConstraints", {{"ShowDisplayName", showDisplayName}}}};
-  return _client->Call<Leaderboard>(kCall, body, true,
-                                    [kCall](const Json& data) { return ReadLeaderboard(kCall, data); });
+  return _client->Call<Leaderboard>("GetLeaderboard", body, true, &ReadLeaderboardReply);
 }
 
 Task<BackendResult<Leaderboard>> HttpBackend::GetLeaderboardAroundPlayer(std::string statistic,
                                                                          int maxResults,
                                                                          bool showDisplayName) {
-  constexpr std::string_view kCall = "GetLeaderboardAroundPlayer";
   Json body = {{"StatisticName", statistic},
                {"MaxResultsCount", maxResults},
                {"ProfileConstraints", {{"ShowDisplayName", showDisplayName}}}};
-  return _client->Call<Leaderboard>(kCall, body, true,
-                                    [kCall](const Json& data) { return ReadLeaderboard(kCall, data); });
+  return _client->Call<Leaderboard>("GetLeaderboardAroundPlayer", body, true, &ReadLeaderboardReply);
 }
 
 void HttpBackend::Poll() {
   _client->Collect();
   _client->answers.DeliverDue();
+}
+
+void HttpBackend::AwaitNetwork(std::chrono::milliseconds limit) {
+  Client& client = *_client;
+  client.Collect();
+  if (client.inFlight.empty() || limit.count() <= 0) return;
+  curl_multi_poll(client.multi, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+  client.Collect();
 }
 
 bool HttpBackend::Flush(std::chrono::milliseconds limit) {

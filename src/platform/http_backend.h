@@ -51,6 +51,7 @@ class HttpBackend final : public Backend {
                                                               bool showDisplayName) override;
   void Poll() override;
   bool Flush(std::chrono::milliseconds limit) override;
+  void AwaitNetwork(std::chrono::milliseconds limit) override;
 
   // The origin the calls go to.
   const std::string& origin() const;

@@ -1,5 +1,5 @@
-// What the process holds of the heap, for start-up diagnostics. Both read 0 where the system
-// does not tell.
+// What the process holds of memory, for start-up diagnostics and soak runs. Each reads 0 where the
+// system does not tell.
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,7 @@ namespace keg {
 int64_t AllocatedMemoryBytes();
 // Bytes the allocator has taken from the system, in use or not.
 int64_t ReservedMemoryBytes();
+// Bytes of the process resident in memory, whatever allocator handed them out.
+int64_t ResidentMemoryBytes();
 
 }  // namespace keg

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/audio_flow.h"
 #include "engine/core/format.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -73,6 +74,8 @@ Routine PauseExitButton::CoExit() {
   co_await RealSeconds(loadingDuration);
   if (SceneObject* view = game.get()) view->SetActive(false);
   if (SceneObject* view = home.get()) view->SetActive(true);
+  // Back in the lobby, as the game over's way home is: with the lobby's tune, not the run's.
+  if (AudioFlow* audio = AudioFlow::Instance.get()) audio->PlayStartBgmNow();
   if (SceneObject* overlay = loading.get()) overlay->SetActive(false);
   if (const auto& open = RunServices().openQueuedLimitedPackageOffer) open();
 }

@@ -4,6 +4,7 @@
 #include "battle/run_controllers.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
+#include "engine/scene/world.h"
 #include "run/slot_machine_flow.h"
 
 namespace keg {
@@ -43,6 +44,8 @@ std::vector<ProbeHandle> PublishRunProbes(const RunController& run, std::functio
   probes.push_back(AddProbe("points", [&run] { return Number(run.points); }));
   probes.push_back(AddProbe("units", [board] { return Number(board() ? board()->PlacedUnitCount() : 0); }));
   probes.push_back(AddProbe("enemies", [] { return Number(EnemyRegistry::AliveCount()); }));
+  // The game's speed: a choice or a pause freezes it, the speed toggle doubles it.
+  probes.push_back(AddProbe("timeScale", [] { return ProbeValue(static_cast<double>(Time().timeScale)); }));
   probes.push_back(
       AddProbe("board", [board] { return board() ? ProbeValue(DescribeBoard(*board())) : ProbeValue(); }));
   return probes;

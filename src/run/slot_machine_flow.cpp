@@ -99,6 +99,7 @@ void SlotMachineFlow::Awake() {
   if (RectTransform* right = worldUI.rightBackRect.get()) rightBackShopPos = right->anchoredPosition();
   if (!EnsureRevivePanelUI()) BindPlainReviveButtons();
   ShowRevivePanel(false);
+  InitializeCombatPanelSlides();
   rareBoost.level = 0;
   levelBoost.level = 0;
 }
@@ -222,6 +223,8 @@ void SlotMachineFlow::StopWaveSpawner() {
 
 void SlotMachineFlow::EnterShopPhase(bool isFirst) {
   phase = GamePhase::Shop;
+  pendingPurchasedOffer.reset();
+  hasPendingPurchasedOffer = false;
   _offers.Clear();
   _offers.isWaitingSpinChoice = false;
   if (SlotMachineUI* ui = refs.ui.get()) ui->HideSpinChoicePanel();
@@ -252,7 +255,7 @@ void SlotMachineFlow::EnterShopPhase(bool isFirst) {
 void SlotMachineFlow::StartNextWave() {
   if (phase != GamePhase::Shop ||
       TutorialController::TryBlockAction(TutorialController::BlockedAction::StartWave, true) ||
-      isResolvingSpinLegendPlacement)
+      IsSpinPlacementLocked())
     return;
   WaveSpawner* spawner = refs.spawner.get();
   if (!spawner) {

@@ -236,6 +236,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   const SpinPool& unitPool() const { return _pool; }
   bool isLegendShopActive = false;
   bool isResolvingSpinLegendPlacement = false;
+  SpinOffer pendingPurchasedOffer;
+  bool hasPendingPurchasedOffer = false;
 
   // The legend shop: units and offers given up at the altar open, by chance, a shop visit whose
   // offers are the player's own legends.
@@ -260,7 +262,12 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   std::function<void(const std::string& sprite)> showLegendBanner;
   // The banner picture a placed unit is announced with, or none; the placement waits for it.
   std::function<std::optional<std::string>(const std::string& unitId)> legendBannerSpriteOf;
-  bool IsSpinPlacementLocked() const { return isResolvingSpinLegendPlacement; }
+  bool IsSpinPlacementLocked() const { return hasPendingPurchasedOffer || isResolvingSpinLegendPlacement; }
+  // A bought offer held back until its unit is dropped on a cell. Nothing fills the slot yet: the
+  // board prepares no such unit, so confirming always refuses and cancelling only tidies up.
+  bool HasPendingPurchasedOffer() const { return hasPendingPurchasedOffer; }
+  void CancelPendingPurchasedOffer();
+  bool ConfirmPendingOfferPlacement(int slotIndex);
 
   // Next-wave buffs: bought in the shop, carried through the coming wave.
   int GetNextWaveAtkBuffCost() const { return std::max(Config_NextWaveAtkBuffCost(), 0); }
@@ -349,6 +356,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void UpdateUI_TogglesOnPhaseChange();
   void ApplyShopBossWarningPersistent();
   void ApplyShopNextWaveSpawnPlanPreview();
+  void InitializeCombatPanelSlides();
   void ShowCombatPanelsInstant();
   void SlideHideCombatPanels();
   float GetCombatPanelSlideWait() const;

@@ -177,6 +177,7 @@ void SlotMachineFlow::ShowLegendShopSacrificeFailFeedback() {
 
 void SlotMachineFlow::RefreshCurrentShopOffersForLegendShop() {
   if (phase != GamePhase::Shop || _isSpinning || isResolvingSpinLegendPlacement) return;
+  CancelPendingPurchasedOffer();
   CancelSpinChoice(false);
   BuildUnitPoolFromDatabase();
   BuildSpinOffers(SpinOfferSet::kOffersPerSpin);

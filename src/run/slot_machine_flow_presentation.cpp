@@ -106,6 +106,11 @@ Routine SlotMachineFlow::CoCombatVoiceLoop() {
   _combatVoiceCo.Reset();
 }
 
+// Each panel's shown position is taken once, where the scene put it, before anything moves it.
+void SlotMachineFlow::InitializeCombatPanelSlides() {
+  for (CombatPanelSlideEntry& entry : refs.combatPanelSlides) Initialize(entry);
+}
+
 void SlotMachineFlow::ShowCombatPanelsInstant() {
   for (CombatPanelSlideEntry& entry : refs.combatPanelSlides) {
     Initialize(entry);

@@ -192,7 +192,7 @@ bool SlotMachineFlow::TryGetTopDamageUnit(Unit*& top) const {
 }
 
 void SlotMachineFlow::TryMarkCurrentStageClearedOnWaveClear() {
-  if ((tutorialPreventDefeat || (tutorialStep && tutorialStep()))) {
+  if (tutorialPreventDefeat || RunningTutorialStep()) {
     LogInfo("[SlotMachineFlow] Stage clear mark skipped: tutorial active.");
     return;
   }
@@ -216,7 +216,7 @@ void SlotMachineFlow::TryMarkCurrentStageClearedOnWaveClear() {
 
 void SlotMachineFlow::TryMarkCurrentStageCleared() {
   SaveManager* save = SaveManager::I.get();
-  if ((tutorialPreventDefeat || (tutorialStep && tutorialStep())) || !save) return;
+  if (tutorialPreventDefeat || RunningTutorialStep() || !save) return;
   const int maxWave = Config_MaxWave();
   if (maxWave <= 0 || wave <= maxWave) return;
   const std::string progressId = SelectedProgressId();

@@ -107,6 +107,7 @@ void SlotMachineFlow::EnterRevivePending() {
   StopCombatVoiceLoop();
   SetCombatEngaged(false);
   StopWaveSpawner();
+  CancelPendingPurchasedOffer();
   CancelSpinChoice(false);
   if (SlotMachineUI* ui = refs.ui.get()) {
     ui->SetBossWarningPersistent(false, kBossApproaching);

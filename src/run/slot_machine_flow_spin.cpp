@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/scene/template.h"
+#include "engine/scene/world.h"
 #include "run/shop/slot_machine_shaker.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
@@ -18,6 +19,13 @@
 #include "run/tutorial/tutorial_signals.h"
 
 namespace keg {
+namespace {
+
+constexpr const char* kNotEnoughPoints = "포인트가 부족합니다!";
+// How long a shop opened before the save record arrived waits for it: the pool follows the deck.
+constexpr double kSaveRecordWaitSeconds = 5;
+
+}  // namespace
 
 int SlotMachineFlow::GetCurrentSpinCost() const {
   return SpinCost(Config_SpinBaseCost(), cost.spinCostAdded);
@@ -103,6 +111,7 @@ std::optional<int> SlotMachineFlow::RunningTutorialStep() const {
 void SlotMachineFlow::OnClickSpin() {
   if (TutorialController::TryBlockAction(TutorialController::BlockedAction::Reroll, true)) return;
   if (_isSpinning || phase != GamePhase::Shop || isResolvingSpinLegendPlacement) return;
+  CancelPendingPurchasedOffer();
   AudioFlow::PlayClick();
   AudioFlow::PlaySlotRoll();
   StartRoutine(CoSpin());
@@ -152,6 +161,8 @@ Routine SlotMachineFlow::CoSpin() {
 
 Routine SlotMachineFlow::CoAutoSpinOnce() {
   co_await NextFrame();
+  const double until = Time().unscaledTime + kSaveRecordWaitSeconds;
+  while (SaveManager::I && !SaveManager::I->IsLoaded() && Time().unscaledTime < until) co_await NextFrame();
   if (phase != GamePhase::Shop || _isSpinning || _offers.isWaitingSpinChoice) co_return;
   BuildUnitPoolFromDatabase();
   BuildSpinOffers(SpinOfferSet::kOffersPerSpin);
@@ -313,6 +324,7 @@ bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot)
   const int price = std::max(offer->buyPrice, 0);
   if (price > 0 && !TrySpend(price)) {
     if (SlotMachineUI* ui = refs.ui.get()) ui->ShowNotEnoughPoint();
+    ShowFloatingText(kNotEnoughPoints);
     return false;
   }
   const int slotIndex = board->IndexOf(slot);
@@ -353,6 +365,20 @@ Routine SlotMachineFlow::CoPlaceSpinOfferAfterLegendBanner(SpinOffer offer, int 
   }
   isResolvingSpinLegendPlacement = false;
   _uiDirty = true;
+}
+
+void SlotMachineFlow::CancelPendingPurchasedOffer() {
+  if (UnitPlacer* board = Board()) board->CancelPreparedPlacement();
+  pendingPurchasedOffer.reset();
+  hasPendingPurchasedOffer = false;
+  _uiDirty = true;
+}
+
+bool SlotMachineFlow::ConfirmPendingOfferPlacement(int /*slotIndex*/) {
+  LogInfo("ConfirmPendingOfferPlacement 호출됨");
+  // No unit is ever prepared for a pending offer, so there is nothing to confirm it with.
+  if (!hasPendingPurchasedOffer) LogInfo("막힘: hasPendingPurchasedOffer false");
+  return false;
 }
 
 bool SlotMachineFlow::CompleteSpinOfferPlacement(const SpinOffer& offer, int slotIndex) {

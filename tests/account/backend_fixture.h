@@ -16,7 +16,7 @@
 #include "platform/embedded_backend.h"
 #include "platform/http_backend.h"
 #include "platform/platform_services.h"
-#include "support/loopback_backend.h"
+#include "playtest/loopback_backend.h"
 #include "support/temp_folder.h"
 
 namespace keg::test {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/save_manager.h"
+#include "account/zuvo_login_manager.h"
 #include "backend_fixture.h"
 #include "engine/core/records.h"
 
@@ -72,6 +73,25 @@ TEST_F(HostedFaultsTest, AnExpiredTicketIsAFailedReadUntilThePlayerSignsInAgain)
   SignIn();
   StepUntil([&] { return store.IsLoaded(); }, std::chrono::seconds(10));
   EXPECT_EQ(store.GetGold(), 777);
+}
+
+// A ticket that runs out mid-session would otherwise fail every later write until the next launch,
+// losing what was earned meanwhile.
+TEST_F(HostedFaultsTest, AnExpiredTicketIsRenewedForTheDevicesAccountAndTheChangeLands) {
+  storage.SetString(ZuvoLoginManager::kDefaultCustomIdKey, "device-1");
+  SaveManager& store = MakeStore();
+  StepUntil([&] { return store.IsLoaded(); });
+  server.ExpireSessions();
+  store.AddGoldInstant(23);
+  StepUntil([&] { return !store.saveQueued(); }, std::chrono::seconds(10));
+  EXPECT_TRUE(backend->IsLoggedIn());
+  EXPECT_EQ(FromJson<SaveData>(Cloud())->gold, 800);
+  const auto requests = server.requests();
+  const auto logins = std::count_if(requests.begin(), requests.end(), [](const auto& request) {
+    return request.path.ends_with("/LoginWithCustomID") &&
+           request.body.find("\"CreateAccount\":false") != std::string::npos;
+  });
+  EXPECT_EQ(logins, 1) << "signed in again once, into the account that exists";
 }
 
 TEST_F(HostedFaultsTest, AWriteThatFailsKeepsTheChangeAndLandsItOnceTheServiceAnswers) {

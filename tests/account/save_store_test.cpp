@@ -205,6 +205,35 @@ TEST_F(SaveStoreTest, AFailedWriteStaysQueuedAndIsTriedAgainAfterAPauseAndOnQuit
   EXPECT_EQ(Parse(cloud->stored).gem, 30);
 }
 
+// A mail's reward claimed while the backend hangs, then the process dies: the mail's claim is on
+// the device, so the record that holds its gems must be too, and the next start takes it first.
+TEST_F(SaveStoreTest, AChangeTheBackendNeverConfirmedOutlivesACrashAndIsSentAgain) {
+  SaveManager& store = MakeLoadedStore(ReturningPlayer());
+  cloud->holdWrites = true;
+  store.AddGemInstant(500);
+  ASSERT_EQ(cloud->waitingWrites(), 1);
+  world.DestroyImmediate(store.object());
+
+  // What a restart finds: the device's saved keys, and the backend's record without the gems.
+  MemoryDeviceStorage restarted(storage.saved());
+  ScopedPlatformServices restartedServices{PlatformServices{&restarted, nullptr, nullptr, dataFolder.path()}};
+  auto backend = std::make_shared<FakeSaveBackend>();
+  backend->nextLoad = SaveLoad::Found(ToJson(ReturningPlayer(), true));
+  SaveManager* again = nullptr;
+  world.BuildDormant([&] {
+    again = &SceneObject::Create("SaveManager")->AddComponent<SaveManager>();
+    again->backend = backend;
+  });
+  Settle();
+  ASSERT_TRUE(again->IsLoaded());
+  EXPECT_EQ(again->GetGem(), 500);
+  ASSERT_FALSE(backend->writes.empty());
+  EXPECT_EQ(Parse(backend->stored).gem, 500);
+
+  // Once the backend holds the latest text, the device's copy goes: it never outvotes a later load.
+  EXPECT_FALSE(restarted.saved().contains(SaveManager::kUnsentRecordKey));
+}
+
 TEST_F(SaveStoreTest, ANameWhoseOwnWriteFailsIsWrittenAgainAfterThePause) {
   SaveManager& store = MakeLoadedStore(ReturningPlayer());
   cloud->failWrites = true;

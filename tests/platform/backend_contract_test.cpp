@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/embedded_backend.h"
 #include "platform/http_backend.h"
-#include "support/loopback_backend.h"
+#include "playtest/loopback_backend.h"
 #include "support/temp_folder.h"
 
 namespace keg {
@@ -34,7 +34,7 @@ struct EmbeddedSide {
 };
 
 struct HostedSide {
-  test::LoopbackBackend server;
+  LoopbackBackend server;
   std::unique_ptr<Backend> Open(const ServiceFaults& faults) {
     HttpBackendConfig config;
     config.titleId = "K3G";

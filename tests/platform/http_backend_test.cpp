@@ -14,13 +14,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/world.h"
+#include "playtest/loopback_backend.h"
 #include "support/captured_log.h"
-#include "support/loopback_backend.h"
 
 namespace keg {
 namespace {
 
-using Behaviour = test::LoopbackBackend::Behaviour;
+using Behaviour = LoopbackBackend::Behaviour;
 using Json = nlohmann::json;
 
 constexpr float kFrame = 1.0f / 60;
@@ -62,7 +62,7 @@ class HttpBackendTest : public testing::Test {
 
   World world;
   ServiceFaults faults;
-  test::LoopbackBackend server;
+  LoopbackBackend server;
   std::unique_ptr<HttpBackend> backend;
 };
 
@@ -107,6 +107,7 @@ TEST_F(HttpBackendTest, AnythingButAWellFormedSuccessIsAFailure) {
     int code;
   };
   const Case cases[] = {
+      {Behaviour::Refuse, backend_error::kConnectionFailed, 0},
       {Behaviour::HangUp, backend_error::kConnectionFailed, 0},
       {Behaviour::Stall, backend_error::kTimeout, 0},
       {Behaviour::Fail500, backend_error::kBadAnswer, 500},

@@ -257,6 +257,19 @@ TEST_F(KillRewardTest, AResetDuringAChoiceClosesItAndGrantsNothing) {
   const int points = flow->Points();
   rewards->OnPickReward(0);
   EXPECT_EQ(flow->Points(), points) << "the closed choice pays nothing";
+
+  // A boss killed, then the run left for the lobby before its shop: the start in place forgets
+  // the choice it had queued.
+  StartWave();
+  flow->currentWaveHadBoss = true;
+  flow->NotifyBossKilled();
+  ASSERT_EQ(rewards->PendingBossRewardPanels(), 1);
+  flow->ResetGameForReuse();
+  Step();
+  Step();
+  EXPECT_EQ(rewards->PendingBossRewardPanels(), 0);
+  EXPECT_FALSE(rewards->IsSelecting());
+  EXPECT_FALSE(panel->shown());
 }
 
 TEST_F(KillRewardTest, CardsEnterOneAfterAnotherAndOnlyLandedOnesTakeAPress) {

@@ -1,5 +1,6 @@
 #include "run/slot_machine_flow.h"
 
+#include "account/account_fixture.h"
 #include "battle/feedback/damage_popup.h"
 #include "run/run_fixture.h"
 
@@ -24,6 +25,30 @@ TEST_F(SlotMachineFlowTest, ARunStartsInTheShopWithAStarterAndThreeFreeOffers) {
     EXPECT_NE(offer->rare, UnitRare::legend) << "a normal spin never offers a legend";
     EXPECT_EQ(offer->buyPrice, 3);
   }
+}
+
+// A run opened straight away, before the backend has answered: the free offers wait for the
+// record and then come from its deck, not from the whole catalogue.
+TEST_F(SlotMachineFlowTest, TheFirstOffersComeFromTheDeckOnceTheSaveRecordArrives) {
+  auto backend = std::make_shared<FakeSaveBackend>();
+  backend->holdLoads = true;
+  SaveManager* save = nullptr;
+  world.BuildDormant([&] {
+    save = &SceneObject::Create("Save")->AddComponent<SaveManager>();
+    save->backend = backend;
+  });
+  SlotMachineFlow& run = StartRun();
+  ASSERT_FALSE(save->IsLoaded());
+  EXPECT_FALSE(run.IsWaitingSpinChoice());
+  EXPECT_TRUE(run.CurrentSpinOffers().empty());
+
+  SaveData record;
+  record.battleDeck.assign(8, "champion");
+  save->SetLoadedRecord(record);
+  Step();
+  Step();
+  ASSERT_EQ(run.CurrentSpinOffers().size(), 3u);
+  for (const SpinOffer& offer : run.CurrentSpinOffers()) EXPECT_EQ(offer->unitId, "champion");
 }
 
 TEST_F(SlotMachineFlowTest, StartHpAndPointsComeFromTheStageWithinTheirFloors) {

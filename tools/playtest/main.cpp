@@ -101,7 +101,10 @@ int Play(keg::ParsedCommandLine& parsed, const std::string& scriptName, const st
   }
   setup.screenSize = setup.launch.windowSize.value_or(kDefaultScreen);
   setup.saveRecord = std::move(record);
-  for (const auto& command : script.commands) setup.pictures = setup.pictures || command.name == "screenshot";
+  for (const auto& command : script.commands) {
+    setup.pictures = setup.pictures || command.name == "screenshot";
+    setup.serveBackend = setup.serveBackend || command.name == "serve";
+  }
 
   playtest::Player player(setup, *assets, std::cout);
   if (!player.Start(error)) {

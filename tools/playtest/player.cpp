@@ -11,6 +11,7 @@
 #include "app/services.h"
 #include "engine/core/text.h"
 #include "engine/scene/world.h"
+#include "platform/memory_stats.h"
 #include "playtest/state.h"
 
 namespace keg::playtest {
@@ -32,6 +33,13 @@ constexpr int kFinger = 1;
 // The phase in which a wave is being fought (the `phase` state), and how long one may last.
 constexpr std::string_view kCombatPhase = "Combat";
 constexpr double kLongestWaveSeconds = 5 * 60;
+// The loopback backend's title, unless --set names one, and the board its rivals are ranked on.
+constexpr const char* kServedTitle = "kegplay";
+constexpr const char* kRankedStatistic = "BestWave";
+constexpr std::chrono::milliseconds kNetworkFrame{17};
+// A screen that offers the monkey nothing to touch for this long, loading and fights included,
+// has left the player without a way out.
+constexpr double kLongestWithoutControlsSeconds = 2 * 60;
 
 // What the monkey types, now and then: Hangul, Latin, digits, an emoji, and an empty name.
 constexpr std::array<std::string_view, 6> kMonkeyWords{"바이킹", "keg", "1234", "맥주 한 잔", "🍺", " "};
@@ -65,7 +73,13 @@ Player::Player(PlayerSetup setup, GameAssets& assets, std::ostream& out)
       _clock(LaunchTime(_setup.launch)
                  .value_or(DateTime::ParseIso(kDefaultNow).value_or(DateTime()))
                  .WithKind(DateKind::Local)),
-      _monkey(_setup.launch.seed.value_or(0) ^ 0x6d6f6e6b6579ull) {}
+      _monkey(_setup.launch.seed.value_or(0) ^ 0x6d6f6e6b6579ull) {
+  if (!_setup.serveBackend) return;
+  _server = std::make_unique<LoopbackBackend>();
+  Settings& settings = _setup.launch.settings;
+  if (settings.backendTitleId.empty()) settings.backendTitleId = kServedTitle;
+  settings.backendUrl = _server->origin();
+}
 
 Player::~Player() {
   // The game goes before the screen it draws on.
@@ -163,6 +177,9 @@ bool Player::Healthy() {
 
 void Player::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    // A frame of game time is at least one of real time while a call to a hosted backend is out:
+    // its answer, or its time-out, comes in real time.
+    _app->services().backend().AwaitNetwork(kNetworkFrame);
     _app->Frame(kFrameSeconds);
     WatchWave();
   }
@@ -222,6 +239,12 @@ bool Player::Execute(const Command& c) {
     if (problem.empty()) return true;
     return Fail(fmt::format("{} {} {}, but {}", a[0].text, a[1].text, a[2].text, problem), false);
   }
+  if (c.name == "memory") {
+    // Not part of `state`: it differs between runs of one script, and replays compare states.
+    _out << fmt::format("memory {{\"allocated\":{},\"resident\":{}}}\n", AllocatedMemoryBytes(),
+                        ResidentMemoryBytes());
+    return true;
+  }
   if (c.name == "look") {
     for (const std::string& line : Describe(Look())) _out << line << "\n";
     return true;
@@ -242,6 +265,7 @@ bool Player::Execute(const Command& c) {
     _app->services().faults() = _faults;
     return true;
   }
+  if (c.name == "serve") return Serve(a);
   if (c.name == "store") {
     // What a damaged or hand-edited device would hold, already on its disk.
     DeviceStorage& storage = _app->services().storage();
@@ -403,12 +427,39 @@ bool Player::Relaunch(bool inGoodOrder) {
   return true;
 }
 
+bool Player::Serve(const std::vector<Word>& args) {
+  if (!_server) return Fail("a loopback backend to serve", false);
+  const std::string& mode = args[0].text;
+  if (mode == "rival") {
+    _server->AddRival(args[1].text, kRankedStatistic, ParseInt(args[2].text).value_or(0));
+    return true;
+  }
+  if (mode == "expire") {
+    _server->ExpireSessions();
+    return true;
+  }
+  // The script's check made sure of the mode.
+  _server->Behave(ServeBehaviourNamed(mode).value_or(LoopbackBackend::Behaviour::Answer),
+                  args.size() > 1 ? args[1].text : std::string());
+  return true;
+}
+
 bool Player::Monkey(int steps) {
+  std::optional<double> bareSince;  // game time since which no control has been live
   for (int step = 1; step <= steps; ++step) {
     Screen screen = Look();
     std::vector<const SeenItem*> live;
     for (const SeenItem& item : screen.items)
       if (item.kind == SeenItem::Kind::Control && item.interactable) live.push_back(&item);
+    double now = _app->world().clock().time;
+    if (!live.empty()) {
+      bareSince.reset();
+    } else if (!bareSince) {
+      bareSince = now;
+    } else if (now - *bareSince > kLongestWithoutControlsSeconds) {
+      return Fail(fmt::format("a control to touch within {:g} minutes, but the screen has offered none",
+                              kLongestWithoutControlsSeconds / 60));
+    }
     auto anywhere = [&] {
       return Vec2(_monkey.Range(0, Camera::kLayoutWidth), _monkey.Range(0, screen.layoutHeight));
     };

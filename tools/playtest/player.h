@@ -17,6 +17,7 @@
 #include "engine/core/probes.h"
 #include "engine/core/random.h"
 #include "platform/service_fault.h"
+#include "playtest/loopback_backend.h"
 #include "playtest/screen.h"
 #include "playtest/script.h"
 
@@ -40,6 +41,9 @@ struct PlayerSetup {
   glm::ivec2 screenSize{540, 960};
   // Stored as the player's save record before the first launch's first scene (--save).
   std::optional<std::string> saveRecord;
+  // Plays against a hosted backend on this machine, which `serve` steers; it keeps its players
+  // across relaunches.
+  bool serveBackend = false;
 };
 
 class Player {
@@ -85,6 +89,7 @@ class Player {
   bool Screenshot(const std::string& file);
   bool Relaunch(bool inGoodOrder);
   bool Monkey(int steps);
+  bool Serve(const std::vector<Word>& args);
   // The bot (bot.cpp): plays the run for `waves` waves (0: to its end).
   bool Bot(int waves);
   void BotShop();
@@ -102,6 +107,7 @@ class Player {
   GameAssets& _assets;
   std::ostream& _out;
   SettableWallClock _clock;
+  std::unique_ptr<LoopbackBackend> _server;
   std::unique_ptr<Display> _display;
   std::unique_ptr<App> _app;
   ServiceFaults _faults;  // what `fault` set, kept across relaunches

@@ -28,6 +28,7 @@ constexpr std::array kGrammar{
     Grammar{"expect", 1, 1, "expect TARGET"},
     Grammar{"absent", 1, 1, "absent TARGET"},
     Grammar{"state", 0, 0, "state"},
+    Grammar{"memory", 0, 0, "memory"},
     Grammar{"check", 3, 3, "check KEY OP VALUE"},
     Grammar{"look", 0, 0, "look"},
     Grammar{"screenshot", 1, 1, "screenshot FILE.png"},
@@ -38,7 +39,23 @@ constexpr std::array kGrammar{
     Grammar{"clock", 1, 1, "clock HOURS"},
     Grammar{"fault", 2, 2, "fault backend|billing|ads|storage|analytics none|error|silent|off"},
     Grammar{"store", 2, 2, "store KEY TEXT"},
+    Grammar{"serve", 1, 3,
+            "serve answer|refuse|hangup|stall|500|503|garbage|empty|redirect [CALL], serve expire, serve "
+            "rival NAME WAVE"},
 };
+
+using Behaviour = LoopbackBackend::Behaviour;
+constexpr std::array<std::pair<std::string_view, Behaviour>, 9> kServeModes{{
+    {"answer", Behaviour::Answer},
+    {"hangup", Behaviour::HangUp},
+    {"stall", Behaviour::Stall},
+    {"500", Behaviour::Fail500},
+    {"503", Behaviour::FailWithError},
+    {"garbage", Behaviour::NotJson},
+    {"empty", Behaviour::EmptySuccess},
+    {"redirect", Behaviour::Redirect},
+    {"refuse", Behaviour::Refuse},
+}};
 
 const Grammar* FindGrammar(std::string_view name) {
   for (const auto& g : kGrammar)
@@ -82,6 +99,15 @@ std::string CheckArguments(const Command& command) {
   if (command.name == "bot") return whole(0, "WAVES");
   if (command.name == "drag" && command.args.size() > 2 && command.args[2].text != "hold")
     return "a drag ends with 'hold' or nothing, not '" + command.args[2].text + "'";
+  if (command.name == "serve") {
+    const std::string& mode = command.args[0].text;
+    const size_t count = command.args.size();
+    if (mode == "rival") return count == 3 ? whole(2, "WAVE") : "expected serve rival NAME WAVE";
+    if (mode == "expire") return count == 1 ? std::string() : "serve expire takes nothing more";
+    if (!ServeBehaviourNamed(mode)) return "the loopback backend cannot '" + mode + "'";
+    if (count > 2 || (mode == "refuse" && count > 1)) return "serve " + mode + " takes at most a call's name";
+    return {};
+  }
   if (command.name == "fault") {
     ServiceFaults faults;
     if (!faults.Find(command.args[0].text)) return "no service is called '" + command.args[0].text + "'";
@@ -166,6 +192,12 @@ bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& er
     words.push_back(std::move(word));
   }
   return true;
+}
+
+std::optional<Behaviour> ServeBehaviourNamed(std::string_view mode) {
+  for (const auto& [name, behaviour] : kServeModes)
+    if (name == mode) return behaviour;
+  return std::nullopt;
 }
 
 ParsedScript ParseScript(std::string_view text) {

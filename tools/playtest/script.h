@@ -8,11 +8,13 @@
 // before the first one runs, so that a typo on line 40 does not surface after a minute of play.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/input_event.h"
+#include "playtest/loopback_backend.h"
 
 namespace keg::playtest {
 
@@ -38,6 +40,10 @@ struct ParsedScript {
 ParsedScript ParseScript(std::string_view text);
 // The words of one line, or an error for an unterminated quote.
 bool SplitWords(std::string_view line, std::vector<Word>& words, std::string& error);
+
+// What `serve MODE` makes the loopback backend do; nothing for a name it does not know. "rival"
+// and "expire" are not behaviours and answer nothing here.
+std::optional<LoopbackBackend::Behaviour> ServeBehaviourNamed(std::string_view mode);
 
 // The keys `key` presses: "backspace", "enter", ... Key::Unknown for any other name.
 Key KeyNamed(std::string_view name);

@@ -11,9 +11,9 @@ namespace keg::playtest {
 namespace {
 
 // The keys outside checks read; the game publishes them as probes, in this order.
-constexpr std::array<std::string_view, 13> kGameKeys{"phase",   "wave",    "hp",     "points", "units",
-                                                     "enemies", "result",  "gold",   "gem",    "bestWave",
-                                                     "name",    "adPause", "adQuest"};
+constexpr std::array<std::string_view, 15> kGameKeys{"phase",   "wave",    "hp",      "points", "units",
+                                                     "enemies", "result",  "gold",    "gem",    "bestWave",
+                                                     "name",    "adPause", "adQuest", "music",  "sfx"};
 
 nlohmann::ordered_json ToJson(const ProbeValue& value) {
   return std::visit(

@@ -69,6 +69,8 @@ void KillRewardSystem::Awake() {
   }
   I = Ref<KillRewardSystem>(this);
   Publish();
+  _skilledUnitsProbe = AddProbe(
+      "skilledUnits", [this] { return ProbeValue(static_cast<int64_t>(CountUnitsWithGlobalSkills())); });
   if (KillRewardPanelUI* panel = rewardPanelUI.get()) panel->Hide();
 }
 
@@ -385,6 +387,24 @@ void KillRewardSystem::RaiseOnBoard(const UnitSkillDef& skill, int level) {
     if (UnitSkillTrigger* trigger = unit ? unit->SkillTrigger() : nullptr)
       RaiseUnitSkill(*trigger, skill, level);
   }
+}
+
+int KillRewardSystem::CountUnitsWithGlobalSkills() const {
+  const UnitPlacer* board = UnitPlacer::I.get();
+  const std::vector<const UnitSkillDef*> skills = GlobalUnlockedSkills();
+  if (!board || skills.empty()) return 0;
+  int count = 0;
+  for (const Ref<BuildSlotUI>& slot : board->slots) {
+    SceneObject* occupant = slot ? slot->OccupiedUnit() : nullptr;
+    const Unit* unit = occupant ? occupant->GetComponentInChildren<Unit>(true) : nullptr;
+    const UnitSkillTrigger* trigger = unit ? unit->SkillTrigger() : nullptr;
+    if (!trigger) continue;
+    const bool carriesAll = std::ranges::all_of(skills, [&](const UnitSkillDef* skill) {
+      return trigger->IsSkillUnlocked(skill) && trigger->GetSkillLevel(skill) >= GetGlobalSkillLevel(skill);
+    });
+    if (carriesAll) ++count;
+  }
+  return count;
 }
 
 void KillRewardSystem::ApplyGlobalSkillUnlocksToUnit(Unit& unit) {

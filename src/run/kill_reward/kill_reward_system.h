@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "battle/skills/global_skill_source.h"
+#include "engine/core/probes.h"
 #include "run/kill_reward/kill_reward_draw.h"
 #include "run/kill_reward/kill_reward_panel_ui.h"
 
@@ -117,6 +118,8 @@ class KillRewardSystem : public GlobalSkillSource {
   bool TryLevelUp();
   void RaiseOnBoard(const UnitSkillDef& skill, int level);
   void SetPaused(bool paused);
+  // Units on the board that carry every skill the army has won, at its level.
+  int CountUnitsWithGlobalSkills() const;
 
   int totalKilledAllTime = 0;
   int nextKillRewardAt = 0;
@@ -131,6 +134,7 @@ class KillRewardSystem : public GlobalSkillSource {
   std::map<int, PendingUnlockSkillTarget> _choiceSkillMap;
   mutable bool warnedSpawnMissing = false;
   mutable bool warnedLevelUpMissing = false;
+  ProbeHandle _skilledUnitsProbe;
 };
 
 }  // namespace keg

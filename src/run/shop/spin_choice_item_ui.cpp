@@ -213,7 +213,8 @@ void SpinChoiceItemUI::SetUsedVisual(bool used) {
       RestoreVisualScale();
       return;
     }
-    sold->SetText(kUsed);
+    // A bought offer reads the same whether the panel marked it or a later binding did.
+    sold->SetText(_boundOffer && _boundOffer->purchased ? kPurchased : kUsed);
   }
   SetTint(used);
   _canDrag = !used;

@@ -299,10 +299,20 @@ void TutorialController::GrantGoldAndGemForTutorialStep(int gold, int gem) {
     LogWarning("[Tutorial] SaveManager.I is null. Cannot grant tutorial gold/gem.");
     return;
   }
+  // A step entered while the record is still loading (the lobby's first frames) pays once it is held.
+  if (!save->IsLoaded()) {
+    StartRoutine(CoGrantGoldAndGemOnceLoaded(gold, gem));
+    return;
+  }
   if (gold > 0) save->AddGoldInstant(gold);
   if (gem > 0) save->AddGemInstant(gem);
   Log(Format("[Tutorial] GrantGoldAndGemForTutorialStep gold={0}, gem={1}", std::max(gold, 0),
              std::max(gem, 0)));
+}
+
+Routine TutorialController::CoGrantGoldAndGemOnceLoaded(int gold, int gem) {
+  while (SaveManager::I && !SaveManager::I->IsLoaded()) co_await NextFrame();
+  GrantGoldAndGemForTutorialStep(gold, gem);
 }
 
 void TutorialController::SummonUnitsForTutorialStep(int count, const std::string& unitId) {

@@ -177,6 +177,7 @@ class TutorialController : public Component {
   static void SetStepObjectsActive(const Step& step, bool active);
   void GrantRunPointsForTutorialStep(int amount);
   void GrantGoldAndGemForTutorialStep(int gold, int gem);
+  Routine CoGrantGoldAndGemOnceLoaded(int gold, int gem);
   void SummonUnitsForTutorialStep(int count, const std::string& unitId);
   void OnRequiredButtonClicked();
   void BeginWaitingForSignal(const std::string& key, bool hideVisuals, std::string_view logPrefix);

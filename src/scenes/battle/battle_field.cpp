@@ -60,9 +60,13 @@ constexpr Vec2 kIconSize{112, 112};
 constexpr Vec2 kLinesSize{400, 176};
 constexpr Vec2 kInfoSize{640, 230};
 constexpr Vec2 kInfoIcon{150, 150};
-constexpr float kBannerY = 560;
-constexpr Vec2 kBannerSize{760, 130};
-constexpr float kBossWarningY = 380;
+// High on the field, over the enemies dropping in: the fight itself goes on below it.
+constexpr float kBannerY = 310;
+constexpr Vec2 kBannerSize{700, 116};
+// The shop's warning of a boss wave to come stands in the preview's strip under the enemy icons,
+// clear of the type scores below the panel.
+constexpr Vec2 kBossWarningSize{560, 44};
+constexpr float kBossWarningInset = 18;  // from the panel's bottom edge to the text's centre
 
 // Keeps the field's templates while the field lives.
 class FieldTemplates : public Component {
@@ -210,8 +214,11 @@ void BuildPreview(BattleField& field, Widget screen, WaveSpawner& spawner, const
   icons.Size({kPreviewSize.x - kLinesSize.x - 60, kIconSize.y})
       .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y * 0.5f);
 
-  Label& warning = Text(shop, "BossWarning", "", theme::kBody, TextLook::Gold);
-  Widget(warning.object()).Size({900, 60}).At(Camera::kLayoutWidth * 0.5f, kBossWarningY);
+  Label& warning = Centred(Text(panel, "BossWarning", "", theme::kBody, TextLook::Gold));
+  Widget(warning.object())
+      .Size(kBossWarningSize)
+      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f,
+          kPreviewSize.y - kBossWarningInset);
   warning.object().SetActive(false);
   preview.bossWarning = &warning;
 

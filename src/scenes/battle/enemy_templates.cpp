@@ -42,7 +42,12 @@ constexpr float kMissileScale = 0.7f;
 constexpr float kWalkingStep = 0.002f;
 constexpr float kTurningStep = 0.004f;
 
-constexpr float kPopupTextSize = 44;
+constexpr float kPopupTextSize = 40;
+// A crowded wave throws dozens of numbers at once: the biggest hit stands out by about twice the
+// smallest, not by five times, so that the numbers never hide the fight they describe.
+constexpr float kPopupMaxScale = 1.5f;
+constexpr float kPopupCriticalScale = 1.3f;
+constexpr float kPopupPunch = 1.4f;
 // World units a second: a number rises about a head's height before it fades, not into the top bar.
 constexpr float kPopupRise = 0.9f;
 constexpr float kGradeGlowScale = 1.1f;
@@ -177,6 +182,9 @@ void BuildDamagePopup(SceneObject& root) {
   auto& popup = root.AddComponent<DamagePopup>();
   popup.text = &text;
   popup.movePerSecond = {0, kPopupRise, 0};
+  popup.maxScale = kPopupMaxScale;
+  popup.criticalScale = kPopupCriticalScale;
+  popup.popupScale = kPopupPunch;
   popup.rareFxPrefab = TemplateLibrary::Find("fx/grade_rare");
   popup.heroFxPrefab = TemplateLibrary::Find("fx/grade_hero");
   popup.legendFxPrefab = TemplateLibrary::Find("fx/grade_legend");

@@ -62,6 +62,29 @@ constexpr TotemCellLook kTotemCells[] = {
 };
 // Lightning draws above every actor.
 constexpr const char* kLightningLayer = "FX";
+// Rarer units throw, swing and heal with more: the same picture a little larger, with a halo of
+// the rarity's colour behind it. A hitbox keeps its size, so only its halo grows.
+constexpr Color kRareHalo{0.35f, 0.65f, 1, 0.6f};
+constexpr Color kHeroHalo{0.75f, 0.45f, 1, 0.65f};
+constexpr Color kLegendHalo{1, 0.8f, 0.25f, 0.85f};
+struct GradedLook {
+  const char* name;
+  const char* sprite;
+  Color halo;
+  float scale;      // of the whole effect; 1 for a hitbox
+  float haloScale;  // of the 128-pixel glow, on top of the effect's scale
+};
+constexpr GradedLook kGradedShots[] = {
+    {"fx/arrow_rare", "fx/arrow", kRareHalo, 1.15f, 0.5f},
+    {"fx/star_rare", "fx/star", kRareHalo, 1.15f, 0.6f},
+    {"fx/star_hero", "fx/star", kHeroHalo, 1.3f, 0.7f},
+};
+constexpr GradedLook kGradedSlashes[] = {
+    {"fx/slash_hero", "fx/slash", kHeroHalo, 1, 1.2f},
+    {"fx/slash_legend", "fx/slash", kLegendHalo, 1, 1.6f},
+};
+constexpr GradedLook kLegendHeal{"fx/heal_plus_legend", "fx/heal_plus", kLegendHalo, 1.45f, 0.75f};
+constexpr int kHaloOrder = -1;  // behind the effect, within its group
 
 std::shared_ptr<const UnitVisualData> LevelLooks(const std::string& folder, bool hasBadge) {
   auto data = std::make_shared<UnitVisualData>();
@@ -177,15 +200,65 @@ void BuildHealer(SceneObject& root, const UnitDef& def, const Rig& rig,
   healer.visualController = Ref<UnitVisualController>(&looks);
 }
 
+// A soft disc of the rarity's colour behind an effect, on the effect's own sorting layer.
+void AddHalo(SceneObject& root, const GradedLook& look, int layer) {
+  SceneObject* halo = SceneObject::Create("Halo", &root);
+  halo->SetLocalScale(Vec3(look.haloScale, look.haloScale, 1));
+  auto& glow = halo->AddComponent<SpriteRenderer>();
+  glow.SetSprite("fx/glow");
+  glow.color = look.halo;
+  glow.sortingLayer = layer;
+  glow.sortingOrder = kHaloOrder;
+}
+
+void BuildShot(SceneObject& root, const std::string& sprite, bool faceMoveDirection, const GradedLook* look) {
+  auto& picture = root.AddComponent<SpriteRenderer>();
+  picture.SetSprite(sprite);
+  auto& shot = root.AddComponent<HomingProjectile>();
+  shot.faceMoveDirection = faceMoveDirection;
+  shot.enemyLayer = LayerBit(kEnemyLayer);
+  shot.rangeCirclePrefab = "fx/ring";
+  shot.rangeCircleBaseWorldDiameter = kRingDiameter;
+  if (!look) return;
+  // The group keeps the halo behind the shot when the shot is lifted above everything in flight.
+  root.AddComponent<SortingGroup>();
+  shot.spriteTarget = &picture;
+  root.SetLocalScale(Vec3(look->scale, look->scale, 1));
+  AddHalo(root, *look, picture.sortingLayer);
+}
+
 std::unique_ptr<Template> Shot(const std::string& name, bool faceMoveDirection) {
   return std::make_unique<Template>(name, [name, faceMoveDirection](SceneObject& root) {
-    root.AddComponent<SpriteRenderer>().SetSprite(name);
-    auto& shot = root.AddComponent<HomingProjectile>();
-    shot.faceMoveDirection = faceMoveDirection;
-    shot.enemyLayer = LayerBit(kEnemyLayer);
-    shot.rangeCirclePrefab = "fx/ring";
-    shot.rangeCircleBaseWorldDiameter = kRingDiameter;
+    BuildShot(root, name, faceMoveDirection, nullptr);
   });
+}
+
+std::unique_ptr<Template> GradedShot(const GradedLook& look) {
+  return std::make_unique<Template>(
+      look.name, [&look](SceneObject& root) { BuildShot(root, look.sprite, true, &look); });
+}
+
+void BuildSlash(SceneObject& root, const GradedLook* look) {
+  auto& sprite = root.AddComponent<SpriteRenderer>();
+  sprite.SetSprite("fx/slash");
+  sprite.sortingLayer = SortingLayers::Id("FX");
+  root.AddComponent<BoxCollider>().isTrigger = true;
+  root.AddComponent<AttackHitbox2D>();
+  if (!look) return;
+  root.AddComponent<SortingGroup>().sortingLayer = sprite.sortingLayer;
+  AddHalo(root, *look, sprite.sortingLayer);
+}
+
+void BuildHealPlus(SceneObject& root, const GradedLook* look) {
+  auto& sprite = root.AddComponent<SpriteRenderer>();
+  sprite.SetSprite("fx/heal_plus");
+  sprite.sortingLayer = SortingLayers::Id("FX");
+  if (look) {
+    root.SetLocalScale(Vec3(look->scale, look->scale, 1));
+    root.AddComponent<SortingGroup>().sortingLayer = sprite.sortingLayer;
+    AddHalo(root, *look, sprite.sortingLayer);
+  }
+  root.AddComponent<GlowPulse>();
 }
 
 }  // namespace
@@ -236,19 +309,14 @@ std::unique_ptr<BattleTemplates> BattleTemplates::Build(
     root.AddComponent<Rigidbody>().isKinematic = true;
     root.AddComponent<HealProjectile>();
   }));
-  made->Add(std::make_unique<Template>("fx/slash", [](SceneObject& root) {
-    auto& sprite = root.AddComponent<SpriteRenderer>();
-    sprite.SetSprite("fx/slash");
-    sprite.sortingLayer = SortingLayers::Id("FX");
-    root.AddComponent<BoxCollider>().isTrigger = true;
-    root.AddComponent<AttackHitbox2D>();
-  }));
-  made->Add(std::make_unique<Template>("fx/heal_plus", [](SceneObject& root) {
-    auto& sprite = root.AddComponent<SpriteRenderer>();
-    sprite.SetSprite("fx/heal_plus");
-    sprite.sortingLayer = SortingLayers::Id("FX");
-    root.AddComponent<GlowPulse>();
-  }));
+  for (const GradedLook& look : kGradedShots) made->Add(GradedShot(look));
+  made->Add(std::make_unique<Template>("fx/slash", [](SceneObject& root) { BuildSlash(root, nullptr); }));
+  for (const GradedLook& look : kGradedSlashes)
+    made->Add(std::make_unique<Template>(look.name, [&look](SceneObject& root) { BuildSlash(root, &look); }));
+  made->Add(
+      std::make_unique<Template>("fx/heal_plus", [](SceneObject& root) { BuildHealPlus(root, nullptr); }));
+  made->Add(std::make_unique<Template>(kLegendHeal.name,
+                                       [](SceneObject& root) { BuildHealPlus(root, &kLegendHeal); }));
   made->Add(std::make_unique<Template>(
       "fx/ring", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().SetSprite("fx/ring"); }));
   for (const TotemCellLook& look : kTotemCells) {

@@ -30,6 +30,8 @@ using theme::Tone;
 // The toast: a dark band across the upper screen, above the board's counters.
 constexpr Vec2 kToastSize{900, 120};
 constexpr float kToastFromTop = 560;
+// Long enough to read a sentence: the message fades from its first frame.
+constexpr float kToastSeconds = 1.6f;
 // The confirm popup's window.
 constexpr Vec2 kDialogSize{880, 640};
 constexpr float kRibbonHeight = 112;
@@ -85,6 +87,7 @@ FloatingTextUI& BuildToast() {
     toast.canvasGroup = &message.object().AddComponent<CanvasGroup>();
     toast.canvasGroup->blocksRaycasts = false;
     toast.startPos = {0, -kToastFromTop};
+    toast.duration = kToastSeconds;
     return &toast;
   });
 }

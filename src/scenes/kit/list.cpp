@@ -7,7 +7,8 @@
 namespace keg::kit {
 namespace {
 
-constexpr float kEdgePadding = 12;
+// Room above the first item for a tag pinned across its top edge ("받기", "NEW").
+constexpr float kEdgePadding = 28;
 
 ScrollList MakeView(SceneObject& parent, std::string name) {
   Widget view = Node(parent, std::move(name));

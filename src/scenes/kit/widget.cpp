@@ -1,5 +1,7 @@
 #include "scenes/kit/widget.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_object.h"
 
 namespace keg::kit {
@@ -133,6 +135,16 @@ Widget Node(SceneObject& parent, std::string name) {
   SceneObject* o = SceneObject::Create(std::move(name), &parent);
   o->AddComponent<RectTransform>();
   return *o;
+}
+
+void PutBehind(SceneObject& object, const SceneObject& sibling) {
+  if (!sibling.parent() || object.parent() != sibling.parent()) return;
+  const auto& children = sibling.parent()->children();
+  const auto index = [&](const SceneObject* child) {
+    return static_cast<int>(std::find(children.begin(), children.end(), child) - children.begin());
+  };
+  const int at = index(&sibling);
+  object.SetSiblingIndex(index(&object) < at ? at - 1 : at);
 }
 
 Widget Row(SceneObject& parent, std::string name, float spacing, Alignment align) {

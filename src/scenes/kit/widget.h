@@ -66,6 +66,10 @@ class Widget {
 Widget Screen(std::string name, int sortOrder = 0);
 // A bare rectangle, for grouping.
 Widget Node(SceneObject& parent, std::string name);
+// Moves `object` just behind `sibling` among their parent's children, so that it draws under it;
+// nothing happens when the two have different parents.
+void PutBehind(SceneObject& object, const SceneObject& sibling);
+
 // Rows and columns that place their children in order, spaced and padded.
 Widget Row(SceneObject& parent, std::string name, float spacing = 16,
            Alignment align = Alignment::MiddleCenter);

@@ -1,6 +1,5 @@
 #include "scenes/run/board_screens.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,17 +159,6 @@ struct BoardTemplates {
     pulse.scaleSpeed = 10;
   }
 };
-
-// Puts `object` just behind `sibling` among their parent's children.
-void PutBehind(SceneObject& object, const SceneObject& sibling) {
-  if (!sibling.parent() || object.parent() != sibling.parent()) return;
-  const auto& children = sibling.parent()->children();
-  const auto index = [&](const SceneObject* child) {
-    return static_cast<int>(std::find(children.begin(), children.end(), child) - children.begin());
-  };
-  const int at = index(&sibling);
-  object.SetSiblingIndex(index(&object) < at ? at - 1 : at);
-}
 
 const BoardTemplates& Templates() {
   static const BoardTemplates made;

@@ -40,8 +40,8 @@ using namespace kit;
 
 constexpr const char* kStageList = "Game";
 constexpr float kActionsHeight = 190;
-constexpr float kCardsHeight = 560;
-constexpr Vec2 kCardSize{300, 420};
+constexpr float kCardsHeight = 600;
+constexpr Vec2 kCardSize{300, 440};
 constexpr float kCardGap = 40;
 constexpr int kCardSlots = 3;
 constexpr Vec2 kActionSize{380, theme::kButtonHeight};
@@ -88,16 +88,17 @@ std::unique_ptr<Template> CardTemplate() {
     button.targetGraphic = &frame;
     button.colors.disabled = Color::Hex(0xb8ab98);
 
-    Widget back = Icon(root, "Back", "ui/cards/back_common", {w * 0.78f, w * 0.78f}).At(w * 0.5f, h * 0.36f);
+    Widget back = Icon(root, "Back", "ui/cards/back_common", {w * 0.7f, w * 0.7f}).At(w * 0.5f, h * 0.32f);
     back.Get<Image>().raycastTarget = false;
-    Widget icon = Icon(root, "Icon", "units/NormalViking/icon", {w * 0.7f, w * 0.7f}).At(w * 0.5f, h * 0.36f);
+    Widget icon =
+        Icon(root, "Icon", "units/NormalViking/icon", {w * 0.62f, w * 0.62f}).At(w * 0.5f, h * 0.32f);
     icon.Get<Image>().raycastTarget = false;
     Label& title = Text(root, "Title", "", theme::kBody);
-    Widget(title.object()).Size({w - 24, 50}).At(w * 0.5f, h - 168);
+    Widget(title.object()).Size({w - 24, 50}).At(w * 0.5f, h - 176);
     Label& desc = Text(root, "Desc", "", theme::kSmall);
-    Widget(desc.object()).Size({w - 28, 72}).At(w * 0.5f, h - 106);
+    Widget(desc.object()).Size({w - 28, 72}).At(w * 0.5f, h - 110);
     Counter cost = AmountPill(root, "Cost", "ui/icons/beer", "0", w * 0.6f);
-    cost.widget.At(w * 0.5f, h - 34);
+    cost.widget.At(w * 0.5f, h - 38);
     cost.widget.Get<Image>().raycastTarget = false;
     for (Label* label : {&title, &desc, &cost.amount}) label->raycastTarget = false;
 
@@ -158,7 +159,7 @@ CardShopView BuildShop(Widget screen) {
   // No row layout: it would put a card back in its place in every frame of its appear animation.
   Widget row =
       Node(cards, "Slots").Size({kCardSlots * kCardSize.x + (kCardSlots - 1) * kCardGap, kCardSize.y});
-  row.At(540, 322);
+  row.At(540, 340);
 
   Widget actions = Panel(holder, "Actions", PanelLook::Wood).Dock(Edge::Bottom, kActionsHeight);
   ThemedButton& reroll = ActionButton(actions, "Reroll", "다시 뽑기", theme::Tone::Gold, kActionSize);

@@ -124,6 +124,8 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   flow.clearResultGoldSprite = GoldSprite();
   flow.clearResultGemSprite = GemSprite();
   BuildRunExtras(screen.object(), flow);
+  // The keg's HP shows from the start of a fight, while the shop still slides away over it.
+  if (SceneObject* kegHp = screen.object().FindChild("KegHp")) PutBehind(*kegHp, *shop.drawer);
   // The type counts speak of the board being built; in combat they would sit over the enemies.
   if (SceneObject* scores = screen.object().FindChild("TypeScores"))
     shop.ui->shopOnlyObjects.emplace_back(scores);

@@ -23,7 +23,9 @@ constexpr Vec2 kDay{204, 300};
 constexpr Vec2 kLegendDay{2 * kDay.x + 20, kDay.y};
 constexpr float kGap = 20;
 constexpr float kIcon = 110;
-constexpr Vec2 kLegendCard{200, 254};
+constexpr Vec2 kLegendCard{200, 222};
+constexpr float kDayCaptionHeight = 56;
+constexpr float kDayCaptionMargin = 10;
 constexpr float kGridTop = 150;
 constexpr Color kClaimableGreen = Color::Hex(0x4caf50);
 constexpr Color kPastShade = Color::Hex(0x2b1a12, 0.55f);
@@ -38,7 +40,7 @@ AttendanceRewardDayButton& BuildDay(SceneObject& parent, int day, Vec2 size, Vec
   button.frameImage = &frame;
 
   Label& caption = Centred(Text(root, "DayText", "", theme::kSmall + 4, TextLook::OnPanel));
-  Widget(caption.object()).Dock(Edge::Top, 56, 10);
+  Widget(caption.object()).Dock(Edge::Top, kDayCaptionHeight, kDayCaptionMargin);
   button.dayText = &caption;
 
   const float iconY = size.y * 0.48f;
@@ -75,7 +77,9 @@ AttendanceRewardDayButton& BuildDay(SceneObject& parent, int day, Vec2 size, Vec
 // The seventh day shows the week's legend as its card instead of an icon.
 void AddLegendCard(AttendanceRewardDayButton& day, Vec2 size) {
   Widget holder = Node(day.object(), "LegendCard");
-  holder.Size(kLegendCard).At(size.x / 2, size.y * 0.5f);
+  // Below the day's caption, in the middle of what is left.
+  const float below = kDayCaptionHeight + kDayCaptionMargin;
+  holder.Size(kLegendCard).At(size.x / 2, below + (size.y - below) * 0.5f);
   SpinChoiceItemUI& card = BuildOfferCard(holder, "Card", kLegendCard);
   // Only for show: taps go to the day under it.
   card.object().GetComponent<CanvasGroup>()->blocksRaycasts = false;

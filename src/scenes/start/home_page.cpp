@@ -1,3 +1,7 @@
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "meta/home/pending_reward_claim_button.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/start_button_handler.h"
@@ -18,6 +22,10 @@ constexpr Vec2 kMainStart{620, 170};
 constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
 constexpr Color kMilestoneGlow = Color::Hex(0xffd447);
+constexpr float kKeeperSize = 420;
+constexpr Color kClearingGround = Color::Hex(0xf6e2ae, 0.85f);
+constexpr Color kLockVeil = Color::Hex(0x2b1a12, 0.45f);
+constexpr Color kStartLockVeil = Color::Hex(0x2b1a12, 0.55f);
 
 // A round button with its caption under it, down one side of the screen.
 ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, bool right,
@@ -60,13 +68,28 @@ PendingRewardClaimButton& BuildMilestoneButton(Widget screen) {
   return milestone;
 }
 
-// The keg in its clearing with two of its keepers, between the title and the buttons.
+// A whole character from its parts: every part is drawn on the same canvas, so stacking them at one
+// rectangle composes the figure. Characters face left; `mirrored` turns one to face right.
+void Keeper(Widget clearing, const char* name, std::string_view folder,
+            std::initializer_list<const char*> parts, Vec2 at, bool mirrored) {
+  Widget figure = Node(clearing, name).Size({kKeeperSize, kKeeperSize}).At(at.x, at.y);
+  if (mirrored) figure.object().SetLocalScale(Vec3(-1, 1, 1));
+  for (const char* part : parts) {
+    Widget picture = Icon(figure, part, std::string(folder) + "/" + part, {kKeeperSize, kKeeperSize});
+    picture.Fill().Get<Image>().raycastTarget = false;
+  }
+}
+
+// The keg in its clearing with two of its keepers facing it, between the title and the buttons.
 void BuildClearing(Widget screen) {
   Widget clearing = Node(screen, "Clearing").Size({1000, 620}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
   clearing.rect().SetAnchoredPosition({0, 60});
+  Widget ground = Icon(clearing, "Ground", "ui/glow", {980, 300}).At(500, 490);
+  ground.Get<Image>().color = kClearingGround;
+  ground.Get<Image>().preserveAspect = false;
   Icon(clearing, "Keg", "world/keg", {380, 380}).At(500, 300);
-  Icon(clearing, "Viking", "units/NormalViking/icon", {280, 280}).At(280, 430);
-  Icon(clearing, "Archer", "units/archer/icon", {280, 280}).At(720, 430);
+  Keeper(clearing, "Viking", "units/NormalViking", {"shadow", "body", "head", "weapon"}, {255, 330}, true);
+  Keeper(clearing, "Archer", "units/archer", {"shadow", "back", "body", "head", "weapon"}, {745, 330}, false);
 }
 
 // The normal and hard tabs over the main button; a tab's info panel marks it as chosen.
@@ -96,14 +119,14 @@ ModeTabUI& BuildModeTabs(Widget screen, Button& mainStart) {
 
   Widget lock = Node(hard.object(), "HardLock");
   lock.Fill();
-  lock.object().AddComponent<Image>().color = Color::Hex(0x2b1a12, 0.45f);
+  SlicedImage(lock.object(), theme::kButtonBaseArt, theme::kButtonBorder, kLockVeil);
   Icon(lock, "Lock", "ui/icons/lock", {64, 64}).At(44, kTab.y / 2);
   ui.hardLockObject = &lock.object();
 
   ui.startButton = &mainStart;
   Widget startLock = Node(mainStart.object(), "HardStartLock");
   startLock.Fill();
-  startLock.object().AddComponent<Image>().color = Color::Hex(0x2b1a12, 0.55f);
+  SlicedImage(startLock.object(), theme::kButtonBaseArt, theme::kButtonBorder, kStartLockVeil);
   Label& hint = Centred(Text(startLock, "Hint", "웨이브 60 달성 시 열림", theme::kBody));
   Widget(hint.object()).Fill(12);
   ui.startButtonLockObject = &startLock.object();

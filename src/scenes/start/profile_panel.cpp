@@ -101,6 +101,7 @@ ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby) {
   profile.musicStateText = &music.state;
   profile.sfxStateText = &effects.state;
   profile.onColor = Color::Hex(0x7ad14a);
+  profile.offColor = Color::Hex(0xe0533f);
   profile.couponCanvas = couponScreen;
   profile.couponJuice = &couponScreen->parent()->AddComponent<UIJuice>();
   profile.couponJuiceTarget = couponModal->window;

@@ -1,4 +1,5 @@
 #include "battle/units/unit_def.h"
+#include "engine/widgets/layout.h"
 #include "meta/rewards/reward_result_canvas_ui.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
@@ -28,6 +29,8 @@ RewardResultCanvasUI& BuildResultPanel() {
 
   Widget cards = Grid(modal.body(), "Cards", kCardCell, kCardSpacing, kCardColumns);
   cards.Dock(Edge::Top, kGridHeight);
+  // One reward or a few stand in the middle of the window rather than in a corner of its top.
+  cards.Get<GridLayout>().childAlignment = Alignment::MiddleCenter;
   ThemedButton& ok = ActionButton(modal.body(), "Confirm", "확인", theme::Tone::Green);
   Widget(ok.object()).Pin(Edge::Bottom, theme::kPadding);
   ok.onClick.AddAuthored(modal, &Modal::Hide);

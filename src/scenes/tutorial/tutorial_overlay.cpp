@@ -26,7 +26,9 @@ constexpr Vec2 kFingerSize{150, 150};
 constexpr Vec2 kFingerTip{0.4f, 0.97f};
 // Under the tower's HP, clear of the top bar.
 constexpr Vec2 kSkipSize{230, 96};
-constexpr Vec2 kSkipAt{140, 168};
+// Under the dialogue's left end: clear of the top bar's counters and of the board below.
+constexpr float kSkipX = 140;
+constexpr float kSkipGap = 12;
 constexpr Vec2 kBoardHintAt{540, 865};
 constexpr Vec2 kBoardHintSize{120, 120};
 constexpr Color kClear{0, 0, 0, 0};
@@ -103,7 +105,8 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
   Button* skipButton = nullptr;
   if (options.skip) {
     ThemedButton& skip = ActionButton(screen, "Skip", "건너뛰기", theme::Tone::Grey, kSkipSize);
-    Widget(skip.object()).At(kSkipAt);
+    Widget(skip.object())
+        .At(kSkipX, options.dialogueFromTop + kDialogueSize.y * 0.5f + kSkipGap + kSkipSize.y * 0.5f);
     skipButton = &skip;
   }
 

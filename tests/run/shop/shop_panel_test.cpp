@@ -74,8 +74,10 @@ TEST_F(ShopPanelTest, ADropMarksOnlyTheCardThatStillShowsTheOfferDropped) {
   const SpinOffer third = flow->CurrentSpinOffers()[2];
   ui->DropOffer(0, nullptr, EmptyCell());
   EXPECT_FALSE(Card(0).canDrag());
-  EXPECT_EQ(Card(0).soldOutText->text(), "사용완료");
+  EXPECT_EQ(Card(0).soldOutText->text(), "구매완료");
+  // The next buy binds every card again; the spent one keeps its word.
   ui->DropOffer(1, nullptr, EmptyCell());
+  EXPECT_EQ(Card(0).soldOutText->text(), "구매완료");
   // The third purchase replaces the whole set: the card already shows a fresh, unbought offer.
   ui->DropOffer(2, nullptr, EmptyCell());
   EXPECT_NE(Card(2).boundOffer(), third);

@@ -30,11 +30,15 @@ bool NoBreakAfter(char32_t c) {
   return kOpening.find(c) != std::u32string_view::npos;
 }
 
-bool CanBreakBefore(char32_t previous, char32_t current) {
-  if (IsBlank(current)) return false;
-  if (IsBlank(previous)) return true;
-  if (NoBreakBefore(current) || NoBreakAfter(previous)) return false;
-  return IsWide(previous) || IsWide(current);
+enum class BreakKind { None, Space, Wide };
+
+// Korean reads best broken between words, so a space is the first choice; between two wide
+// characters (syllables, kana, ideographs) a line may still break when no space is on it.
+BreakKind BreakBefore(char32_t previous, char32_t current) {
+  if (IsBlank(current)) return BreakKind::None;
+  if (IsBlank(previous)) return BreakKind::Space;
+  if (NoBreakBefore(current) || NoBreakAfter(previous)) return BreakKind::None;
+  return IsWide(previous) || IsWide(current) ? BreakKind::Wide : BreakKind::None;
 }
 
 struct Line {
@@ -98,7 +102,8 @@ Breaking BreakLines(const std::vector<StyledChar>& chars, const std::vector<floa
   };
   while (true) {
     size_t lineStart = i;
-    size_t lastBreak = 0;
+    size_t lastSpace = 0;
+    size_t lastWide = 0;
     float x = 0;
     bool ended = false;
     for (; i < n; ++i) {
@@ -109,10 +114,16 @@ Breaking BreakLines(const std::vector<StyledChar>& chars, const std::vector<floa
         ended = true;
         break;
       }
-      if (i > lineStart && CanBreakBefore(chars[i - 1].codepoint, c)) lastBreak = i;
+      if (i > lineStart) {
+        BreakKind kind = BreakBefore(chars[i - 1].codepoint, c);
+        if (kind == BreakKind::Space) lastSpace = i;
+        if (kind == BreakKind::Wide) lastWide = i;
+      }
       if (maxWidth > 0 && !IsBlank(c) && i > lineStart && x + advances[i] > maxWidth + kFitEpsilon) {
-        if (lastBreak > lineStart) {
-          i = lastBreak;
+        if (lastSpace > lineStart) {
+          i = lastSpace;
+        } else if (lastWide > lineStart) {
+          i = lastWide;
         } else {
           out.brokeWord = true;
         }

@@ -19,7 +19,7 @@ TextLayout Sized(float width) {
   return layout;
 }
 
-TEST(TextLayoutTest, WrapsAtSpacesBetweenSyllablesAndNeverBeforeClosingPunctuation) {
+TEST(TextLayoutTest, WrapsAtSpacesThenBetweenSyllablesAndNeverBeforeClosingPunctuation) {
   struct Case {
     const char* text;
     float width;
@@ -30,6 +30,9 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenSyllablesAndNeverBeforeClosingPunctuati
       {"hello world", 60, {U"helloworld"}},
       {"hello   world", 26, {U"hello", U"world"}},  // trailing spaces do not count against the width
       {"가나다라", 25, {U"가나", U"다라"}},
+      {"가나 다라마", 45, {U"가나", U"다라마"}},           // a whole word moves down rather than split
+      {"가 나다라마바", 40, {U"가", U"나다라마", U"바"}},  // a word wider than the line still breaks
+      {"a 가나다", 30, {U"a", U"가나다"}},
       {"가나다.", 30, {U"가나", U"다."}},
       {"공격력 +3", 30, {U"공격력", U"+3"}},
       {"abcdefgh", 20, {U"abcd", U"efgh"}},  // no break opportunity: broken where it overflows

@@ -1,4 +1,4 @@
-#include "support/loopback_backend.h"
+#include "playtest/loopback_backend.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,17 +8,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-namespace keg::test {
+namespace keg {
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr int kAcceptPollMs = 10;
 constexpr int kReadTimeoutSeconds = 2;
+// How long Behave waits for the server thread to start or stop listening.
+constexpr int kSwitchSeconds = 2;
 
 std::string StatusText(int status) {
   switch (status) {
@@ -71,16 +74,7 @@ void SendAll(int connection, const std::string& text) {
 }  // namespace
 
 LoopbackBackend::LoopbackBackend() {
-  _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(_listener, 16);
-  socklen_t length = sizeof address;
-  getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
-  _port = ntohs(address.sin_port);
+  Listen();
   _thread = std::thread([this] { Serve(); });
 }
 
@@ -88,7 +82,57 @@ LoopbackBackend::~LoopbackBackend() {
   _stop = true;
   _thread.join();
   for (int connection : _stalled) close(connection);
-  close(_listener);
+  if (_listener >= 0) close(_listener);
+}
+
+// On the port first given, once more after a refusal, so that the client's origin stays good.
+void LoopbackBackend::Listen() {
+  _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int reuse = 1;
+  setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(_port));
+  bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(_listener, 16);
+  socklen_t length = sizeof address;
+  getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+  _port = ntohs(address.sin_port);
+  _listening = true;
+}
+
+void LoopbackBackend::Behave(Behaviour behaviour, std::string onlyCall) {
+  {
+    std::lock_guard lock(_mutex);
+    _behaviour = behaviour;
+    _onlyCall = behaviour == Behaviour::Refuse ? std::string() : std::move(onlyCall);
+  }
+  const bool listen = behaviour != Behaviour::Refuse;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kSwitchSeconds);
+  while (_listening != listen && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+LoopbackBackend::Behaviour LoopbackBackend::Current() const {
+  std::lock_guard lock(_mutex);
+  return _behaviour;
+}
+
+LoopbackBackend::Behaviour LoopbackBackend::BehaviourFor(const std::string& path) const {
+  std::lock_guard lock(_mutex);
+  if (!_onlyCall.empty() && path != "/Client/" + _onlyCall) return Behaviour::Answer;
+  return _behaviour;
+}
+
+void LoopbackBackend::AddRival(const std::string& displayName, const std::string& statistic, int value) {
+  std::lock_guard lock(_mutex);
+  Player rival;
+  rival.id = fmt::format("{:016X}", 0xB1A5E00ull + _players.size());
+  rival.customId = "rival-" + rival.id;
+  rival.displayName = displayName;
+  rival.statistics[statistic] = {value, ++_reached};
+  _players.push_back(std::move(rival));
 }
 
 std::string LoopbackBackend::origin() const {
@@ -107,6 +151,19 @@ std::vector<LoopbackBackend::Request> LoopbackBackend::requests() const {
 
 void LoopbackBackend::Serve() {
   while (!_stop) {
+    const Behaviour now = Current();
+    if (now == Behaviour::Refuse) {
+      if (_listener >= 0) close(_listener);
+      _listener = -1;
+      _listening = false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kAcceptPollMs));
+      continue;
+    }
+    if (_listener < 0) Listen();
+    if (!_stalled.empty() && now != Behaviour::Stall) {
+      for (int connection : _stalled) close(connection);
+      _stalled.clear();
+    }
     pollfd ready{_listener, POLLIN, 0};
     if (poll(&ready, 1, kAcceptPollMs) <= 0) continue;
     int connection = accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
@@ -155,7 +212,7 @@ void LoopbackBackend::Handle(int connection) {
   }
   request.body = text.substr(headerEnd + 4, contentLength);
   // Decided before the request is listed: a test that sees the request knows how it was answered.
-  Behaviour behaviour = _behaviour;
+  const Behaviour behaviour = BehaviourFor(request.path);
   {
     std::lock_guard lock(_mutex);
     _requests.push_back(request);
@@ -169,7 +226,7 @@ void LoopbackBackend::Handle(int connection) {
     _stalled.push_back(connection);
     return;
   }
-  Answer answer = Reply(request);
+  Answer answer = Reply(request, behaviour);
   SendAll(connection, fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n"
                                   "{}Connection: close\r\n\r\n{}",
                                   answer.status, StatusText(answer.status), answer.body.size(),
@@ -177,8 +234,8 @@ void LoopbackBackend::Handle(int connection) {
   close(connection);
 }
 
-LoopbackBackend::Answer LoopbackBackend::Reply(const Request& request) {
-  switch (_behaviour.load()) {
+LoopbackBackend::Answer LoopbackBackend::Reply(const Request& request, Behaviour behaviour) {
+  switch (behaviour) {
     case Behaviour::Fail500:
       return {500, "<html>Internal error</html>", ""};
     case Behaviour::FailWithError:
@@ -318,4 +375,4 @@ LoopbackBackend::Answer LoopbackBackend::Call(const std::string& call, const std
   return fail(ErrorBody(400, "BadRequest", "UnknownCall", 1999, "unknown call " + call));
 }
 
-}  // namespace keg::test
+}  // namespace keg

@@ -1,0 +1,20 @@
+# The fuzz targets, one program per fuzz/*.cpp. With KEG_FUZZ (the fuzz preset) each is a
+# libFuzzer program, to run for as long as one likes; otherwise each runs the files of its seed
+# corpus, fuzz/corpus/<name>/, once, as the test fuzz/<name>.
+file(GLOB FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+list(FILTER FUZZ_TARGETS EXCLUDE REGEX "/run_corpus\\.cpp$")
+add_custom_target(fuzz_targets)
+foreach(source ${FUZZ_TARGETS})
+  get_filename_component(name ${source} NAME_WE)
+  if(KEG_FUZZ)
+    add_executable(fuzz_${name} ${source})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(fuzz_${name} ${source} ${CMAKE_SOURCE_DIR}/fuzz/run_corpus.cpp)
+    add_test(NAME fuzz/${name} COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  endif()
+  target_link_libraries(fuzz_${name} PRIVATE game)
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+  target_precompile_headers(fuzz_${name} REUSE_FROM engine)
+  add_dependencies(fuzz_targets fuzz_${name})
+endforeach()
