@@ -23,6 +23,13 @@ void FloatingTextUI::OnEnable() {
   I = this;
 }
 
+void FloatingTextUI::OnDisable() {
+  // A message cut off by its screen going away (a run left for the lobby) must not greet the next.
+  StopRoutine(_playCo);
+  _playCo.Reset();
+  HideInstant();
+}
+
 FloatingTextUI* FloatingTextUI::FindActiveInstance() {
   for (FloatingTextUI* candidate : World::Current().FindObjectsOfType<FloatingTextUI>())
     if (candidate->isActiveAndEnabled()) return candidate;

@@ -43,6 +43,7 @@ class FloatingTextUI : public Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Routine CoShow(std::string message);

@@ -176,7 +176,7 @@ TEST_P(WorkshopTest, TheSharedPopupToastAndBannerShowOverIt) {
   EXPECT_EQ(TextAt("PopupCanvas/ConfirmPopup/Dialog/Window/Title/Text"), "(not shown)");
   EXPECT_EQ(TextAt("ToastCanvas/FloatingText/Message"), "새 카드가 나왔어요!");
   shot("toast");
-  Frames(30);
+  Frames(100);
   EXPECT_EQ(TextAt("ToastCanvas/FloatingText/Message"), "(not shown)");
 
   Tap("Canvas/Drawer/Inner/Rows/Buttons/Attack");

@@ -56,6 +56,17 @@ TEST_F(ToastTest, AMessageRisesAndFadesInRealTimeThenHides) {
   EXPECT_FALSE(toast.showing());
 }
 
+TEST_F(ToastTest, AMessageCutOffByItsScreenGoingAwayIsGoneWhenItComesBack) {
+  FloatingTextUI& toast = MakeToast();
+  toast.Show("전설 상점 개방!");
+  Step(4);
+  toast.object().SetActive(false);
+  toast.object().SetActive(true);
+  EXPECT_FALSE(toast.textUI->object().activeSelf());
+  EXPECT_FALSE(toast.showing());
+  EXPECT_EQ(At(toast), Vec2(0, -500));
+}
+
 TEST_F(ToastTest, ANewMessageReplacesTheOneShownWithAFreshLife) {
   FloatingTextUI& toast = MakeToast();
   toast.Show("first");
