@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/animation/animation_set.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
@@ -22,6 +23,7 @@
 #include "scenes/battle/hp_bar_art.h"
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/pieces.h"
+#include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
 
 namespace keg {
@@ -32,9 +34,16 @@ using namespace kit;
 constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
 constexpr float kSpawnY = 6.6f;
 constexpr float kBossSpawnY = 6.9f;
-// A lane's bar stands 1.25 over its landing point, just under the run's top HUD line.
-constexpr float kLandingY = 2.6f;
-constexpr float kBossLandingY = 2.3f;
+// The screen, in layout units at 9:16.
+constexpr float kLayoutPerUnit = 192;
+// The run's top HUD ends here in world units at 9:16; taller screens only gain room above it.
+constexpr float kHudBottomY = (Camera::kLayoutHeight * 0.5f - theme::kTopHudBottom) / kLayoutPerUnit;
+// Room over a bar for the damage numbers that rise from it.
+constexpr float kNumbersRoom = 0.3f;
+// Lanes land so that the tallest bar of their kind (a troll's stands 1.55 over its feet) keeps
+// clear of the HUD; bosses, whose bars stand up to 2.15 high, land lower.
+constexpr float kLandingY = kHudBottomY - 1.55f - kNumbersRoom;
+constexpr float kBossLandingY = kHudBottomY - 2.15f - kNumbersRoom;
 constexpr float kGoalY = -3.6f;
 constexpr float kKegBelowGoal = 0.65f;
 constexpr float kGoalWidth = 5.6f;  // wider than the four lanes, so nobody walks round it
@@ -46,8 +55,6 @@ constexpr int kBackdropOrder = -30000;        // below every actor's height orde
 constexpr int kGoalOrder = -25000;
 constexpr const char* kDefaultBackdrop = "world/bg_forest";
 
-// The screen, in layout units at 9:16.
-constexpr float kLayoutPerUnit = 192;
 constexpr float kPreviewY = 250;
 constexpr Vec2 kPreviewSize{1010, 200};
 constexpr Vec2 kIconSize{112, 112};

@@ -51,9 +51,10 @@ constexpr float kTextOutline = 0.28f;
 constexpr float kButtonMin = 96;
 constexpr float kButtonHeight = 128;
 // The run's top HUD, from the top edge in layout units: the bar, then one line with the kill
-// reward bar and the enemy count, which ends where the bars of landed enemies begin (y 3.85).
+// reward bar and the enemy count, whose 72-high pill ends the HUD. Enemies land clear of it.
 constexpr float kTopBarHeight = 150;
 constexpr float kTopHudLineY = 186;
+constexpr float kTopHudBottom = kTopHudLineY + 36;
 // How far a button's face sinks into its lip when pressed, and how tall the lip shows.
 constexpr float kButtonSink = 10;
 constexpr float kButtonLip = 12;
