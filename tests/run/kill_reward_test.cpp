@@ -161,6 +161,25 @@ TEST_F(KillRewardTest, WhatIsOfferedDependsOnTheBoardAndTheSkillsLeft) {
   EXPECT_EQ(ChoiceOf(Type::UnlockUnitSkill), -1) << "a skill without levels is complete once won";
 }
 
+TEST_F(KillRewardTest, AStageThatNamesItsRewardsAndSkillsOffersOnlyThose) {
+  UnitSkillDef& other = RewardSkill("reward_other");
+  UnitSkillDef& named = RewardSkill("reward_named");
+  profile->killRewards.rewards = {
+      {"SummonRandomRareUnit", 1}, {"UnlockUnitSkill", 1}, {"NoSuchReward", 1}, {"RareBoostUp", 1}};
+  profile->killRewards.skillIds = {"reward_named"};
+  StartRun();
+  rewards->globalSkillRewardPool = {&other, &named};
+  for (int choice = 0; choice < 10; ++choice) {
+    OpenBossChoice();
+    ASSERT_TRUE(rewards->IsSelecting());
+    const auto& choices = rewards->CurrentChoices();
+    EXPECT_EQ(std::set<Type>(choices.begin(), choices.end()),
+              (std::set<Type>{Type::SummonRandomRareUnit, Type::UnlockUnitSkill, Type::RareBoostUp}));
+    EXPECT_EQ(rewards->ChoiceSkill(ChoiceOf(Type::UnlockUnitSkill)), &named);
+    PickFirst(Type::RareBoostUp);
+  }
+}
+
 TEST_F(KillRewardTest, TwoSkillOffersAndOneSkillLeaveTheSecondCardGeneric) {
   UnitSkillDef& skill = RewardSkill("reward_sharp");
   StartRun();

@@ -327,6 +327,21 @@ BOOST_DESCRIBE_STRUCT(BossRewardConfig, (),
                       (enableBossHeroSummonReward, bossHeroRewardLevelBeforeWave,
                        bossHeroRewardLevelAfterWave, bossHeroRewardLevelUpgradeWave))
 
+// A stage's own kill reward choice, for a stage made to show chosen rewards: the reward kinds by
+// name (RareBoostUp, GivePoints, UnlockUnitSkill, ...) with their weights, and the skill ids an army
+// skill card may stand for. An empty list keeps the choice's own table, or every army skill.
+struct KillRewardWeight {
+  std::string reward;
+  float weight = 1;
+};
+BOOST_DESCRIBE_STRUCT(KillRewardWeight, (), (reward, weight))
+
+struct KillRewardOfferConfig {
+  std::vector<KillRewardWeight> rewards;
+  std::vector<std::string> skillIds;
+};
+BOOST_DESCRIBE_STRUCT(KillRewardOfferConfig, (), (rewards, skillIds))
+
 struct FlowBalanceProfile {
   TutorialConfig tutorial;
   StarterUnitConfig starter;
@@ -344,13 +359,14 @@ struct FlowBalanceProfile {
                                                                           {40, "DrunkenLord", 20}};
   RunBonusConfig runBonus;
   BossRewardConfig bossReward;
+  KillRewardOfferConfig killRewards;
 
   int gameOverOnClearWave() const { return gameOver.gameOverOnClearWave; }
 };
 BOOST_DESCRIBE_STRUCT(FlowBalanceProfile, (),
                       (tutorial, starter, spin, levelWeights, rareBoost, levelBoost, ownedFilter, voice,
                        nextWaveBuff, revivePolicy, gameOver, gameOverShards, waveClearGuaranteedRewards,
-                       runBonus, bossReward))
+                       runBonus, bossReward, killRewards))
 
 struct StageDefinition {
   std::string stageId = "stage_01";

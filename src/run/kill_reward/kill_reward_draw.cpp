@@ -1,7 +1,9 @@
 #include "run/kill_reward/kill_reward_draw.h"
 
 #include <algorithm>
+#include <boost/describe/enum_from_string.hpp>
 
+#include "battle/waves/stage_definition.h"
 #include "engine/core/random.h"
 
 namespace keg {
@@ -23,6 +25,20 @@ std::vector<WeightedReward> DefaultKillRewardTable() {
       {KillRewardType::RandomUnitLevelUp, 0.8f},
       {KillRewardType::UnlockUnitSkill, 1.5f},
   };
+}
+
+std::vector<WeightedReward> KillRewardTableFromNames(const std::vector<KillRewardWeight>& rows,
+                                                     std::vector<std::string>* unknown) {
+  std::vector<WeightedReward> table;
+  for (const KillRewardWeight& row : rows) {
+    KillRewardType type{};
+    if (boost::describe::enum_from_string(row.reward.c_str(), type)) {
+      table.push_back({type, row.weight});
+    } else if (unknown) {
+      unknown->push_back(row.reward);
+    }
+  }
+  return table;
 }
 
 KillRewardGoal StartKillRewardGoal(const KillRewardGoalRule& rule) {

@@ -9,11 +9,13 @@
 #include <array>
 #include <boost/describe/enum.hpp>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace keg {
 
 class Random;
+struct KillRewardWeight;
 
 enum class KillRewardType {
   RareBoostUp = 0,
@@ -34,6 +36,11 @@ struct WeightedReward {
 
 // The offer table a scene starts from, in its order.
 std::vector<WeightedReward> DefaultKillRewardTable();
+
+// A stage's table of reward kinds by name, in its order; rows naming no kind are left out and
+// their names added to `unknown` when it is given.
+std::vector<WeightedReward> KillRewardTableFromNames(const std::vector<KillRewardWeight>& rows,
+                                                     std::vector<std::string>* unknown = nullptr);
 
 // The kills that open the next choice, and the interval that grows after each.
 struct KillRewardGoal {

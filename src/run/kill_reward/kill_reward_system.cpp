@@ -7,6 +7,7 @@
 #include "battle/skills/unit_skill_def.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/unit.h"
+#include "battle/waves/stage_definition.h"
 #include "board/drag/unit_drag.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
@@ -131,10 +132,30 @@ int KillRewardSystem::NextGlobalLevel(const UnitSkillDef& skill) const {
   return level <= 0 ? skill.GetStartSkillLevel() : skill.ClampSkillLevel(level + 1);
 }
 
+const KillRewardOfferConfig* KillRewardSystem::StageOffers() const {
+  const SlotMachineFlow* flow = SlotMachineFlow::I.get();
+  const FlowBalanceProfile* profile = flow ? flow->FlowConfig() : nullptr;
+  return profile ? &profile->killRewards : nullptr;
+}
+
+std::vector<KillRewardSystem::WeightedReward> KillRewardSystem::RewardTable() const {
+  const KillRewardOfferConfig* stage = StageOffers();
+  if (!stage || stage->rewards.empty()) return weightedRewards;
+  std::vector<std::string> unknown;
+  std::vector<WeightedReward> table = KillRewardTableFromNames(stage->rewards, &unknown);
+  for (const std::string& name : unknown) LogWarning("[KillRewardSystem] the stage names no reward kind " + name);
+  return table;
+}
+
 std::vector<KillRewardSystem::PendingUnlockSkillTarget> KillRewardSystem::SkillCandidates() const {
+  const KillRewardOfferConfig* stage = StageOffers();
+  const auto allowed = [stage](const UnitSkillDef& skill) {
+    return !stage || stage->skillIds.empty() ||
+           std::find(stage->skillIds.begin(), stage->skillIds.end(), skill.skillId) != stage->skillIds.end();
+  };
   std::vector<PendingUnlockSkillTarget> candidates;
   for (const UnitSkillDef* skill : globalSkillRewardPool) {
-    if (!skill || !skill->requireKillRewardUnlock || IsSkillAtMax(*skill)) continue;
+    if (!skill || !skill->requireKillRewardUnlock || IsSkillAtMax(*skill) || !allowed(*skill)) continue;
     const bool seen = std::any_of(candidates.begin(), candidates.end(),
                                   [skill](const PendingUnlockSkillTarget& t) { return t.skillDef == skill; });
     if (!seen) candidates.push_back({kGlobalSourceName, skill});
@@ -183,10 +204,11 @@ void KillRewardSystem::SetPaused(bool paused) {
 
 void KillRewardSystem::OpenChoice() {
   KillRewardPanelUI* panel = rewardPanelUI.get();
-  if (selecting || !panel || weightedRewards.empty()) return;
+  const std::vector<WeightedReward> table = RewardTable();
+  if (selecting || !panel || table.empty()) return;
   const std::vector<PendingUnlockSkillTarget> candidates = SkillCandidates();
   const std::vector<WeightedReward> pool =
-      AvailableRewardPool(weightedRewards, [&](RewardType type) { return IsAvailable(type, candidates); });
+      AvailableRewardPool(table, [&](RewardType type) { return IsAvailable(type, candidates); });
   currentChoices = DrawThreeRewards(pool, preferUniqueRewards, Rng());
   AssignSkillTargets(candidates);
 

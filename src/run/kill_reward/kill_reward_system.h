@@ -6,7 +6,7 @@
 //   a boss kill       QueueBossRewardPanel: the choice waits for the next shop
 //   every N kills     with bossKillOnly off: OnKill opens it at once, the goal growing each time
 //   the choice        three offers from the weighted table, the game frozen, board presses
-//                     blocked; the pick is paid through the live run controller and the earlier
+//                     blocked (a stage may name its own table and army skills); the pick is paid through the live run controller and the earlier
 //                     game speed returns. Under the card shop's controller only points (to its
 //                     points) and gold (to the save) are offered
 //
@@ -32,6 +32,7 @@ class Random;
 class SkillDatabase;
 class SlotMachineFlow;
 class Unit;
+struct KillRewardOfferConfig;
 struct UnitSkillDef;
 
 class KillRewardSystem : public GlobalSkillSource {
@@ -103,6 +104,8 @@ class KillRewardSystem : public GlobalSkillSource {
   KillRewardGoalRule GoalRule() const;
   void AdvanceGoal();
   void OpenChoice();
+  const KillRewardOfferConfig* StageOffers() const;
+  std::vector<WeightedReward> RewardTable() const;
   bool IsAvailable(RewardType type, const std::vector<PendingUnlockSkillTarget>& skillTargets) const;
   std::vector<PendingUnlockSkillTarget> SkillCandidates() const;
   void AssignSkillTargets(const std::vector<PendingUnlockSkillTarget>& candidates);
