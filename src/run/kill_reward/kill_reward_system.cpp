@@ -143,7 +143,8 @@ std::vector<KillRewardSystem::WeightedReward> KillRewardSystem::RewardTable() co
   if (!stage || stage->rewards.empty()) return weightedRewards;
   std::vector<std::string> unknown;
   std::vector<WeightedReward> table = KillRewardTableFromNames(stage->rewards, &unknown);
-  for (const std::string& name : unknown) LogWarning("[KillRewardSystem] the stage names no reward kind " + name);
+  for (const std::string& name : unknown)
+    LogWarning("[KillRewardSystem] the stage names no reward kind " + name);
   return table;
 }
 

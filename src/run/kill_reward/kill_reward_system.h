@@ -6,9 +6,10 @@
 //   a boss kill       QueueBossRewardPanel: the choice waits for the next shop
 //   every N kills     with bossKillOnly off: OnKill opens it at once, the goal growing each time
 //   the choice        three offers from the weighted table, the game frozen, board presses
-//                     blocked (a stage may name its own table and army skills); the pick is paid through the live run controller and the earlier
-//                     game speed returns. Under the card shop's controller only points (to its
-//                     points) and gold (to the save) are offered
+//                     blocked; the pick is paid through the live run controller and the earlier
+//                     game speed returns. A stage may name its own table and army skills. Under
+//                     the card shop's controller only points (to its points) and gold (to the
+//                     save) are offered
 //
 // A skill won here reaches every unit on the board at once, and every unit placed later through
 // ApplyGlobalSkillUnlocksToUnit, which the board calls as it places one. ResetRun (every run
