@@ -159,7 +159,7 @@ void SlotMachineFlow::ClearAllUnitsAndEnemies() {
   for (Enemy* enemy : World::Current().FindObjectsOfType<Enemy>(true)) Destroy(enemy->object());
   for (EnemyDropIn* drop : World::Current().FindObjectsOfType<EnemyDropIn>(true)) Destroy(drop->object());
   // Numbers still floating from the last fight would hang over the next run's shop.
-  for (DamagePopup* popup : World::Current().FindObjectsOfType<DamagePopup>(true)) Destroy(popup->object());
+  DamagePopup::FinishAll();
   placedCount = waveKilled = waveTotal = 0;
   _boardDirty = _uiDirty = true;
 }

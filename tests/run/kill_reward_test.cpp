@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "battle/feedback/damage_popup.h"
 #include "board/drag/unit_drag.h"
 #include "engine/core/random.h"
 #include "engine/widgets/canvas.h"
@@ -102,9 +103,13 @@ TEST_F(KillRewardTest, ABossKillOpensOneChoiceInTheNextShopAndThePickRestoresThe
   flow->NotifyBossKilled();
   flow->NotifyBossKilled();
   EXPECT_FALSE(rewards->IsSelecting()) << "the choice waits for the shop";
+  SceneObject::Create("DamagePopup")->AddComponent<DamagePopup>();
   KillWave();
   ASSERT_EQ(flow->Phase(), GamePhase::Shop);
   EXPECT_TRUE(rewards->IsSelecting());
+  Step();
+  EXPECT_TRUE(World::Current().FindObjectsOfType<DamagePopup>(true).empty())
+      << "no number stands frozen over the stopped game";
   EXPECT_TRUE(panel->shown());
   EXPECT_EQ(World::Current().clock().timeScale, 0);
   EXPECT_TRUE(flow->IsKillRewardPaused());

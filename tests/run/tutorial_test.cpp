@@ -131,6 +131,25 @@ TEST_F(TutorialTest, StepsAdvanceOnTheirOwnTapButtonOrSignalOnly) {
   EXPECT_EQ(spin.onClick.authoredCount(), 0u) << "no listener outlives its step";
 }
 
+TEST_F(TutorialTest, TheClickThatEndsAStepIsJudgedByThatStepsGate) {
+  // The shop panel wires its spin a frame after the step that waits for it has begun.
+  Button& spin = MakeButton("Spin");
+  TutorialStep blocksSpin = Tap();
+  blocksSpin.blockReroll = true;
+  TutorialController& tutorial = Make({WaitFor("", Mode::Button, &spin), blocksSpin});
+  int spins = 0;
+  spin.onClick.AddListener([&] {
+    if (!TutorialController::TryBlockAction(Action::Reroll, true)) ++spins;
+  });
+
+  spin.Press();
+  EXPECT_EQ(spins, 1) << "the spin the step asked for goes through";
+  EXPECT_EQ(tutorial.stepIndex(), 1);
+  EXPECT_EQ(Toasted(), "");
+  spin.Press();
+  EXPECT_EQ(spins, 1) << "the next step's gate holds the next click";
+}
+
 TEST_F(TutorialTest, ALatchedKeySatisfiesEveryLaterWaitUntilConsumed) {
   TutorialController& tutorial = Make({Tap(), WaitFor("UNIT_SPAWNED"), WaitFor("UNIT_SPAWNED"), Tap()});
   TutorialSignals::Raise("UNIT_SPAWNED");

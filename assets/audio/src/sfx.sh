@@ -134,42 +134,6 @@ if wanted enemyDie; then # a last grunt and a puff of dust
   finish enemyDie enemyDie.wav
 fi
 
-if wanted explosion; then # crack, boom and falling debris
-  syn ex_c.wav synth 0.04 whitenoise fade t 0 0.04 0.035
-  syn ex_b.wav synth 1.3 brownnoise lowpass 900 fade l 0.005 1.3 1.25
-  syn ex_s.wav synth 0.7 sine 80:28 fade l 0 0.7 0.68
-  syn ex_r.wav synth 0.9 pinknoise lowpass 3000 fade l 0.01 0.9 0.88
-  mix explosion.wav ex_c.wav 0.6 ex_b.wav 1 ex_s.wav 0.9 ex_r.wav 0.35
-  finish explosion explosion.wav "$SFX_PEAK" overdrive 10 pad 0 0.5 reverb 40
-fi
-
-if wanted lightning; then # snapping cracks, an electric buzz, then thunder
-  syn lt_c1.wav synth 0.05 whitenoise highpass 1500 fade t 0 0.05 0.045
-  sox "$S/lt_c1.wav" "$S/lt_c2.wav" pad 0.03 vol 0.7
-  sox "$S/lt_c1.wav" "$S/lt_c3.wav" pad 0.075 vol 0.8
-  syn lt_z.wav synth 0.25 square 60 tremolo 37 90 overdrive 30 highpass 400 fade l 0 0.25 0.24
-  syn lt_t.wav synth 1.6 brownnoise lowpass 400 tremolo 6 40 fade q 0.05 1.6 1.2 pad 0.08
-  mix lightning.wav lt_c1.wav 0.9 lt_c2.wav 1 lt_c3.wav 1 lt_z.wav 0.35 lt_t.wav 1
-  finish lightning lightning.wav "$SFX_PEAK" pad 0 0.5 reverb 30
-fi
-
-if wanted heal; then # a warm harp run under soft voices
-  gm heal_g.wav "X:1
-M:none
-L:1/16
-Q:1/4=200
-K:G
-V:1
-%%MIDI program 46
-G,B,DGBdg [gbd']8
-V:2
-%%MIDI program 53
-z4 [GBd]10"
-  syn heal_s.wav synth 1.2 whitenoise highpass 7000 tremolo 14 70 fade q 0.3 1.2 0.7
-  mix heal.wav heal_g.wav 1 heal_s.wav 0.05
-  finish heal heal.wav "$SFX_PEAK" fade t 0 1.8 0.7
-fi
-
 # --- board and shop -----------------------------------------------------------------------------
 
 if wanted spawn1; then # a unit steps onto the board
@@ -275,7 +239,7 @@ if wanted error; then # a soft, low double buzz
   finish error error.wav -6
 fi
 
-# coin_clinks OUT : two struck coins, shared by coin and purchase.
+# coin_clinks OUT : two struck coins.
 coin_clinks() {
   partials "$1.c1.wav" 0.28 "2200 6070 11880" sine fade l 0.001 0.28 0.27
   partials "$1.c2.wav" 0.3 "2610 7200 14090" sine fade l 0.001 0.3 0.29 pad 0.075
@@ -288,86 +252,7 @@ if wanted coin; then
   finish coin coin.wav
 fi
 
-if wanted gem; then # three crystal notes, shimmering
-  partials gm_1.wav 0.6 "1568 3136" sine tremolo 12 40 fade l 0.001 0.6 0.59
-  partials gm_2.wav 0.6 "2093 4186" sine tremolo 12 40 fade l 0.001 0.6 0.59 pad 0.06
-  partials gm_3.wav 0.8 "3136 6272" sine tremolo 12 40 fade l 0.001 0.8 0.79 pad 0.12
-  syn gm_s.wav synth 0.6 whitenoise highpass 8000 fade q 0.1 0.6 0.45 pad 0.08
-  mix gem.wav gm_1.wav 0.6 gm_2.wav 0.6 gm_3.wav 0.6 gm_s.wav 0.05
-  finish gem gem.wav
-fi
-
-if wanted purchase; then # coins and a bright run
-  coin_clinks pu_c.wav
-  gm pu_g.wav "X:1
-M:none
-L:1/16
-Q:1/4=240
-K:C
-%%MIDI program 9
-c'e'g'c''6"
-  mix purchase.wav pu_c.wav 0.8 pu_g.wav 1
-  finish purchase purchase.wav "$SFX_PEAK" fade t 0 1 0.4
-fi
-
-# --- waves and run end --------------------------------------------------------------------------
-
-if wanted waveStart; then # a long war horn swelling up to pitch, and two drums
-  gm ws_h.wav "X:1
-M:none
-L:1/8
-Q:1/4=100
-K:C
-V:1
-%%MIDI program 60
-A,,8
-V:2
-%%MIDI program 57
-A,,8
-V:3
-%%MIDI program 116
-z4 A,,2 A,,2"
-  finish waveStart ws_h.wav "$SFX_PEAK" pitch -150 bend 0,150,0.3 pad 0 0.5 reverb 40
-fi
-
-if wanted bossWarning; then # two low, ominous horn calls over timpani
-  gm bw_h.wav "X:1
-M:none
-L:1/8
-Q:1/4=110
-K:C
-V:1
-%%MIDI program 60
-D,4 z2 _E,6
-V:2
-%%MIDI program 57
-D,,4 z2 _E,,6
-V:3
-%%MIDI program 47
-D,,2 z4 D,,2 D,,2 D,,2"
-  finish bossWarning bw_h.wav "$SFX_PEAK" pad 0 0.5 reverb 50
-fi
-
-if wanted clear; then # the stage is won: a brass fanfare with a cymbal
-  gm clear.wav "X:1
-M:none
-L:1/8
-Q:1/4=150
-K:C
-V:1
-%%MIDI program 56
-G/G/G/ c3/ e/ g3 e c'4
-V:2
-%%MIDI program 56
-E/E/E/ G3/ c/ e3 c g4
-V:3
-%%MIDI program 57
-C,/C,/C,/ C3/ C/ C3 G, C4
-V:4
-%%MIDI channel 10
-^C,/ z/ z/ z2 z3 z A,4"
-  finish clear clear.wav "$SFX_PEAK" pad 0 0.5 reverb 30
-fi
+# --- run end ------------------------------------------------------------------------------------
 
 if wanted end; then # the keg is lost: a falling horn line over a tolling bass
   gm end.wav "X:1

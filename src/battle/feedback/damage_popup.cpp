@@ -173,6 +173,10 @@ void DamagePopup::SpawnGradeFx(HitGrade grade) {
   }
 }
 
+void DamagePopup::FinishAll() {
+  for (DamagePopup* popup : World::Current().FindObjectsOfType<DamagePopup>(true)) Destroy(popup->object());
+}
+
 float DamagePopup::GetAnimLengthApprox(const SceneObject& fx) {
   if (Animator* animator = fx.GetComponentInChildren<Animator>(true)) {
     const auto& controller = animator->controller();

@@ -84,6 +84,9 @@ class DamagePopup : public Component {
 
   void InitScaled(int damage, bool isCritical, HitGrade grade, int maxBaseDamageAmongUnits);
   const GradeGradient& GetGradeGradient(HitGrade grade) const;
+  // Removes every number still floating, for a screen that must not show numbers of past hits
+  // (a new run's shop, a choice that stops the game with numbers frozen mid-air).
+  static void FinishAll();
   // Seconds an effect's first clip runs; 0.4 when it has none.
   static float GetAnimLengthApprox(const SceneObject& fx);
 

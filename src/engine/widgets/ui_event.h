@@ -11,6 +11,10 @@
 //   button.onClick.AddAuthored(*this, &ShopView::OnSpin);   // wiring, kept
 //   button.onClick.AddListener([this] { Close(); });          // run-time
 //   button.onClick.RemoveListener(*this, &ShopView::OnSpin);  // by identity: owner and method
+//   button.onClick.AddWatcher(*this, [this] { NextStep(); }); // kept, called after all the others
+//
+// A watcher follows the click instead of acting on it: whatever it changes in answer (a guide
+// moving to its next step) must not change what the click itself does, whenever each was added.
 #pragma once
 
 #include <algorithm>
@@ -34,6 +38,11 @@ class UiEvent {
   ListenerId AddAuthored(T& owner, void (T::*method)(Args...)) {
     return Add(true, Ref<Object>(owner), true, detail::MethodKey::Of(method),
                [&owner, method](Args... args) { (owner.*method)(args...); });
+  }
+
+  // Kept like wiring, removed with RemoveAuthored; called after every other listener.
+  ListenerId AddWatcher(Object& owner, Fn fn) {
+    return Add(true, Ref<Object>(owner), true, {}, std::move(fn), true);
   }
 
   ListenerId AddListener(Fn fn) { return Add(false, Ref<Object>(), false, {}, std::move(fn)); }
@@ -75,9 +84,11 @@ class UiEvent {
   void Invoke(Args... args) {
     std::erase_if(_listeners, [](const auto& l) { return l->owned && !l->owner; });
     auto snapshot = _listeners;
-    for (const auto& l : snapshot) {
-      if (l->owned && !l->owner) continue;
-      l->fn(args...);
+    for (bool watchers : {false, true}) {
+      for (const auto& l : snapshot) {
+        if (l->watcher != watchers || (l->owned && !l->owner)) continue;
+        l->fn(args...);
+      }
     }
   }
 
@@ -90,12 +101,15 @@ class UiEvent {
     bool hasKey;
     detail::MethodKey key;
     Fn fn;
+    bool watcher;
   };
 
-  ListenerId Add(bool authored, Ref<Object> owner, bool owned, std::optional<detail::MethodKey> key, Fn fn) {
+  ListenerId Add(bool authored, Ref<Object> owner, bool owned, std::optional<detail::MethodKey> key, Fn fn,
+                 bool watcher = false) {
     ListenerId id = _nextId++;
-    _listeners.push_back(std::make_shared<Listener>(Listener{
-        id, authored, owner, owned, key.has_value(), key.value_or(detail::MethodKey{}), std::move(fn)}));
+    _listeners.push_back(
+        std::make_shared<Listener>(Listener{id, authored, owner, owned, key.has_value(),
+                                            key.value_or(detail::MethodKey{}), std::move(fn), watcher}));
     return id;
   }
   size_t Count(bool authored) const {

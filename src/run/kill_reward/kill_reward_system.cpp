@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "account/save_manager.h"
+#include "battle/feedback/damage_popup.h"
 #include "battle/skills/unit_skill_def.h"
 #include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/unit.h"
@@ -221,6 +222,8 @@ void KillRewardSystem::OpenChoice() {
     cachedTimeScale = scale > 0 ? scale : 1;
     world.SetTimeScale(0);
     SetPaused(true);
+    // Stopped in mid-air they would hang over the shade for the whole choice.
+    DamagePopup::FinishAll();
   }
   std::vector<KillRewardPanelUI::RewardOption> options;
   options.reserve(kChoiceCount);

@@ -230,9 +230,10 @@ void TutorialController::GoToStep(int index) {
   SetupFingerForStep(&step);
 
   if (button) {
-    // Wiring, not a run-time listener: the shop panel drops its buttons' run-time listeners when
-    // it wires them, a frame after it starts, and a step entered before that would never advance.
-    _listenedButtonId = button->onClick.AddAuthored(*this, [this] { OnRequiredButtonClicked(); });
+    // A watcher: it outlives the shop panel dropping its buttons' run-time listeners when it wires
+    // them a frame after it starts, and it hears the click after the button's own action, so the
+    // next step's gate never refuses the very click that ends this step.
+    _listenedButtonId = button->onClick.AddWatcher(*this, [this] { OnRequiredButtonClicked(); });
     _listenedButton = Ref<Button>(button);
     if (step.hideDialogueWhileWaitingForButton) SetWaitingDialogueAndFinger(true, false);
   }
