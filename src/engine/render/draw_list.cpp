@@ -106,14 +106,17 @@ void DrawList::AddSdfQuads(const DynamicImage& field, const SdfStyle& style, std
 
 Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY,
                  float growPixels) {
-  Vec2 size = sprite.worldSize();
-  Vec2 pivot = sprite.pivot;
+  // The quad covers the part the page holds, where it sat on the whole picture.
+  const Rect& content = sprite.content;
+  Vec2 fromBottomLeft = {content.x, sprite.pixelSize.y - content.y - content.height};
+  Vec2 pivot = (sprite.pivot * sprite.pixelSize - fromBottomLeft) / glm::max(content.size(), Vec2(1));
+  Vec2 size = content.size() / sprite.pixelsPerUnit;
   Rect uv = sprite.uv;
   if (growPixels > 0) {
     Vec2 grow = Vec2(growPixels) / sprite.pixelsPerUnit;
     Vec2 grownSize = size + 2.0f * grow;
     pivot = (pivot * size + grow) / grownSize;
-    Vec2 uvGrow = uv.size() / sprite.pixelSize * growPixels;
+    Vec2 uvGrow = uv.size() / glm::max(content.size(), Vec2(1)) * growPixels;
     uv = {uv.x - uvGrow.x, uv.y - uvGrow.y, uv.width + 2 * uvGrow.x, uv.height + 2 * uvGrow.y};
     size = grownSize;
   }
@@ -123,6 +126,12 @@ Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX
     v.position = Apply(world, local);
   }
   return quad;
+}
+
+Rect CanvasBounds(const Sprite& sprite, const Mat3& world) {
+  Quad quad = PivotQuad(sprite.worldSize(), sprite.pivot, sprite.uv, {});
+  for (QuadVertex& v : quad.corners) v.position = Apply(world, v.position);
+  return QuadBounds(quad);
 }
 
 Rect QuadBounds(const Quad& quad) {
@@ -169,8 +178,9 @@ void DrawList::AddUiSdfQuads(const DynamicImage& field, const SdfStyle& style, s
   item.style = index;
 }
 
-void DrawList::AddUiSprite(const Sprite& sprite, const Rect& layout, Color tint, const UiState& state) {
+void DrawList::AddUiSprite(const Sprite& sprite, const Rect& whole, Color tint, const UiState& state) {
   const Rect& uv = sprite.uv;
+  const Rect layout = sprite.ContentIn(whole);
   float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
   float x0 = layout.x, x1 = layout.x + layout.width, top = layout.y, bottom = layout.y + layout.height;
   Quad quad{{{{x0, bottom}, {u0, v1}, tint},

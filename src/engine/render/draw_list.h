@@ -125,5 +125,7 @@ Quad PivotQuad(Vec2 size, Vec2 pivot, const Rect& uv, Color color);
 Quad PlaceSprite(const Sprite& sprite, const Mat3& world, Color tint, bool flipX, bool flipY,
                  float growPixels = 0);
 Rect QuadBounds(const Quad& quad);
+// The bounds of the whole picture, its clear margin included, placed by `world` about its pivot.
+Rect CanvasBounds(const Sprite& sprite, const Mat3& world);
 
 }  // namespace keg

@@ -19,7 +19,11 @@ Mat3 SpriteRenderer::DrawMatrix() const {
 
 Rect SpriteRenderer::worldBounds() const {
   if (!_sprite) return {};
-  return QuadBounds(PlaceSprite(*_sprite, DrawMatrix(), color, flipX, flipY));
+  // A flip mirrors the picture about its pivot: the same as mirroring the matrix.
+  Mat3 world = DrawMatrix();
+  if (flipX) world[0] = -world[0];
+  if (flipY) world[1] = -world[1];
+  return CanvasBounds(*_sprite, world);
 }
 
 void SpriteRenderer::Submit(DrawList& list, const Camera& camera) {

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <stb/stb_rect_pack.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPivotFile = "pivots.json";
+// Folders of character parts, drawn whole on canvases much larger than their content.
+constexpr std::string_view kTrimmedFolders[] = {"units/", "enemies/"};
 
 SpriteSheet* g_current = nullptr;
 
@@ -83,6 +86,43 @@ bool LoadPng(const fs::path& file, SpriteImage& image) {
   return true;
 }
 
+bool InTrimmedFolder(std::string_view name) {
+  return std::any_of(std::begin(kTrimmedFolders), std::end(kTrimmedFolders),
+                     [&](std::string_view folder) { return name.starts_with(folder); });
+}
+
+// The smallest rectangle holding every texel that is not fully transparent; a picture with none
+// keeps one texel, so that it still has a place and a size.
+glm::ivec4 ContentBox(const SpriteImage& image) {
+  int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = &image.rgba[size_t(y) * image.width * 4];
+    for (int x = 0; x < image.width; ++x) {
+      if (row[x * 4 + 3] == 0) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) return {0, 0, 1, 1};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Cuts the picture down to its content; returns where the content sat, in pixels from the top left.
+glm::ivec4 Trim(SpriteImage& image) {
+  glm::ivec4 box = ContentBox(image);
+  if (box.z == image.width && box.w == image.height) return box;
+  std::vector<uint8_t> cut(size_t(box.z) * box.w * 4);
+  for (int row = 0; row < box.w; ++row)
+    std::memcpy(&cut[size_t(row) * box.z * 4], &image.rgba[(size_t(box.y + row) * image.width + box.x) * 4],
+                size_t(box.z) * 4);
+  image.rgba = std::move(cut);
+  image.width = box.z;
+  image.height = box.w;
+  return box;
+}
+
 void Blit(const SpriteImage& image, DynamicImage& page, int x, int y) {
   for (int row = 0; row < image.height; ++row)
     std::memcpy(&page.pixels[(size_t(y + row) * page.width + x) * 4],
@@ -142,6 +182,26 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     return true;
   });
 
+  // The whole pictures' sizes, and where on each the packed part sits. Trimming needs the pixels,
+  // so a trimmed picture is read here and held, cut down, until it is placed.
+  std::vector<glm::ivec2> whole;
+  std::vector<glm::ivec4> content;
+  whole.reserve(images.size());
+  content.reserve(images.size());
+  for (SpriteImage& image : images) {
+    whole.push_back({image.width, image.height});
+    content.push_back({0, 0, image.width, image.height});
+    if (!image.trim || pixels == SpritePixels::None) continue;
+    if (image.rgba.empty() && !image.file.empty() && !LoadPng(image.file, image)) continue;
+    if (image.width != whole.back().x || image.height != whole.back().y) {
+      // Changed since its size was read: placed as the error it is when its turn comes.
+      std::vector<uint8_t>().swap(image.rgba);
+      image.width = whole.back().x;
+      image.height = whole.back().y;
+      continue;
+    }
+    content.back() = Trim(image);
+  }
   std::vector<glm::ivec2> sizes;
   sizes.reserve(images.size());
   for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
@@ -179,7 +239,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     sprite->page = &page;
     float inv = 1.0f / float(pageSize);
     sprite->uv = {at.x * inv, at.y * inv, images[i].width * inv, images[i].height * inv};
-    sprite->pixelSize = {float(images[i].width), float(images[i].height)};
+    sprite->pixelSize = {float(whole[i].x), float(whole[i].y)};
+    sprite->content = {float(content[i].x), float(content[i].y), float(content[i].z), float(content[i].w)};
     sprite->pivot = images[i].pivot;
     sprite->pixelsPerUnit = pixelsPerUnit;
     sheet->_sprites.push_back(std::move(sprite));
@@ -221,6 +282,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::LoadFolder(const std::string& folder, 
     if (auto p = pivots->second.find(file.stem().string()); p != pivots->second.end())
       image.pivot = p->second;
     if (pixels == SpritePixels::None) std::vector<uint8_t>().swap(image.rgba);
+    image.trim = InTrimmedFolder(image.name);
     images.push_back(std::move(image));
   }
   return Build(std::move(images), pixelsPerUnit, pixels);

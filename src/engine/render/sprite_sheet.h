@@ -2,6 +2,8 @@
 //
 // At start-up every baked PNG under <assets>/art is packed into a few square atlas pages (2048, or
 // 4096 when a picture needs it) and named by its path without the extension: "units/archer/body".
+// The characters' parts (units/, enemies/) are drawn on large canvases with wide clear margins:
+// only their content goes on the pages, and it draws where it sat on its canvas.
 // A folder may hold a pivots.json beside its pictures, { "body": [0.5, 0.1] }, giving a pivot as a
 // fraction of the picture from its bottom left; the default is the centre.
 // The baked pictures are at layout scale, so 192 pixels make one world unit.
@@ -22,11 +24,22 @@ struct Sprite {
   std::string name;
   const DynamicImage* page = nullptr;  // the atlas page that holds its pixels
   Rect uv;                             // on the page; v grows down the picture
-  Vec2 pixelSize{0, 0};
-  Vec2 pivot{0.5f, 0.5f};  // fraction of the size, from the bottom left
+  Vec2 pixelSize{0, 0};                // the whole picture, its clear margin included
+  Vec2 pivot{0.5f, 0.5f};              // fraction of the size, from the bottom left
   float pixelsPerUnit = 192;
+  // The part of the picture its page holds, in pixels from its top left; uv covers this part. It is
+  // the whole picture unless the picture's clear margin was trimmed away when it was packed.
+  Rect content{0, 0, 0, 0};
 
   Vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
+  bool trimmed() const { return content.size() != pixelSize; }
+  // Where the content sits in `whole`, a rectangle (y down) that the whole picture fills.
+  Rect ContentIn(const Rect& whole) const {
+    if (!trimmed()) return whole;
+    Vec2 scale = whole.size() / pixelSize;
+    return {whole.x + content.x * scale.x, whole.y + content.y * scale.y, content.width * scale.x,
+            content.height * scale.y};
+  }
 };
 
 // Pictures to pack: RGBA, straight alpha, rows from the top. A picture with a `file` and no
@@ -38,6 +51,9 @@ struct SpriteImage {
   std::vector<uint8_t> rgba;
   Vec2 pivot{0.5f, 0.5f};
   std::string file;
+  // Pack only the part inside the clear margin (fully transparent rows and columns at the edges).
+  // Only for pictures drawn whole: a sliced or partly filled picture needs all its pixels.
+  bool trim = false;
 };
 
 struct PackedRect {

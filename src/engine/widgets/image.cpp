@@ -17,6 +17,12 @@ Vec2 UvAt(const Rect& rect, const Rect& uv, Vec2 p) {
   return {uv.x + fx * uv.width, uv.y + (1 - fy) * uv.height};
 }
 
+// Where the part of the picture its page holds sits in `rect` (y up), which the whole picture fills.
+Rect ContentOf(const Sprite& sprite, const Rect& rect) {
+  Rect fromTop = sprite.ContentIn({rect.x, 0, rect.width, rect.height});
+  return {fromTop.x, rect.y + rect.height - fromTop.y - fromTop.height, fromTop.width, fromTop.height};
+}
+
 // The rectangle's edge in the direction `degrees` from straight up, clockwise, seen from its centre.
 Vec2 EdgePoint(const Rect& rect, float degrees) {
   float a = degrees * kDegToRad;
@@ -108,6 +114,7 @@ void Image::Populate(Mesh& mesh, Color tint) {
     Vec2 at = rect.center() - size * 0.5f;
     rect = {at.x, at.y, size.x, size.y};
   }
+  if (_sprite) rect = ContentOf(*_sprite, rect);
   mesh.quads.push_back(LocalQuad(rect, uv, tint));
 }
 

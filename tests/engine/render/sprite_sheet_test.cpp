@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/render/draw_list.h"
 
 namespace keg {
 namespace {
@@ -85,6 +86,62 @@ TEST(SpriteSheet, ASheetWithoutPixelsPlacesEverySpriteAsTheFullOneDoes) {
     EXPECT_EQ(b.pivot, a.pivot) << a.name;
   }
   for (const auto& page : bare->pages()) EXPECT_TRUE(page->pixels.empty());
+}
+
+// An 8 x 6 picture, clear but for a 3 x 2 block whose top left is at (2, 1).
+SpriteImage Framed(std::string name, bool trim) {
+  SpriteImage image{std::move(name), 8, 6, std::vector<uint8_t>(8 * 6 * 4, 0), {0.25f, 0.0f}};
+  for (int y = 1; y < 3; ++y)
+    for (int x = 2; x < 5; ++x) {
+      uint8_t* px = &image.rgba[size_t(y * 8 + x) * 4];
+      px[0] = uint8_t(10 * x);
+      px[1] = uint8_t(10 * y);
+      px[3] = 255;
+    }
+  image.trim = trim;
+  return image;
+}
+
+TEST(SpriteSheet, ATrimmedPictureKeepsOnlyItsContentAndDrawsItWhereItSat) {
+  std::vector<SpriteImage> images;
+  images.push_back(Framed("trimmed", true));
+  images.push_back(Framed("whole", false));
+  images.push_back({"clear", 5, 5, std::vector<uint8_t>(5 * 5 * 4, 0), {}, {}, true});
+  auto sheet = SpriteSheet::Build(std::move(images), 4);
+  const Sprite& trimmed = *sheet->Find("trimmed");
+  const Sprite& whole = *sheet->Find("whole");
+  EXPECT_EQ(trimmed.pixelSize, whole.pixelSize);
+  EXPECT_EQ(trimmed.content, (Rect{2, 1, 3, 2}));
+  EXPECT_FALSE(whole.trimmed());
+  const DynamicImage& page = *trimmed.page;
+  EXPECT_EQ(trimmed.uv.size() * float(page.width), Vec2(3, 2));
+  const int u = int(trimmed.uv.x * page.width), v = int(trimmed.uv.y * page.height);
+  const uint8_t* corner = &page.pixels[(size_t(v) * page.width + u) * 4];
+  EXPECT_EQ(corner[0], 20);
+  EXPECT_EQ(corner[1], 10);
+  EXPECT_EQ(corner[3], 255);
+
+  // In the world: the trimmed quad is the part of the whole one that the block fills, flips and
+  // glow included; its bounds for picking stay the whole picture's.
+  Mat3 world(1);
+  world[2] = {3, -1, 1};
+  for (bool flip : {false, true}) {
+    Rect all = QuadBounds(PlaceSprite(whole, world, {}, flip, false));
+    Rect part = QuadBounds(PlaceSprite(trimmed, world, {}, flip, false));
+    const float x0 = flip ? all.x + all.width - 5 / 4.0f : all.x + 2 / 4.0f;
+    EXPECT_NEAR(part.x, x0, 1e-5f) << flip;
+    EXPECT_NEAR(part.y, all.y + 3 / 4.0f, 1e-5f) << flip;
+    EXPECT_NEAR(part.width, 3 / 4.0f, 1e-5f) << flip;
+    EXPECT_NEAR(part.height, 2 / 4.0f, 1e-5f) << flip;
+  }
+  Rect glowing = QuadBounds(PlaceSprite(trimmed, world, {}, false, false, 2));
+  EXPECT_NEAR(glowing.width, 7 / 4.0f, 1e-5f);
+  EXPECT_EQ(CanvasBounds(trimmed, world), QuadBounds(PlaceSprite(whole, world, {}, false, false)));
+  // On the screen, y down.
+  EXPECT_EQ(trimmed.ContentIn({100, 10, 80, 60}), (Rect{120, 20, 30, 20}));
+
+  // A picture with nothing in it keeps one texel.
+  EXPECT_EQ(sheet->Find("clear")->content, (Rect{0, 0, 1, 1}));
 }
 
 TEST(SpriteSheet, MissingSpriteIsReportedByNameOnce) {
