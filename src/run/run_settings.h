@@ -214,6 +214,7 @@ struct SlotMachineFlowSettings {
   bool fallbackToAnyOwnedLegendWhenTypeEmpty = true;
   bool forceLegendShopUnit = false;
   std::string forcedLegendShopUnitId;
+  int starterSlotIndex = -1;  // the starter unit's cell while it is empty; -1: a random empty one
   int gameOverOnClearWave = 80;
   // The unit catalogue is the seam's RunController::unitDatabase.
 

@@ -347,7 +347,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   // The host's ad manager, or nothing, logged and told to the player, when the scene has none.
   ZuvoRewardedAdManager* RunAdManager();
   static PendingRequestPtr RunAdRequest(const std::string& key, const std::string& label);
-  bool PlaceFreeUnit(const UnitDef& unit, int level);
+  bool PlaceFreeUnit(const UnitDef& unit, int level, int slot = -1);  // -1: a random empty cell
   bool TrySummonRandomOf(UnitRare rare);
   RarityOddsInputs RarityInputs() const;
   void ShowOffers();

@@ -201,10 +201,10 @@ bool SlotMachineFlow::IsSpellTemplate(const Template* t) const {
   return unit && unit->cardType() == Unit::UnitCardType::Spell;
 }
 
-bool SlotMachineFlow::PlaceFreeUnit(const UnitDef& unit, int level) {
+bool SlotMachineFlow::PlaceFreeUnit(const UnitDef& unit, int level, int slot) {
   UnitPlacer* board = Board();
   const Template* t = TemplateOf(unit);
-  const int slot = PickRandomEmptySlotIndex();
+  if (slot < 0) slot = PickRandomEmptySlotIndex();
   if (!board || !t || slot < 0) return false;
   const bool placed =
       board->TryPlaceDirectToSlot(slot, unit.id, t, level, [this](SceneObject& o) { ApplyRunBonusesTo(&o); });
@@ -227,7 +227,9 @@ void SlotMachineFlow::GiveStarterUnitIfNeeded() {
     return;
   }
   if (PickRandomEmptySlotIndex() < 0) return;
-  if (!PlaceFreeUnit(*unit, Config_StarterUnitLevel())) {
+  const std::vector<int> empty = board ? EmptyCellIndices(CellsOf(*board)) : std::vector<int>{};
+  const int slot = std::ranges::find(empty, starterSlotIndex) != empty.end() ? starterSlotIndex : -1;
+  if (!PlaceFreeUnit(*unit, Config_StarterUnitLevel(), slot)) {
     LogWarning("[Starter] placement failed");
     return;
   }

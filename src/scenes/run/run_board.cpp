@@ -1,7 +1,6 @@
 #include "scenes/run/run_board.h"
 
 #include <string>
-#include <vector>
 
 #include "battle/units/unit_def.h"
 #include "board/slots/build_slot_ui.h"
@@ -32,17 +31,17 @@ Vec2 WorldToLayout(Vec2 world) {
 
 }  // namespace
 
+Vec2 RunBoardCellCentre(int index) {
+  const int row = index / kColumns, col = index % kColumns;
+  return WorldToLayout({kBoardLeftX + static_cast<float>(col), kBoardTopY - static_cast<float>(row)});
+}
+
 UnitPlacer& BuildRunBoard(Widget screen, SceneObject& unitContainer) {
   Widget board = Node(screen, "Board").Fill();
-  std::vector<Vec2> centres;
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col)
-      centres.push_back(
-          WorldToLayout({kBoardLeftX + static_cast<float>(col), kBoardTopY - static_cast<float>(row)}));
   Widget slots = Node(board, "Slots").Fill();
-  for (size_t i = 0; i < centres.size(); ++i) {
-    Widget cell =
-        Icon(slots, "Slot" + std::to_string(i), "world/cell", {kCellSize, kCellSize}).At(centres[i]);
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    Widget cell = Icon(slots, "Slot" + std::to_string(i), "world/cell", {kCellSize, kCellSize})
+                      .At(RunBoardCellCentre(i));
     cell.Get<Image>().raycastTarget = true;  // offers are dropped on it
     BuildSlotUI& slot = cell.object().AddComponent<BuildSlotUI>();
     Button& tap = cell.object().AddComponent<Button>();

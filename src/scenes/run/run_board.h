@@ -14,4 +14,7 @@ class UnitPlacer;
 // Spawned units go under `unitContainer`.
 UnitPlacer& BuildRunBoard(kit::Widget screen, SceneObject& unitContainer);
 
+// The centre of cell `index` (row by row from the top left), in layout units.
+Vec2 RunBoardCellCentre(int index);
+
 }  // namespace keg

@@ -29,7 +29,6 @@ constexpr Vec2 kSkipSize{230, 96};
 // Under the dialogue's left end: clear of the top bar's counters and of the board below.
 constexpr float kSkipX = 140;
 constexpr float kSkipGap = 12;
-constexpr Vec2 kBoardHintAt{540, 865};
 constexpr Vec2 kBoardHintSize{120, 120};
 constexpr Color kClear{0, 0, 0, 0};
 
@@ -81,8 +80,8 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
       cut.target = Ref<RectTransform>(object->GetComponent<RectTransform>());
     if (!cut.target) LogError("[Tutorial] hole target \"" + target + "\" not found");
   }
-  // A point over the middle of the board for the finger to glide to.
-  Node(screen, "BoardHint").Size(kBoardHintSize).At(kBoardHintAt);
+  // A point on the board for the finger to glide to.
+  Node(screen, "BoardHint").Size(kBoardHintSize).At(options.boardHintAt);
 
   Widget dialogue =
       Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace keg {
 
 class TutorialController;
@@ -24,6 +26,7 @@ struct TutorialOverlayOptions {
   bool skip = false;        // a skip button, for the tutorial scene only
   int sortOrder = 900;      // below the run's end screens
   float dialogueFromTop = 340;
+  Vec2 boardHintAt{540, 865};  // "BoardHint", where the finger shows a board cell
   // Objects named by the steps as hole targets: a full-screen overlay is made for each, named
   // "Hole" + the target's own name, that lets touches through only over that target.
   std::vector<std::string> holeTargets;

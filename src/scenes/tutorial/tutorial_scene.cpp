@@ -12,6 +12,7 @@
 #include "scenes/common/audio_objects.h"
 #include "scenes/common/ui_objects.h"
 #include "scenes/run/game_scene.h"
+#include "scenes/run/run_board.h"
 #include "scenes/start/lobby_parts.h"
 #include "scenes/tutorial/tutorial_overlay.h"
 
@@ -19,6 +20,10 @@ namespace keg {
 namespace {
 
 constexpr const char* kTutorialLegendUnitId = "DrunkenLord";
+// The finger shows the first card's drop on the middle row's second cell; the starter stands
+// above it, never on it.
+constexpr int kBoardHintCell = 5;
+constexpr int kStarterCell = 1;
 // The dialogue sits low in the lobby, clear of its top bar and summon buttons.
 constexpr float kLobbyDialogueFromTop = 1380;
 // Over the lobby's popups, under its reward results: a draw's result must close for its signal.
@@ -37,10 +42,14 @@ void BuildTutorialScene() {
   if (auto* flow = World::Current().FindObjectOfType<SlotMachineFlow>(true)) {
     flow->forceLegendShopUnit = true;
     flow->forcedLegendShopUnitId = kTutorialLegendUnitId;
+    flow->starterSlotIndex = kStarterCell;
   }
   BuildConfirmPopup();
-  TutorialController* tutorial = BuildTutorialOverlay(
-      {.script = "Tutorial", .skip = true, .holeTargets = {"ShopButtons/Spin", "ShopButtons/StartWave"}});
+  TutorialController* tutorial =
+      BuildTutorialOverlay({.script = "Tutorial",
+                            .skip = true,
+                            .boardHintAt = RunBoardCellCentre(kBoardHintCell),
+                            .holeTargets = {"ShopButtons/Spin", "ShopButtons/StartWave"}});
   // Leaving the tutorial's run from the pause panel is its skip: the lobby goes on with the steps.
   if (!tutorial || !run.pauseExit) return;
   run.pauseExit->onClick.RemoveAllListeners();
