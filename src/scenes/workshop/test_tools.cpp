@@ -12,6 +12,7 @@
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
+#include "scenes/store/ad_objects.h"
 
 namespace keg {
 namespace {
@@ -94,6 +95,8 @@ void BuildTestTools(Widget screen) {
   ThemedButton& grant = ActionButton(body, "TestGrantUnits", "기본 유닛 지급", Tone::Green, kToolButton);
   auto& unitsTool = grant.object().AddComponent<TestGrantUnitsButton>();
   grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
+  ThemedButton& adLog = ActionButton(body, "TestAdLog", "광고 로그", Tone::Blue, kToolButton);
+  adLog.onClick.AddListener([] { ToggleAdDebugOverlay(); });
   BuildLevelButtons(body);
   BuildAttendanceCommands(body);
 }
