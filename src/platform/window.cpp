@@ -153,6 +153,9 @@ glm::ivec2 Window::drawableSize() const {
 }
 
 void Window::SwapBuffers() {
+  // The offscreen surface has no front buffer, so its swap does nothing, and a software driver
+  // would queue every frame's commands until something reads the pixels: hand them over here.
+  if (_offscreen) glFlush();
   SDL_GL_SwapWindow(_native->window);
 }
 
