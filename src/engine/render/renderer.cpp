@@ -409,6 +409,12 @@ Renderer::~Renderer() {
   glDeleteProgram(g.effect.id);
 }
 
+bool Renderer::Preload(const DynamicImage& image) {
+  RenderStats sent;
+  _gpu->Bind(image, sent);
+  return sent.uploads > 0;
+}
+
 void Renderer::ForgetImage(const DynamicImage& image) {
   std::erase_if(_gpu->textures, [&](const Gpu::Texture& t) {
     if (t.image != &image) return false;
