@@ -127,9 +127,9 @@ TEST_F(WindowEvents, SwappedFramesDoNotPileUpOffscreen) {
     window->SwapBuffers();
   };
   for (int i = 0; i < 10; ++i) frame();
-  int64_t before = ResidentMemoryBytes();
+  int64_t before = AllocatedMemoryBytes();
   for (int i = 0; i < kFrames; ++i) frame();
-  EXPECT_LT(ResidentMemoryBytes() - before, kMostGrowth);
+  EXPECT_LT(AllocatedMemoryBytes() - before, kMostGrowth);
 }
 
 }  // namespace
