@@ -24,7 +24,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
-#include "ui/ui_juice.h"
+#include "engine/widgets/tween.h"
 
 namespace keg {
 namespace {
@@ -32,6 +32,8 @@ namespace {
 constexpr float kMinIntervalUi = 0.01f;
 constexpr float kMinCircleRadius = 0.001f;
 constexpr float kMinCircleDiameter = 0.0001f;
+constexpr float kPopSeconds = 0.22f;
+constexpr float kPopStartScale = 0.85f;
 constexpr const char* kRuntimeSuffix = "_Runtime";
 
 void Put(const Ref<Label>& label, const std::string& text) {
@@ -132,7 +134,10 @@ void UnitPanelUI::Show(SceneObject* unit) {
   SetVisible(true);
   SetFloatingSellVisible(false);
   Refresh(unit);
-  if (popOnShow && juice && popTarget) juice->Pop(popTarget.get());
+  if (popOnShow && popTarget) {
+    if (_popCo) StopRoutine(_popCo);
+    _popCo = StartRoutine(CoPop());
+  }
   if (Button* sell = sellButton.get()) {
     sell->onClick.RemoveAllListeners();
     sell->onClick.AddListener([this, target = Ref<SceneObject>(unit)] { SellUnit(target.get()); });
@@ -142,6 +147,12 @@ void UnitPanelUI::Show(SceneObject* unit) {
   UpdateFloatingSellPosition();
   if (_rangeCircleCo) StopRoutine(_rangeCircleCo);
   _rangeCircleCo = StartRoutine(CoRangeCircle());
+}
+
+Routine UnitPanelUI::CoPop() {
+  co_await Tween(kPopSeconds, Clock::Real, [this](float t) {
+    if (popTarget) popTarget->object().SetLocalScale(kPopStartScale + (1 - kPopStartScale) * EaseOutBack(t));
+  });
 }
 
 Routine UnitPanelUI::CoTotemCheck() {
@@ -225,7 +236,10 @@ void UnitPanelUI::ShowUnitDefPreview(const UnitDef* def, int price, int previewL
   if (!def) return;
   _currentUnit.Reset();
   SetVisible(true);
-  if (popOnShow && juice && popTarget) juice->Pop(popTarget.get());
+  if (popOnShow && popTarget) {
+    if (_popCo) StopRoutine(_popCo);
+    _popCo = StartRoutine(CoPop());
+  }
   SetFloatingSellVisible(false);
   if (sellButton) sellButton->onClick.RemoveAllListeners();
   HideRangeCircle();

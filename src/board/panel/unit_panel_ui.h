@@ -21,7 +21,6 @@ class RectTransform;
 class SceneObject;
 class SpriteRenderer;
 class Template;
-class UIJuice;
 class Unit;
 class UnitDatabase;
 struct UnitDef;
@@ -36,7 +35,6 @@ class UnitPanelUI : public Component {
   Ref<CanvasGroup> floatingSellCg;
   float sellButtonWorldYOffset = 1.2f;
   Vec2 sellButtonScreenOffset{0, 30};  // layout units, up the screen
-  Ref<UIJuice> juice;
   Ref<RectTransform> popTarget;
   bool popOnShow = true;
   // A shop card inside the panel: shown with its row, bound by the run's card code.
@@ -89,13 +87,14 @@ class UnitPanelUI : public Component {
   float RangeRadius() const;
   Routine CoTotemCheck();
   Routine CoRangeCircle();
+  Routine CoPop();
 
   bool _isOpen = false;
   Ref<SceneObject> _currentUnit;
   Ref<CanvasGroup> _panelGroup, _blockerGroup;
   Ref<SceneObject> _rangeCircle;
   const Template* _rangeCircleTemplate = nullptr;
-  RoutineHandle _totemCo, _rangeCircleCo;
+  RoutineHandle _totemCo, _rangeCircleCo, _popCo;
 };
 
 }  // namespace keg

@@ -6,14 +6,18 @@
 #include "engine/scene/template.h"
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
-#include "engine/widgets/event_system.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
-#include "engine/widgets/layout.h"
 #include "engine/widgets/rect_transform.h"
-#include "ui/ui_juice.h"
+#include "engine/widgets/tween.h"
 
 namespace keg {
+namespace {
+
+constexpr float kPopSeconds = 0.22f;
+constexpr float kPopStartScale = 0.85f;
+
+}  // namespace
 
 Color TypeSynergyModalEntryUI::GetDisplayColor(Color active, bool isActive) const {
   if (isActive || !useInactiveAlpha) return active;
@@ -101,35 +105,19 @@ void TypeSynergyModalUI::Open() {
   Bind();
   Root().SetActive(true);
   RefreshUI();
-  if (EventSystem* events = EventSystem::Current()) events->ClearSelection();
   if (_openRoutine) StopRoutine(_openRoutine);
   _openRoutine = StartRoutine(CoOpen());
 }
 
-void TypeSynergyModalUI::RebuildLayouts() {
-  if (RectTransform* rect = Root().GetComponent<RectTransform>())
-    LayoutRebuilder::ForceRebuildImmediate(*rect);
-  for (const TypeContentRoot& typed : typeContentRoots)
-    if (RectTransform* rect = typed.root ? typed.root->GetComponent<RectTransform>() : nullptr)
-      LayoutRebuilder::ForceRebuildImmediate(*rect);
-  if (RectTransform* rect = contentRoot ? contentRoot->GetComponent<RectTransform>() : nullptr)
-    LayoutRebuilder::ForceRebuildImmediate(*rect);
-}
-
-// A frame passes before the backdrop takes taps, so the tap that opened the modal cannot close it.
 Routine TypeSynergyModalUI::CoOpen() {
   if (delayBackdropInteractableOnOpen && backdropButton) backdropButton->SetInteractable(false);
-  RebuildLayouts();
   co_await NextFrame();
-  RebuildLayouts();
-  if (playJuiceOnOpen && juice && juice->isActiveAndEnabled()) {
-    RectTransform* target = juiceTarget ? juiceTarget.get() : Root().GetComponent<RectTransform>();
-    if (target) {
-      target->object().SetLocalScale(1);
-      juice->Pop(target);
-    }
-  }
   if (delayBackdropInteractableOnOpen && backdropButton) backdropButton->SetInteractable(true);
+  if (RectTransform* rect = Root().GetComponent<RectTransform>()) {
+    co_await Tween(kPopSeconds, Clock::Real, [rect](float t) {
+      rect->object().SetLocalScale(kPopStartScale + (1 - kPopStartScale) * EaseOutBack(t));
+    });
+  }
   _openRoutine.Reset();
 }
 

@@ -14,10 +14,8 @@ namespace keg {
 class Button;
 class Image;
 class Label;
-class RectTransform;
 class SceneObject;
 class Template;
-class UIJuice;
 
 class TypeSynergyModalEntryUI : public Component {
  public:
@@ -52,9 +50,6 @@ class TypeSynergyModalUI : public Component {
   Ref<SceneObject> emptyText;
   bool hideEntryHeaderWhenUsingTypeRoot = true;
   Ref<Button> closeButton, backdropButton;
-  Ref<UIJuice> juice;
-  Ref<RectTransform> juiceTarget;  // none: the panel root's rect
-  bool playJuiceOnOpen = true;
   bool delayBackdropInteractableOnOpen = true;
 
   void Toggle();
@@ -71,7 +66,6 @@ class TypeSynergyModalUI : public Component {
   void Bind();
   SceneObject& Root();
   Routine CoOpen();
-  void RebuildLayouts();
 
   std::vector<Ref<SceneObject>> _spawnedEntries;
   RoutineHandle _openRoutine;

@@ -39,7 +39,6 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
-#include "ui/ui_juice.h"
 
 namespace keg {
 namespace {
@@ -198,7 +197,6 @@ void BuildUnitPanel(Widget screen) {
   Widget panel = Panel(holder, "Panel").Size(kUnitPanelSize).At(540, kUnitPanelTop + kUnitPanelSize.y / 2);
   auto& ui = holder.object().AddComponent<UnitPanelUI>();
   ui.panelRoot = &panel.object();
-  ui.juice = &holder.object().AddComponent<UIJuice>();
   ui.popTarget = &panel.rect();
   ui.outsideBlocker = &blocker;
   ui.nameText = &Line(panel, "Name", "", {520, 70}, {300, 56}, theme::kTitle);
@@ -352,8 +350,6 @@ TypeSynergyModalUI& BuildTypeModal(Widget screen) {
     modal.typeContentRoots.push_back({type, &entries.object()});
   }
   modal.panelRoot = &holder.object();
-  modal.juice = &holder.object().AddComponent<UIJuice>();
-  modal.juiceTarget = &window.rect();
   modal.entryPrefab = &TypeEntryTemplate();
   modal.closeButton = &close;
   modal.backdropButton = &backdrop;
