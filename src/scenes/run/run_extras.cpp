@@ -1,5 +1,6 @@
 #include "scenes/run/run_extras.h"
 
+#include <optional>
 #include <string>
 
 #include "board/synergy/type_synergy_manager.h"
@@ -115,8 +116,9 @@ void BuildTypeScores(Widget screen, SlotMachineFlow& flow) {
     scores.typeTexts.push_back({type, Ref<Label>(&text), std::string(names[i]) + " {0}/{1}"});
   }
   Ref<PlacedUnitTypeCountTextUI> source(&scores);
-  TypeSynergyManager::hudScoreSource = [source](UnitType type) {
-    return source ? source->GetSynergyScoreByType(type) : 0;
+  TypeSynergyManager::hudScoreSource = [source](UnitType type) -> std::optional<int> {
+    if (!source) return std::nullopt;
+    return source->GetSynergyScoreByType(type);
   };
   flow.worldUI.extraRootToToggle = Ref<SceneObject>(&row.object());
 }
