@@ -61,7 +61,8 @@ class PrePickTest : public MetaTest {
       panel->contentRoot = Ref<RectTransform>(UiNode("Cells", &root).GetComponent<RectTransform>());
       panel->itemPrefab = &cellTemplate;
       for (int i = 0; i < 8; ++i)
-        panel->selectedSlotImages.emplace_back(&UiNode("Slot" + std::to_string(i), &root).AddComponent<Image>());
+        panel->selectedSlotImages.emplace_back(
+            &UiNode("Slot" + std::to_string(i), &root).AddComponent<Image>());
       panel->warningText = Ref<Label>(&UiNode("Warning", &root).AddComponent<Label>());
       panel->selectedCountText = Ref<Label>(&UiNode("Count", &root).AddComponent<Label>());
       panel->confirmButton = Ref<Button>(&UiNode("Confirm", &root).AddComponent<Button>());
