@@ -25,7 +25,8 @@ constexpr Color kMilestoneGlow = Color::Hex(0xffd447);
 constexpr float kKeeperSize = 420;
 constexpr Color kClearingGround = Color::Hex(0xf6e2ae, 0.85f);
 constexpr Color kLockVeil = Color::Hex(0x2b1a12, 0.45f);
-constexpr Color kStartLockVeil = Color::Hex(0x2b1a12, 0.55f);
+// Dark enough that the start button's own caption does not show through the lock hint.
+constexpr Color kStartLockVeil = Color::Hex(0x4d3526, 0.95f);
 
 // A round button with its caption under it, down one side of the screen.
 ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, bool right,
