@@ -91,5 +91,25 @@ TEST(PlaytestUntil, WaitsForACheckToHoldAndSaysWhatItFoundWhenItNeverDoes) {
       << played.out;
 }
 
+TEST(PlaytestMark, ChecksCountFromAMarkedState) {
+  test::TempFolder folder;
+  Played played = Play(folder.path(),
+                       "mark start\nwait 0.5\ncheck frame == @start+30\nuntil frame >= @start+60 2\n"
+                       "check frame > @start\ncheck frame <= @start+61\n",
+                       "Start");
+  EXPECT_EQ(played.code, 0) << played.out;
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"check frame == @later\n", "no state is marked 'later'"},
+      {"mark start\ncheck frame == @start+x\n", "'@start+x' is not @NAME, @NAME+N or @NAME-N"},
+      {"mark start\ncheck scene == @start\n", "the state marked 'start' has no number for scene"},
+  };
+  for (const auto& [script, says] : refused) {
+    played = Play(folder.path(), script, "Start");
+    EXPECT_EQ(played.code, 1) << script;
+    EXPECT_NE(played.out.find(says), std::string::npos) << played.out;
+  }
+}
+
 }  // namespace
 }  // namespace keg::playtest

@@ -264,8 +264,15 @@ bool Player::Execute(const Command& c) {
     _out << StateLine(ReadState(_app->world())) << "\n";
     return true;
   }
+  if (c.name == "mark") {
+    _marks[a[0].text] = ReadState(_app->world());
+    return true;
+  }
   if (c.name == "check") {
-    std::string problem = Check(ReadState(_app->world()), a[0].text, a[1].text, a[2]);
+    std::string problem;
+    const Word value = MarkedValue(_marks, a[0].text, a[2], problem);
+    if (!problem.empty()) return Fail(problem, false);
+    problem = Check(ReadState(_app->world()), a[0].text, a[1].text, value);
     if (problem.empty()) return true;
     return Fail(fmt::format("{} {} {}, but {}", a[0].text, a[1].text, a[2].text, problem), false);
   }
@@ -434,8 +441,10 @@ bool Player::Until(const Target& target, float seconds) {
   return Fail(fmt::format("{} on screen within {:g} s", target.Describe(), seconds));
 }
 
-bool Player::UntilHolds(const std::string& key, const std::string& op, const Word& value, float seconds) {
+bool Player::UntilHolds(const std::string& key, const std::string& op, const Word& written, float seconds) {
   std::string problem;
+  const Word value = MarkedValue(_marks, key, written, problem);
+  if (!problem.empty()) return Fail(problem, false);
   for (int frame = 0, last = Frames(seconds); frame <= last; ++frame) {
     problem = Check(ReadState(_app->world()), key, op, value);
     if (problem.empty()) return true;

@@ -21,6 +21,7 @@
 #include "playtest/loopback_backend.h"
 #include "playtest/screen.h"
 #include "playtest/script.h"
+#include "playtest/state.h"
 
 namespace keg {
 class App;
@@ -112,6 +113,7 @@ class Player {
   PlayerSetup _setup;
   GameAssets& _assets;
   std::ostream& _out;
+  Marks _marks;
   SettableWallClock _clock;
   std::unique_ptr<LoopbackBackend> _server;
   std::unique_ptr<Display> _display;

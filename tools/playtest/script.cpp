@@ -30,6 +30,7 @@ constexpr std::array kGrammar{
     Grammar{"state", 0, 0, "state"},
     Grammar{"memory", 0, 0, "memory"},
     Grammar{"check", 3, 3, "check KEY OP VALUE"},
+    Grammar{"mark", 1, 1, "mark NAME"},
     Grammar{"look", 0, 0, "look"},
     Grammar{"screenshot", 1, 1, "screenshot FILE.png"},
     Grammar{"bot", 0, 1, "bot [WAVES]"},

@@ -116,4 +116,35 @@ std::string Check(const StateEntries& state, std::string_view key, std::string_v
   return std::string(key) + " is " + actual;
 }
 
+Word MarkedValue(const Marks& marks, std::string_view key, const Word& value, std::string& error) {
+  if (value.quoted || !value.text.starts_with('@')) return value;
+  const std::string_view text = std::string_view(value.text).substr(1);
+  const size_t sign = text.find_first_of("+-");
+  const std::string_view name = text.substr(0, sign);
+  double offset = 0;
+  if (sign != std::string_view::npos) {
+    const std::string_view number = text.substr(sign + 1);
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), offset);
+    if (ec != std::errc() || end != number.data() + number.size() || number.empty()) {
+      error = "'" + value.text + "' is not @NAME, @NAME+N or @NAME-N";
+      return value;
+    }
+    if (text[sign] == '-') offset = -offset;
+  }
+  const auto mark = marks.find(name);
+  if (mark == marks.end()) {
+    error = "no state is marked '" + std::string(name) + "'";
+    return value;
+  }
+  for (const auto& [entry, v] : mark->second) {
+    if (entry != key) continue;
+    if (const auto* whole = std::get_if<int64_t>(&v))
+      return Word{std::to_string(*whole + static_cast<int64_t>(offset))};
+    if (const auto* real = std::get_if<double>(&v)) return Word{nlohmann::json(*real + offset).dump()};
+    break;
+  }
+  error = "the state marked '" + std::string(name) + "' has no number for " + std::string(key);
+  return value;
+}
+
 }  // namespace keg::playtest

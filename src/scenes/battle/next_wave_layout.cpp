@@ -86,7 +86,8 @@ void NextWaveLayout::Arrange(const std::string& text, int iconCount) {
   for (int i = 0; i < 2; ++i) {
     Label* column = columns[i].get();
     if (!column) continue;
-    const std::string part = i == 0 ? Joined(lines, 1, 1 + firstColumn) : Joined(lines, 1 + firstColumn, lines.size());
+    const std::string part =
+        i == 0 ? Joined(lines, 1, 1 + firstColumn) : Joined(lines, 1 + firstColumn, lines.size());
     column->SetText(part);
     column->object().SetActive(!part.empty());
     Place(column->rectTransform(), {padding + static_cast<float>(i) * (columnWidth + columnGap), bodyTop},

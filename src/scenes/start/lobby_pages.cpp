@@ -34,11 +34,6 @@ constexpr float kTopBar = 150;
 constexpr float kTopOverhang = 30;
 constexpr float kAvatar = 120;
 
-void Backdrop(SceneObject& parent) {
-  // Stretched rather than fitted, so that a taller screen shows no bare band.
-  Icon(parent, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
-}
-
 // The page's content, under a node that slides; hidden pages wait below, transparent and letting
 // taps through.
 Widget SlideNode(SceneObject& canvas, bool shown) {
@@ -60,7 +55,7 @@ Widget Page(SceneObject& lobby, std::string name) {
   Widget canvas = Screen(std::move(name), kPageSortOrder);
   canvas.object().SetParent(&lobby, false);
   Widget page = SlideNode(canvas, false);
-  Backdrop(page);
+  SceneBackdrop(page, "world/bg_forest");
   return page;
 }
 
@@ -114,7 +109,7 @@ LobbyPages BuildLobbyPages(Widget home) {
   SceneObject& lobby = *SceneObject::Create("Lobby");
   Widget backdrop = Screen("LobbyBackdrop", kBackdropSortOrder);
   backdrop.object().SetParent(&lobby, false);
-  Backdrop(backdrop);
+  SceneBackdrop(backdrop, "world/bg_forest");
   home.object().SetParent(&lobby, false);
   BuildTopBar(lobby);
 
