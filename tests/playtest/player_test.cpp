@@ -91,24 +91,18 @@ TEST(PlaytestUntil, WaitsForACheckToHoldAndSaysWhatItFoundWhenItNeverDoes) {
       << played.out;
 }
 
-TEST(PlaytestMark, ChecksCountFromAMarkedState) {
+TEST(PlaytestChange, ChecksHowFarANotedNumberMovedAndNeedsTheNoteFirst) {
   test::TempFolder folder;
-  Played played = Play(folder.path(),
-                       "mark start\nwait 0.5\ncheck frame == @start+30\nuntil frame >= @start+60 2\n"
-                       "check frame > @start\ncheck frame <= @start+61\n",
-                       "Start");
-  EXPECT_EQ(played.code, 0) << played.out;
+  Played played =
+      Play(folder.path(), "note frame\nwait 0.5\nchange frame == 30\nchange frame > 31\n", "Start");
+  EXPECT_EQ(played.code, 1);
+  EXPECT_NE(played.out.find("FAILED line 4"), std::string::npos) << played.out;
+  EXPECT_NE(played.out.find("frame's change since noted > 31, but frame went from"), std::string::npos)
+      << played.out;
 
-  const std::pair<const char*, const char*> refused[] = {
-      {"check frame == @later\n", "no state is marked 'later'"},
-      {"mark start\ncheck frame == @start+x\n", "'@start+x' is not @NAME, @NAME+N or @NAME-N"},
-      {"mark start\ncheck scene == @start\n", "the state marked 'start' has no number for scene"},
-  };
-  for (const auto& [script, says] : refused) {
-    played = Play(folder.path(), script, "Start");
-    EXPECT_EQ(played.code, 1) << script;
-    EXPECT_NE(played.out.find(says), std::string::npos) << played.out;
-  }
+  played = Play(folder.path(), "change frame == 0\n", "Start");
+  EXPECT_EQ(played.code, 1);
+  EXPECT_NE(played.out.find("frame noted before its change is checked"), std::string::npos) << played.out;
 }
 
 }  // namespace

@@ -264,17 +264,26 @@ bool Player::Execute(const Command& c) {
     _out << StateLine(ReadState(_app->world())) << "\n";
     return true;
   }
-  if (c.name == "mark") {
-    _marks[a[0].text] = ReadState(_app->world());
-    return true;
-  }
   if (c.name == "check") {
-    std::string problem;
-    const Word value = MarkedValue(_marks, a[0].text, a[2], problem);
-    if (!problem.empty()) return Fail(problem, false);
-    problem = Check(ReadState(_app->world()), a[0].text, a[1].text, value);
+    std::string problem = Check(ReadState(_app->world()), a[0].text, a[1].text, a[2]);
     if (problem.empty()) return true;
     return Fail(fmt::format("{} {} {}, but {}", a[0].text, a[1].text, a[2].text, problem), false);
+  }
+  if (c.name == "note") {
+    const std::optional<ProbeValue> value = ReadKey(ReadState(_app->world()), a[0].text);
+    if (!value) return Fail(fmt::format("a value of {} to note, but the state has none", a[0].text), false);
+    _noted.insert_or_assign(a[0].text, *value);
+    return true;
+  }
+  if (c.name == "change") {
+    const auto noted = _noted.find(a[0].text);
+    if (noted == _noted.end())
+      return Fail(fmt::format("{} noted before its change is checked, but it was not", a[0].text), false);
+    std::string problem = CheckChange(ReadState(_app->world()), a[0].text, noted->second, a[1].text, a[2]);
+    if (problem.empty()) return true;
+    return Fail(
+        fmt::format("{}'s change since noted {} {}, but {}", a[0].text, a[1].text, a[2].text, problem),
+        false);
   }
   if (c.name == "memory") {
     // Not part of `state`: it differs between runs of one script, and replays compare states.
@@ -441,10 +450,8 @@ bool Player::Until(const Target& target, float seconds) {
   return Fail(fmt::format("{} on screen within {:g} s", target.Describe(), seconds));
 }
 
-bool Player::UntilHolds(const std::string& key, const std::string& op, const Word& written, float seconds) {
+bool Player::UntilHolds(const std::string& key, const std::string& op, const Word& value, float seconds) {
   std::string problem;
-  const Word value = MarkedValue(_marks, key, written, problem);
-  if (!problem.empty()) return Fail(problem, false);
   for (int frame = 0, last = Frames(seconds); frame <= last; ++frame) {
     problem = Check(ReadState(_app->world()), key, op, value);
     if (problem.empty()) return true;

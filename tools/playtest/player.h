@@ -7,6 +7,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,6 @@
 #include "playtest/loopback_backend.h"
 #include "playtest/screen.h"
 #include "playtest/script.h"
-#include "playtest/state.h"
 
 namespace keg {
 class App;
@@ -113,7 +113,6 @@ class Player {
   PlayerSetup _setup;
   GameAssets& _assets;
   std::ostream& _out;
-  Marks _marks;
   SettableWallClock _clock;
   std::unique_ptr<LoopbackBackend> _server;
   std::unique_ptr<Display> _display;
@@ -124,7 +123,8 @@ class Player {
   FrameMeter _meter;
   double _realSeconds = 0;  // spent in the frames, drawing included
   bool _sceneLoaded = false;
-  std::optional<Vec2> _held;  // where a held drag keeps the finger down
+  std::optional<Vec2> _held;                              // where a held drag keeps the finger down
+  std::map<std::string, ProbeValue, std::less<>> _noted;  // by `note`, for `change`
   int _line = 0;
   std::string _source;
   std::optional<Failure> _failure;

@@ -3,7 +3,7 @@
 // that name (engine/core/probes.h), or null while nothing publishes it.
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,11 +28,11 @@ std::string StateLine(const StateEntries& state);
 // == != < <= > >=; VALUE is a number, true, false, null or text.
 std::string Check(const StateEntries& state, std::string_view key, std::string_view op, const Word& value);
 
-// States kept by `mark NAME`.
-using Marks = std::map<std::string, StateEntries, std::less<>>;
-// A VALUE written @NAME, @NAME+N or @NAME-N stands for KEY's number in the state marked NAME,
-// moved by N: `check gold == @shop-1000` after paying 1000 in the shop. Any other VALUE stands as
-// it is. An unknown mark, or a KEY that had no number there, is an error in `error`.
-Word MarkedValue(const Marks& marks, std::string_view key, const Word& value, std::string& error);
+// The value of KEY as `check` reads it; nothing when neither the state nor a probe has it.
+std::optional<ProbeValue> ReadKey(const StateEntries& state, std::string_view key);
+
+// `change KEY OP VALUE`: as `check`, on how far the number KEY has moved since `noted`.
+std::string CheckChange(const StateEntries& state, std::string_view key, const ProbeValue& noted,
+                        std::string_view op, const Word& value);
 
 }  // namespace keg::playtest
