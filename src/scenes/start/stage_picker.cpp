@@ -153,7 +153,7 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
 LoadingCover BuildLoadingCover() {
   Widget cover = Screen("LoadingCanvas", kLoadingSortOrder);
   auto& group = cover.object().AddComponent<CanvasGroup>();
-  Icon(cover, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
+  SceneBackdrop(cover, "world/bg_forest");
   Icon(cover, "Keg", "world/keg", {360, 360}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
   Label& title = Centred(Text(cover, "Title", "맥주통을 지켜라!", theme::kHeadline, TextLook::Gold));
   Widget(title.object())
