@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mip_levels.h"
 #include "engine/render/renderable.h"
 #include "engine/render/text/glyph_atlas.h"
 #include "engine/render/text/text_renderer.h"
@@ -276,6 +277,11 @@ struct Renderer::Gpu {
     t.channels = image.channels;
     t.linear = image.filterLinear;
     t.repeat = image.repeat;
+    // A new texture each time, with room for every level at once: a software driver would
+    // otherwise keep each level apart and copy them all into one when the texture is first drawn.
+    glDeleteTextures(1, &t.id);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
     size_t expected = size_t(image.width) * image.height * image.channels;
     if (image.width <= 0 || image.height <= 0 || image.pixels.size() < expected ||
         (image.channels != 1 && image.channels != 4)) {
@@ -288,28 +294,37 @@ struct Renderer::Gpu {
     }
     ++stats.uploads;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (image.channels == 1) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   image.pixels.data());
+    const bool mask = image.channels == 1;
+    const GLenum format = mask ? GL_RED : GL_RGBA;
+    // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
+    std::vector<MipLevel> levels;
+    glTexStorage2D(GL_TEXTURE_2D, image.filterLinear ? MipLevelCount(image.width, image.height) : 1,
+                   mask ? GL_R8 : GL_RGBA8, image.width, image.height);
+    if (mask) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
+                      image.pixels.data());
+      if (image.filterLinear)
+        levels = SmallerMipLevels({image.pixels.data(), expected}, image.width, image.height, 1);
       // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     } else {
-      // Straight alpha in, premultiplied on the GPU, so that filtering never darkens the edges. An
-      // image that hands its pixels over is premultiplied where it stands.
+      // Straight alpha in, premultiplied before the upload, so that filtering and the smaller levels
+      // never darken the edges. An image that hands its pixels over is premultiplied where it stands.
       std::vector<uint8_t> copy;
       if (!image.handPixelsToGpu) copy.assign(image.pixels.begin(), image.pixels.begin() + expected);
       std::vector<uint8_t>& premultiplied =
           image.handPixelsToGpu ? const_cast<DynamicImage&>(image).pixels : copy;
-      for (size_t i = 0; i < expected; i += 4) {
-        unsigned a = premultiplied[i + 3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) premultiplied[i + c] = uint8_t((premultiplied[i + c] * a + 127) / 255);
-      }
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   premultiplied.data());
+      Premultiply(std::span<uint8_t>(premultiplied.data(), expected));
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
+                      premultiplied.data());
+      if (image.filterLinear)
+        levels = SmallerMipLevels({premultiplied.data(), expected}, image.width, image.height, 4);
     }
+    for (size_t k = 0; k < levels.size(); ++k)
+      glTexSubImage2D(GL_TEXTURE_2D, GLint(k + 1), 0, 0, levels[k].width, levels[k].height, format,
+                      GL_UNSIGNED_BYTE, levels[k].pixels.data());
     // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
     if (image.handPixelsToGpu) {
       std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
@@ -319,8 +334,6 @@ struct Renderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (image.filterLinear) {
-      // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
-      glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
@@ -394,6 +407,12 @@ Renderer::~Renderer() {
   glDeleteProgram(g.plain.id);
   glDeleteProgram(g.sdf.id);
   glDeleteProgram(g.effect.id);
+}
+
+bool Renderer::Preload(const DynamicImage& image) {
+  RenderStats sent;
+  _gpu->Bind(image, sent);
+  return sent.uploads > 0;
 }
 
 void Renderer::ForgetImage(const DynamicImage& image) {
