@@ -35,6 +35,8 @@
 #include "scenes/store/iap_objects.h"
 #include "scenes/tutorial/tutorial_scene.h"
 #include "store/reward_ad_button.h"
+#include "ui/button_actions.h"
+#include "ui/ui_click_logger.h"
 
 namespace keg {
 namespace {
@@ -89,6 +91,7 @@ void LeaveRunForLobby(const RunEndScreens& run, SceneObject& gameView, SceneObje
 
 void BuildStartScene() {
   PlaceAppServices();
+  SceneObject::Create("UIClickLogger")->AddComponent<UIClickLogger>();
 
   // The game view beside the lobby: its run waits, hidden, for the picker's start.
   // Every canvas the run builds moves under the view, which the in-place start shows in place of
@@ -122,6 +125,10 @@ void BuildStartScene() {
 
   HomePage home = BuildHomePage(picker, cover);
   home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
+  auto& pickerClicks = home.stagePickerButton.object().AddComponent<AnalyticsButton>();
+  pickerClicks.buttonId = "stage_picker";
+  pickerClicks.analytics = Platform().analytics;
+  home.stagePickerButton.onClick.AddAuthored(pickerClicks, &AnalyticsButton::OnClick);
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
   BuildRankingPanel(&home.rankingButton);
