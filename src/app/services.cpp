@@ -68,8 +68,7 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
   services->_analytics = std::make_unique<LogAnalytics>(services->_faults);
   services->_links = std::make_unique<LinkOpener>();
   InstallPlatformServices({services->_storage.get(), services->_backend.get(), services->_analytics.get(),
-                           services->_dataFolder, services->_ads.get(), services->_billing.get(),
-                           services->_links.get()});
+                           services->_dataFolder, services->_ads.get(), services->_billing.get()});
   services->_installed = true;
   return services;
 }

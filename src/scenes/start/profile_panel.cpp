@@ -2,14 +2,12 @@
 #include "engine/widgets/input_field.h"
 #include "meta/profile/coupon_manager.h"
 #include "meta/profile/profile_canvas_ui.h"
-#include "platform/platform_services.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/controls.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
-#include "ui/button_actions.h"
 #include "ui/floating_text_ui.h"
 #include "ui/ui_juice.h"
 
@@ -24,8 +22,6 @@ constexpr Vec2 kCouponWindow{860, 600};
 constexpr float kAvatar = 170;
 constexpr float kSoundButton = 128;
 constexpr Vec2 kWideButton{520, theme::kButtonHeight};
-// The players' community page. A placeholder until the live page is known.
-constexpr const char* kCommunityUrl = "https://example.org/cafe";
 
 struct SoundSwitch {
   Button& button;
@@ -93,12 +89,6 @@ ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby) {
   ThemedButton& coupon = ActionButton(body, "CouponButton", "쿠폰 입력", Tone::Gold, kWideButton);
   Widget(coupon.object()).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -640});
   coupon.onClick.AddAuthored(profile, &ProfileCanvasUI::OpenCouponCanvas);
-  ThemedButton& community = ActionButton(body, "CommunityButton", "공식 카페", Tone::Blue, kWideButton);
-  Widget(community.object()).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -790});
-  auto& link = community.object().AddComponent<OpenURLButton>();
-  link.url = kCommunityUrl;
-  link.links = Platform().links;
-  community.onClick.AddAuthored(link, &OpenURLButton::Open);
   Widget account = Node(body, "Account");
   account.Size({760, 160}).Anchor({0.5f, 0}, {0.5f, 0}).rect().SetAnchoredPosition({0, 90});
   BuildWithdrawButton(account);
