@@ -3,7 +3,7 @@
 // Two passes. The world pass takes quads in world units, sorted by SortKey (then by submission for
 // equal keys). The UI pass comes after it: quads in layout units (1080 wide, y down), in canvas
 // order, then in submission order, each with an optional clip rectangle and a group alpha.
-// Consecutive items with the same image, material and style become one draw call.
+// Items with the same image, material, style and clip may share a draw call (draw_batches.h).
 //
 // Images are RGBA with straight alpha, or one channel: a coverage mask for the plain materials, a
 // distance field for the SDF ones. An SdfStyle's underlayOffset is in texels of the field, x right

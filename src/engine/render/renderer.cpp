@@ -459,9 +459,11 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  // Vertices in draw order, so that each run is one contiguous range.
+  // Vertices in draw order, so that each call is one contiguous range.
+  _batches.Plan(list);
   g.vertices.clear();
-  for (const DrawItem& item : items)
+  for (uint32_t index : _batches.order()) {
+    const DrawItem& item = items[index];
     for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
       for (const QuadVertex& v : quads[q].corners)
         g.vertices.push_back({v.position.x,
@@ -469,6 +471,7 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
                               v.uv.x,
                               v.uv.y,
                               {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}});
+  }
   size_t quadCount = g.vertices.size() / 4;
   _stats.items = int(items.size());
   _stats.quads = int(quadCount);
@@ -487,11 +490,9 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   Pass boundPass = Pass::World;
   Vec4 toClip[2] = {camera.WorldToClip(), camera.LayoutToClip()};
   size_t start = 0;  // first quad of the current run
-  for (size_t i = 0; i < items.size();) {
-    const DrawItem& first = items[i];
-    size_t run = first.quadCount;
-    size_t j = i + 1;
-    while (j < items.size() && list.Batches(first, items[j])) run += items[j++].quadCount;
+  for (const DrawBatch& batch : _batches.batches()) {
+    const DrawItem& first = _batches.Lead(list, batch);
+    size_t run = batch.quadCount;
 
     const Gpu::Program& program =
         first.material == Material::Sdf ? g.sdf : (first.material == Material::Effect ? g.effect : g.plain);
@@ -531,7 +532,6 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
         reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));  // NOLINT(performance-no-int-to-ptr)
     ++_stats.drawCalls;
     start += run;
-    i = j;
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

@@ -1,0 +1,89 @@
+#include "engine/render/draw_batches.h"
+
+#include <algorithm>
+
+namespace keg {
+namespace {
+
+Rect Union(const Rect& a, const Rect& b) {
+  Vec2 lo = glm::min(a.min(), b.min()), hi = glm::max(a.max(), b.max());
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Cut(const Rect& a, const Rect& b) {
+  Vec2 lo = glm::max(a.min(), b.min()), hi = glm::min(a.max(), b.max());
+  return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
+
+Rect ItemBounds(const DrawList& list, const DrawItem& item) {
+  const auto& quads = list.quads();
+  Rect bounds = QuadBounds(quads[item.firstQuad]);
+  for (uint32_t q = item.firstQuad + 1; q < item.firstQuad + item.quadCount; ++q)
+    bounds = Union(bounds, QuadBounds(quads[q]));
+  return item.clip ? Cut(bounds, *item.clip) : bounds;
+}
+
+// A fully transparent quad adds nothing under premultiplied blending, in every material: a clear
+// image that only catches taps, a faded-out panel.
+bool Invisible(const DrawList& list, const DrawItem& item) {
+  const auto& quads = list.quads();
+  for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
+    for (const QuadVertex& v : quads[q].corners)
+      if (v.color.a > 0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DrawBatches::Overlaps(const Open& batch, const Rect& bounds) const {
+  if (!batch.bounds.Overlaps(bounds)) return false;
+  return std::ranges::any_of(batch.itemBounds, [&](const Rect& r) { return r.Overlaps(bounds); });
+}
+
+void DrawBatches::Plan(const DrawList& list) {
+  const auto& items = list.items();
+  _openCount = 0;
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (Invisible(list, item)) continue;
+    Rect bounds = ItemBounds(list, item);
+    // Back through the latest calls, past those that share no pixel with this item, to one it
+    // can join. The passes draw in different units and in turn: a call of the other pass ends it.
+    Open* join = nullptr;
+    size_t stop = _openCount > size_t(kLookBack) ? _openCount - kLookBack : 0;
+    for (size_t b = _openCount; b-- > stop;) {
+      Open& open = _open[b];
+      const DrawItem& lead = items[open.lead];
+      if (lead.pass != item.pass) break;
+      if (list.Batches(lead, item)) {
+        join = &open;
+        break;
+      }
+      if (Overlaps(open, bounds)) break;
+    }
+    if (!join) {
+      if (_openCount == _open.size()) _open.emplace_back();
+      join = &_open[_openCount++];
+      join->lead = i;
+      join->bounds = bounds;
+      join->items.clear();
+      join->itemBounds.clear();
+    }
+    join->bounds = Union(join->bounds, bounds);
+    join->items.push_back(i);
+    join->itemBounds.push_back(bounds);
+  }
+
+  _batches.clear();
+  _order.clear();
+  for (size_t b = 0; b < _openCount; ++b) {
+    const Open& open = _open[b];
+    DrawBatch& batch = _batches.emplace_back();
+    batch.firstItem = uint32_t(_order.size());
+    batch.itemCount = uint32_t(open.items.size());
+    for (uint32_t i : open.items) batch.quadCount += items[i].quadCount;
+    _order.insert(_order.end(), open.items.begin(), open.items.end());
+  }
+}
+
+}  // namespace keg
