@@ -55,7 +55,8 @@ void DrawBatches::Plan(const DrawList& list) {
       Open& open = _open[b];
       const DrawItem& lead = items[open.lead];
       if (lead.pass != item.pass) break;
-      if (list.Batches(lead, item)) {
+      const void* texture = TextureOf(item);
+      if (list.Batches(lead, item) && (!texture || !open.texture || texture == open.texture)) {
         join = &open;
         break;
       }
@@ -65,9 +66,15 @@ void DrawBatches::Plan(const DrawList& list) {
       if (_openCount == _open.size()) _open.emplace_back();
       join = &_open[_openCount++];
       join->lead = i;
+      join->texture = nullptr;
+      join->image = item.image;
       join->bounds = bounds;
       join->items.clear();
       join->itemBounds.clear();
+    }
+    if (!join->texture && TextureOf(item)) {
+      join->texture = TextureOf(item);
+      join->image = item.image;
     }
     join->bounds = Union(join->bounds, bounds);
     join->items.push_back(i);
@@ -81,6 +88,7 @@ void DrawBatches::Plan(const DrawList& list) {
     DrawBatch& batch = _batches.emplace_back();
     batch.firstItem = uint32_t(_order.size());
     batch.itemCount = uint32_t(open.items.size());
+    batch.image = open.image;
     for (uint32_t i : open.items) batch.quadCount += items[i].quadCount;
     _order.insert(_order.end(), open.items.begin(), open.items.end());
   }

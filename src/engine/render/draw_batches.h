@@ -2,11 +2,11 @@
 //
 // In list order, every change of image, material, style or clip would start a new call, and a
 // screen of buttons alternates pictures (the sprite pages) and text (the glyph atlas) all the way
-// down. An item may also join an earlier call of its kind when nothing drawn since that call
-// overlaps it: where two items cover no pixel in common, the order they are drawn in cannot change
-// the picture. The overlap test takes each item's bounds (its quads, cut by its clip), strictly, so
-// items that only touch along an edge share no pixel. Items that are wholly transparent are left
-// out.
+// down. The pages are one texture (ImageLayers), and quads in plain colours draw in any call. An item may
+// also join an earlier call of its kind when nothing drawn since that call overlaps it: where two items cover
+// no pixel in common, the order they are drawn in cannot change the picture. The overlap test takes each
+// item's bounds (its quads, cut by its clip), strictly, so items that only touch along an edge share no
+// pixel. Items that are wholly transparent are left out.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@ struct DrawBatch {
   uint32_t firstItem = 0;  // into DrawBatches::order()
   uint32_t itemCount = 0;
   uint32_t quadCount = 0;
+  const DynamicImage* image = nullptr;  // what to bind: an image of the call's texture
 };
 
 class DrawBatches {
@@ -34,15 +35,17 @@ class DrawBatches {
   const std::vector<DrawBatch>& batches() const { return _batches; }
   // Indexes of the list's items in the order they are drawn, call after call.
   const std::vector<uint32_t>& order() const { return _order; }
-  // The first item of a call: what its image, material, style and clip are.
+  // The first item of a call: what its material, style and clip are.
   const DrawItem& Lead(const DrawList& list, const DrawBatch& batch) const {
     return list.items()[_order[batch.firstItem]];
   }
 
  private:
   struct Open {
-    uint32_t lead = 0;  // item index
-    Rect bounds;        // of all its items
+    uint32_t lead = 0;              // item index
+    const void* texture = nullptr;  // see TextureOf; nullptr while no item needs one
+    const DynamicImage* image = nullptr;
+    Rect bounds;  // of all its items
     std::vector<uint32_t> items;
     std::vector<Rect> itemBounds;
   };

@@ -51,6 +51,16 @@ const DynamicImage& SoftDotImage() {
   return image;
 }
 
+const void* TextureOf(const DrawItem& item) {
+  if (item.material == Material::Plain && item.image == &WhiteImage()) return nullptr;
+  return item.image->layers ? static_cast<const void*>(item.image->layers) : item.image;
+}
+
+int LayerOf(const DrawItem& item) {
+  if (!TextureOf(item)) return -1;
+  return item.image->layers ? item.image->layer : 0;
+}
+
 Quad PivotQuad(Vec2 size, Vec2 pivot, const Rect& uv, Color color) {
   float x0 = -pivot.x * size.x, x1 = x0 + size.x;
   float y0 = -pivot.y * size.y, y1 = y0 + size.y;
@@ -210,7 +220,7 @@ void DrawList::Sort() {
 }
 
 bool DrawList::Batches(const DrawItem& a, const DrawItem& b) const {
-  if (a.pass != b.pass || a.material != b.material || a.image != b.image || a.clip != b.clip) return false;
+  if (a.pass != b.pass || a.material != b.material || a.clip != b.clip) return false;
   switch (a.material) {
     case Material::Plain:
       return true;

@@ -101,7 +101,7 @@ class DrawList {
   const std::vector<Quad>& quads() const { return _quads; }
   const std::vector<SdfStyle>& sdfStyles() const { return _sdfStyles; }
   const std::vector<EffectStyle>& effects() const { return _effects; }
-  // True when b can be drawn in the same call as a.
+  // True when b can be drawn in the same call as a, their images aside (see TextureOf).
   bool Batches(const DrawItem& a, const DrawItem& b) const;
 
  private:
@@ -113,6 +113,12 @@ class DrawList {
   std::vector<SdfStyle> _sdfStyles;
   std::vector<EffectStyle> _effects;
 };
+
+// What a call must have bound to draw the item: its image's set of layers, or the image itself.
+// nullptr for a plain quad in its vertex colours (the white image), which draws in any call.
+const void* TextureOf(const DrawItem& item);
+// The layer the item's quads sample; -1 for a plain quad in its vertex colours.
+int LayerOf(const DrawItem& item);
 
 // Generated images every renderer may use: one white texel, and a soft round dot for particles.
 const DynamicImage& WhiteImage();

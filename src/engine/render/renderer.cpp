@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -23,42 +24,52 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_layer;
 uniform vec4 u_transform;
 out vec2 v_uv;
 out vec4 v_color;
+flat out float v_layer;
 void main() {
   v_uv = a_uv;
+  v_layer = a_layer;
   v_color = vec4(a_color.rgb * a_color.a, a_color.a);
   gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
 }
 )";
 
-// Textures hold premultiplied colour; one-channel images read as white coverage (see Upload).
+// Every texture is an array of layers (most have one); a vertex names its layer, or -1 for its
+// colour alone. Textures hold premultiplied colour; one-channel images read as white coverage (see
+// Upload).
 const char* kPlainShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_texture;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_layer;
 out vec4 o_color;
 void main() {
-  o_color = texture(u_texture, v_uv) * v_color;
+  vec4 texel = texture(u_texture, vec3(v_uv, max(v_layer, 0.0)));
+  o_color = (v_layer < 0.0 ? vec4(1.0) : texel) * v_color;
 }
 )";
 
 // Face over outline over underlay; each layer is premultiplied and fades with the vertex alpha.
 const char* kSdfShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_texture;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
 uniform vec4 u_face;      // softness, dilate, outline width, outline softness
 uniform vec4 u_outline;   // colour
 uniform vec4 u_underlay;  // colour
 uniform vec4 u_shadow;    // offset in uv, softness
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_layer;
 out vec4 o_color;
 vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 void main() {
-  float d = texture(u_texture, v_uv).r;
+  float d = texture(u_texture, vec3(v_uv, v_layer)).r;
   // Never sharper than a pixel, so small text stays smooth.
   float soft = max(u_face.x, fwidth(d) * 0.75);
   float edge = 0.5 - u_face.y;
@@ -70,7 +81,7 @@ void main() {
     color += premul(u_outline) * (ring * v_color.a) * (1.0 - color.a);
   }
   if (u_underlay.a > 0.0) {
-    float sd = texture(u_texture, v_uv - u_shadow.xy).r;
+    float sd = texture(u_texture, vec3(v_uv - u_shadow.xy, v_layer)).r;
     float s = max(u_shadow.z, soft);
     float under = smoothstep(outer - s, outer + s, sd);
     color += premul(u_underlay) * (under * v_color.a) * (1.0 - color.a);
@@ -84,7 +95,8 @@ void main() {
 // never leak in.
 const char* kEffectShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_texture;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
 uniform vec4 u_uvRect;     // u0, v0, u1, v1
 uniform vec2 u_texel;      // uv of one atlas texel
 uniform vec4 u_glowColor;  // rgb already times brightness, a
@@ -92,15 +104,16 @@ uniform vec4 u_glow;       // width in texels, alpha threshold, outside only, un
 uniform vec4 u_flash;      // rgb, amount
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_layer;
 out vec4 o_color;
 const int kDirections = DIRECTIONS;
 float alphaAt(vec2 uv) {
   if (any(lessThan(uv, u_uvRect.xy)) || any(greaterThan(uv, u_uvRect.zw))) return 0.0;
-  return texture(u_texture, uv).a;
+  return texture(u_texture, vec3(uv, v_layer)).a;
 }
 void main() {
   vec4 base = vec4(0.0);
-  if (!(any(lessThan(v_uv, u_uvRect.xy)) || any(greaterThan(v_uv, u_uvRect.zw)))) base = texture(u_texture, v_uv);
+  if (!(any(lessThan(v_uv, u_uvRect.xy)) || any(greaterThan(v_uv, u_uvRect.zw)))) base = texture(u_texture, vec3(v_uv, v_layer));
   base *= v_color;
   base.rgb = mix(base.rgb, u_flash.rgb * base.a, u_flash.a);
   if (u_glow.x <= 0.0) {
@@ -132,6 +145,7 @@ void main() {
 struct GpuVertex {
   float x, y, u, v;
   uint8_t rgba[4];
+  float layer;
 };
 
 uint8_t ToByte(float v) {
@@ -223,16 +237,17 @@ struct Renderer::Gpu {
     GLuint id = 0;
     GLint transform = -1;
   };
+  // One GL array texture: a lone image as its only layer, or every image of an ImageLayers.
   struct Texture {
-    const DynamicImage* image;
+    const void* key;  // the image, or its set of layers
     GLuint id;
-    uint32_t version;
+    std::vector<const DynamicImage*> images;  // by layer, as uploaded
+    std::vector<uint32_t> versions;
     int width, height, channels;
     bool linear, repeat;
     int64_t lastUsed;
-    bool only = false;  // the image handed its pixels over: this is the one copy, never evicted
+    bool only = false;  // an image handed its pixels over: this is the one copy, never evicted
   };
-
   Program plain, sdf, effect;
   GLint sdfFace, sdfOutline, sdfUnderlay, sdfShadow;
   GLint fxRect, fxTexel, fxGlowColor, fxGlow, fxFlash;
@@ -251,50 +266,89 @@ struct Renderer::Gpu {
     return p;
   }
 
-  GLuint Bind(const DynamicImage& image, RenderStats& stats) {
+  void Bind(const DynamicImage& image, RenderStats& stats) {
+    const DynamicImage* lone[1] = {&image};
+    std::span<const DynamicImage* const> layers =
+        image.layers ? std::span<const DynamicImage* const>(image.layers->images) : std::span(lone);
+    const void* key = image.layers ? static_cast<const void*>(image.layers) : &image;
     Texture* t = nullptr;
     for (Texture& candidate : textures)
-      if (candidate.image == &image) t = &candidate;
+      if (candidate.key == key) t = &candidate;
     if (!t) {
       GLuint id = 0;
       glGenTextures(1, &id);
-      textures.push_back({&image, id, image.version - 1, 0, 0, 0, false, false, 0});
+      textures.push_back({key, id, {}, {}, 0, 0, 0, false, false, 0});
       t = &textures.back();
     }
     t->lastUsed = frame;
-    glBindTexture(GL_TEXTURE_2D, t->id);
-    if (t->version != image.version || t->width != image.width || t->height != image.height ||
-        t->channels != image.channels || t->linear != image.filterLinear || t->repeat != image.repeat)
-      Upload(*t, image, stats);
-    return t->id;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t->id);
+    const DynamicImage& first = *layers.front();
+    bool reshape = t->images.size() != layers.size() || t->width != first.width ||
+                   t->height != first.height || t->channels != first.channels ||
+                   t->linear != first.filterLinear || t->repeat != first.repeat;
+    if (reshape) Allocate(*t, layers);
+    bool changed = reshape;
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (!reshape && t->images[i] == layers[i] && t->versions[i] == layers[i]->version) continue;
+      t->images[i] = layers[i];
+      t->versions[i] = layers[i]->version;
+      Upload(*t, *layers[i], int(i), stats);
+      changed = true;
+    }
+    // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
+    if (changed && t->linear) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   }
 
-  void Upload(Texture& t, const DynamicImage& image, RenderStats& stats) {
-    t.version = image.version;
-    t.width = image.width;
-    t.height = image.height;
-    t.channels = image.channels;
-    t.linear = image.filterLinear;
-    t.repeat = image.repeat;
+  // Storage for every layer at the first one's size and kind; each layer is filled by Upload.
+  static void Allocate(Texture& t, std::span<const DynamicImage* const> layers) {
+    const DynamicImage& first = *layers.front();
+    t.images.assign(layers.size(), nullptr);
+    t.versions.assign(layers.size(), 0);
+    t.width = first.width;
+    t.height = first.height;
+    t.channels = first.channels;
+    t.linear = first.filterLinear;
+    t.repeat = first.repeat;
+    int w = std::max(first.width, 1), h = std::max(first.height, 1);
+    if (first.channels == 1) {
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, w, h, GLsizei(layers.size()), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   nullptr);
+      // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_G, GL_RED);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_B, GL_RED);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, GLsizei(layers.size()), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
+    }
+    GLint wrap = first.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
+    GLint minify = first.filterLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, first.filterLinear ? GL_LINEAR : GL_NEAREST);
+  }
+
+  void Upload(Texture& t, const DynamicImage& image, int layer, RenderStats& stats) {
     size_t expected = size_t(image.width) * image.height * image.channels;
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < expected ||
-        (image.channels != 1 && image.channels != 4)) {
+    if (image.width != t.width || image.height != t.height || image.channels != t.channels ||
+        image.pixels.size() < expected || (image.channels != 1 && image.channels != 4)) {
       LogError("[Render] image of " + std::to_string(image.width) + "x" + std::to_string(image.height) + "x" +
                std::to_string(image.channels) + " with " + std::to_string(image.pixels.size()) +
                " bytes cannot be drawn");
-      const uint8_t clear[4] = {0, 0, 0, 0};
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+      std::vector<uint8_t> clear(size_t(std::max(t.width, 1)) * std::max(t.height, 1) * 4, 0);
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, std::max(t.width, 1), std::max(t.height, 1), 1,
+                      t.channels == 1 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
       return;
     }
     ++stats.uploads;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (image.channels == 1) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                   image.pixels.data());
-      // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, GL_RED,
+                      GL_UNSIGNED_BYTE, image.pixels.data());
     } else {
       // Straight alpha in, premultiplied on the GPU, so that filtering never darkens the edges. An
       // image that hands its pixels over is premultiplied where it stands.
@@ -307,25 +361,13 @@ struct Renderer::Gpu {
         if (a == 255) continue;
         for (int c = 0; c < 3; ++c) premultiplied[i + c] = uint8_t((premultiplied[i + c] * a + 127) / 255);
       }
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   premultiplied.data());
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, GL_RGBA,
+                      GL_UNSIGNED_BYTE, premultiplied.data());
     }
     // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
     if (image.handPixelsToGpu) {
       std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
       t.only = true;
-    }
-    GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (image.filterLinear) {
-      // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
   }
 
@@ -381,6 +423,8 @@ Renderer::Renderer() : _gpu(std::make_unique<Gpu>()) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(20));
   g.EnsureIndices(1024);
   glBindVertexArray(0);
 }
@@ -398,7 +442,7 @@ Renderer::~Renderer() {
 
 void Renderer::ForgetImage(const DynamicImage& image) {
   std::erase_if(_gpu->textures, [&](const Gpu::Texture& t) {
-    if (t.image != &image) return false;
+    if (t.key != &image && t.key != image.layers) return false;
     glDeleteTextures(1, &t.id);
     return true;
   });
@@ -464,13 +508,15 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   g.vertices.clear();
   for (uint32_t index : _batches.order()) {
     const DrawItem& item = items[index];
+    float layer = float(LayerOf(item));
     for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
       for (const QuadVertex& v : quads[q].corners)
         g.vertices.push_back({v.position.x,
                               v.position.y,
                               v.uv.x,
                               v.uv.y,
-                              {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}});
+                              {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                              layer});
   }
   size_t quadCount = g.vertices.size() / 4;
   _stats.items = int(items.size());
@@ -525,7 +571,7 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
     if (first.clip) clip = Intersect(viewport, camera.LayoutToScreen(*first.clip));
     Scissor(clip, screen.y);
     glActiveTexture(GL_TEXTURE0);
-    g.Bind(*first.image, _stats);
+    g.Bind(*batch.image, _stats);
     glDrawElements(
         GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
         // GL takes the offset into the bound index buffer as a pointer.

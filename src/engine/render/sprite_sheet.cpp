@@ -245,6 +245,12 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     sprite->pixelsPerUnit = pixelsPerUnit;
     sheet->_sprites.push_back(std::move(sprite));
   }
+  sheet->_pageLayers = std::make_unique<ImageLayers>();
+  for (size_t i = 0; i < sheet->_pages.size(); ++i) {
+    sheet->_pages[i]->layers = sheet->_pageLayers.get();
+    sheet->_pages[i]->layer = int(i);
+    sheet->_pageLayers->images.push_back(sheet->_pages[i].get());
+  }
   return sheet;
 }
 

@@ -101,7 +101,7 @@ class SpriteSheet {
 
   size_t size() const { return _sprites.size(); }
   const std::vector<std::unique_ptr<Sprite>>& sprites() const { return _sprites; }
-  // RGBA, straight alpha, linear filtering.
+  // RGBA, straight alpha, linear filtering; the layers of one texture when drawn.
   const std::vector<std::unique_ptr<DynamicImage>>& pages() const { return _pages; }
 
   // The sheet that SpriteRenderer::SetSprite(name) and FindSprite look in.
@@ -111,6 +111,7 @@ class SpriteSheet {
  private:
   std::vector<std::unique_ptr<Sprite>> _sprites;  // sorted by name
   std::vector<std::unique_ptr<DynamicImage>> _pages;
+  std::unique_ptr<ImageLayers> _pageLayers;  // every page, drawn as one texture
   mutable std::vector<std::string> _missing;
 };
 

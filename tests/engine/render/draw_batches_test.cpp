@@ -50,14 +50,15 @@ class Batching : public testing::Test {
 using CallList = std::vector<std::vector<uint32_t>>;
 
 TEST_F(Batching, ButtonsAndTheirLabelsDrawInOneCallEachWhereNothingOverlaps) {
-  // A column of buttons, each a picture with a label on it and a coloured badge beside it.
+  // A column of buttons, each a picture with a label on it and a badge beside it.
   for (int i = 0; i < 4; ++i) {
     float y = 100.0f + 200.0f * float(i);
     Picture({100, y, 600, 150}, page);
     Text({150, y + 30, 400, 90});
     Picture({720, y, 100, 100}, WhiteImage());
   }
-  EXPECT_EQ(Calls(), (CallList{{0, 3, 6, 9}, {1, 4, 7, 10}, {2, 5, 8, 11}}));
+  // The badges are in plain colour: they draw in the pictures' call.
+  EXPECT_EQ(Calls(), (CallList{{0, 2, 3, 5, 6, 8, 9, 11}, {1, 4, 7, 10}}));
 }
 
 TEST_F(Batching, ATransparentItemIsNotDrawnAndHidesNothing) {
@@ -71,8 +72,8 @@ TEST_F(Batching, ATransparentItemIsNotDrawnAndHidesNothing) {
 }
 
 TEST_F(Batching, AnItemNeverMovesPastOneItOverlaps) {
-  Picture({0, 0, 500, 500}, page);  // a panel
-  Text({50, 50, 300, 100});         // its title
+  Picture({0, 0, 500, 500}, page);    // a panel
+  Text({50, 50, 300, 100});           // its title
   Picture({40, 40, 100, 100}, page);  // an icon over the title: it must stay on top of it
   Picture({600, 0, 100, 100}, page);  // beside all of it: joins the panel
   EXPECT_EQ(Calls(), (CallList{{0}, {1}, {2, 3}}));
