@@ -33,6 +33,27 @@ bool Invisible(const DrawList& list, const DrawItem& item) {
   return true;
 }
 
+bool Contains(const Rect& outer, const Rect& inner) {
+  return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+         outer.y + outer.height >= inner.y + inner.height;
+}
+
+// An opaque, unfaded quad, upright, over all of `view`: nothing drawn before it shows.
+bool Covers(const DrawList& list, const DrawItem& item, const Rect& view) {
+  if (!item.opaque || (item.clip && !Contains(*item.clip, view))) return false;
+  const auto& quads = list.quads();
+  for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q) {
+    const QuadVertex* c = quads[q].corners;
+    bool upright = (c[0].position.x == c[3].position.x && c[1].position.x == c[2].position.x &&
+                    c[0].position.y == c[1].position.y && c[2].position.y == c[3].position.y) ||
+                   (c[0].position.y == c[3].position.y && c[1].position.y == c[2].position.y &&
+                    c[0].position.x == c[1].position.x && c[2].position.x == c[3].position.x);
+    bool solid = std::all_of(c, c + 4, [](const QuadVertex& v) { return v.color.a >= 1; });
+    if (upright && solid && Contains(QuadBounds(quads[q]), view)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool DrawBatches::Overlaps(const Open& batch, const Rect& bounds) const {
@@ -40,10 +61,15 @@ bool DrawBatches::Overlaps(const Open& batch, const Rect& bounds) const {
   return std::ranges::any_of(batch.itemBounds, [&](const Rect& r) { return r.Overlaps(bounds); });
 }
 
-void DrawBatches::Plan(const DrawList& list) {
+void DrawBatches::Plan(const DrawList& list, const Rect& worldView, const Rect& layoutView) {
   const auto& items = list.items();
   _openCount = 0;
-  for (uint32_t i = 0; i < items.size(); ++i) {
+  uint32_t from = uint32_t(items.size());
+  while (from > 0 &&
+         !Covers(list, items[from - 1], items[from - 1].pass == Pass::World ? worldView : layoutView))
+    --from;
+  if (from > 0) --from;  // the cover itself is drawn
+  for (uint32_t i = from; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (Invisible(list, item)) continue;
     Rect bounds = ItemBounds(list, item);

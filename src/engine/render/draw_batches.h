@@ -2,11 +2,12 @@
 //
 // In list order, every change of image, material, style or clip would start a new call, and a
 // screen of buttons alternates pictures (the sprite pages) and text (the glyph atlas) all the way
-// down. The pages are one texture (ImageLayers), and quads in plain colours draw in any call. An item may
-// also join an earlier call of its kind when nothing drawn since that call overlaps it: where two items cover
-// no pixel in common, the order they are drawn in cannot change the picture. The overlap test takes each
-// item's bounds (its quads, cut by its clip), strictly, so items that only touch along an edge share no
-// pixel. Items that are wholly transparent are left out.
+// down. The pages are one texture (ImageLayers), and quads in plain colours draw in any call. An
+// item may also join an earlier call of its kind when nothing drawn since that call overlaps it:
+// where two items cover no pixel in common, the order they are drawn in cannot change the picture.
+// The overlap test takes each item's bounds (its quads, cut by its clip), strictly, so items that
+// only touch along an edge share no pixel. Items that are wholly transparent are left out, and so
+// is whatever lies beneath an opaque picture that covers the whole view (a backdrop).
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,9 @@ class DrawBatches {
   // How many of the latest calls an item may look back through for one it can join.
   static constexpr int kLookBack = 24;
 
-  // Plans the calls of a list that is already sorted.
-  void Plan(const DrawList& list);
+  // Plans the calls of a list that is already sorted; the views are what the screen shows of the
+  // world (world units) and of the UI (layout units).
+  void Plan(const DrawList& list, const Rect& worldView, const Rect& layoutView);
 
   const std::vector<DrawBatch>& batches() const { return _batches; }
   // Indexes of the list's items in the order they are drawn, call after call.

@@ -161,6 +161,7 @@ void DrawList::AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bo
   DrawItem& item =
       Push(Pass::World, effect.active() ? Material::Effect : Material::Plain, sprite.page, {&quad, 1});
   item.key = key;
+  item.opaque = sprite.opaque && !effect.active();
   if (effect.active()) {
     glm::ivec2 page = sprite.page ? glm::ivec2(sprite.page->width, sprite.page->height) : glm::ivec2(1, 1);
     _effects.push_back({effect, sprite.uv, page});
@@ -168,9 +169,11 @@ void DrawList::AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bo
   }
 }
 
-void DrawList::AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state) {
+void DrawList::AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state,
+                          bool opaque) {
   if (quads.empty() || state.alpha <= 0) return;
   DrawItem& item = Push(Pass::Ui, Material::Plain, image, quads);
+  item.opaque = opaque;
   item.canvasOrder = state.canvasOrder;
   item.clip = state.clip;
   if (state.alpha < 1)
@@ -197,7 +200,7 @@ void DrawList::AddUiSprite(const Sprite& sprite, const Rect& whole, Color tint, 
              {{x1, bottom}, {u1, v1}, tint},
              {{x1, top}, {u1, v0}, tint},
              {{x0, top}, {u0, v0}, tint}}};
-  AddUiQuads(sprite.page, {&quad, 1}, state);
+  AddUiQuads(sprite.page, {&quad, 1}, state, sprite.opaque);
 }
 
 void DrawList::AddUiSlicedSprite(const Sprite& sprite, const Rect& layout, const SliceBorder& border,

@@ -62,6 +62,7 @@ struct DrawItem {
   int canvasOrder = 0;
   std::optional<Rect> clip;
   uint32_t sequence = 0;
+  bool opaque = false;  // its image is opaque wherever its quads sample it
 };
 
 // An effect as drawn: the sprite's uv rectangle bounds what the glow may sample.
@@ -85,7 +86,9 @@ class DrawList {
                  const SortKey& key, const SpriteEffect& effect = {});
 
   // UI pass, in layout units.
-  void AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state);
+  // `opaque`: the image is opaque wherever the quads sample it (see DrawBatches).
+  void AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state,
+                  bool opaque = false);
   void AddUiSdfQuads(const DynamicImage& field, const SdfStyle& style, std::span<const Quad> quads,
                      const UiState& state);
   // A sprite stretched over a layout rectangle.

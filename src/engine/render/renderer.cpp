@@ -504,7 +504,7 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   // Vertices in draw order, so that each call is one contiguous range.
-  _batches.Plan(list);
+  _batches.Plan(list, camera.worldView(), {0, 0, Camera::kLayoutWidth, camera.layoutHeight()});
   g.vertices.clear();
   for (uint32_t index : _batches.order()) {
     const DrawItem& item = items[index];

@@ -123,6 +123,17 @@ glm::ivec4 Trim(SpriteImage& image) {
   return box;
 }
 
+// Pictures smaller than this never cover a screen: their opacity is not worth a look.
+constexpr size_t kOpaqueCheckPixels = 512 * 512;
+
+bool IsOpaque(const SpriteImage& image) {
+  size_t pixels = size_t(image.width) * image.height;
+  if (pixels < kOpaqueCheckPixels || image.rgba.size() < pixels * 4) return false;
+  for (size_t i = 3; i < pixels * 4; i += 4)
+    if (image.rgba[i] != 255) return false;
+  return true;
+}
+
 void Blit(const SpriteImage& image, DynamicImage& page, int x, int y) {
   for (int row = 0; row < image.height; ++row)
     std::memcpy(&page.pixels[(size_t(y + row) * page.width + x) * 4],
@@ -232,6 +243,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
       }
       Blit(image, page, at.x, at.y);
     }
+    bool opaque = IsOpaque(images[i]);
     // Each picture goes as soon as it is on its page, so that the two are not all held at once.
     std::vector<uint8_t>().swap(images[i].rgba);
     auto sprite = std::make_unique<Sprite>();
@@ -243,6 +255,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     sprite->content = {float(content[i].x), float(content[i].y), float(content[i].z), float(content[i].w)};
     sprite->pivot = images[i].pivot;
     sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->opaque = opaque;
     sheet->_sprites.push_back(std::move(sprite));
   }
   sheet->_pageLayers = std::make_unique<ImageLayers>();

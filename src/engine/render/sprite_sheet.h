@@ -30,6 +30,8 @@ struct Sprite {
   // The part of the picture its page holds, in pixels from its top left; uv covers this part. It is
   // the whole picture unless the picture's clear margin was trimmed away when it was packed.
   Rect content{0, 0, 0, 0};
+  // Every pixel of it is fully opaque; only large pictures are looked at (backdrops).
+  bool opaque = false;
 
   Vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
   bool trimmed() const { return content.size() != pixelSize; }

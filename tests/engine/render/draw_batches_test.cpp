@@ -13,6 +13,8 @@ Quad Box(const Rect& r) {
            {{r.x, r.y}, {0, 0}, c}}};
 }
 
+constexpr Rect kView{0, 0, 1080, 1920};
+
 class Batching : public testing::Test {
  protected:
   Batching() {
@@ -32,7 +34,7 @@ class Batching : public testing::Test {
   // The items of each call, by the order they were added in.
   std::vector<std::vector<uint32_t>> Calls() {
     list.Sort();
-    batches.Plan(list);
+    batches.Plan(list, {-5, -5, 10, 10}, kView);
     std::vector<std::vector<uint32_t>> calls;
     for (const DrawBatch& b : batches.batches()) {
       auto& call = calls.emplace_back();
@@ -69,6 +71,37 @@ TEST_F(Batching, ATransparentItemIsNotDrawnAndHidesNothing) {
   Text({0, 0, 100, 100});
   Picture({200, 0, 100, 100}, page);
   EXPECT_EQ(Calls(), (CallList{{0, 3}, {2}}));
+}
+
+TEST_F(Batching, WhatAnOpaqueBackdropCoversIsNotDrawn) {
+  // A sprite of the world, a picture of the UI, the backdrop over them, a text on it.
+  const CallList hidden{{2}, {3}}, shown{{0}, {1, 2}, {3}};
+  struct Case {
+    const char* what;
+    Rect rect;
+    float alpha;
+    bool opaque;
+    const CallList& calls;
+  };
+  const Case cases[] = {
+      {"over the whole view", {-10, -10, 1100, 1940}, 1, true, hidden},
+      {"just the view", kView, 1, true, hidden},
+      {"short of an edge", {0, 1, 1080, 1919}, 1, true, shown},
+      {"faded", kView, 0.9f, true, shown},
+      {"with clear pixels", kView, 1, false, shown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    Quad world = Box({-4, -4, 1, 1});
+    list.AddQuads(&page, {&world, 1}, SortKey::Single(0, 0, 1));
+    Picture({0, 0, 100, 100}, page);
+    Quad cover = Box(c.rect);
+    for (QuadVertex& v : cover.corners) v.color.a = c.alpha;
+    list.AddUiQuads(&page, {&cover, 1}, {}, c.opaque);
+    Text({0, 0, 100, 100});
+    EXPECT_EQ(Calls(), c.calls);
+  }
 }
 
 TEST_F(Batching, AnItemNeverMovesPastOneItOverlaps) {
