@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstring>
-#include <thread>
 
 #include <fmt/core.h>
 
@@ -25,6 +24,18 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (c != prefix[i]) return false;
   }
   return true;
+}
+
+// Openers started and not yet reaped. Each hands the link on and exits at once; it is reaped at
+// the next start (a zombie costs nothing meanwhile) and the rest go with the game. No thread
+// waits for them, so none is left running when the game exits.
+std::vector<pid_t>& Unreaped() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+void ReapFinished() {
+  std::erase_if(Unreaped(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace
@@ -55,9 +66,8 @@ std::string SpawnDetached(const std::vector<std::string>& argv) {
   pid_t pid = 0;
   int error = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
   if (error != 0) return std::strerror(error);
-  // The opener hands the link on and exits at once; reap it so that it leaves no zombie. The
-  // thread only waits, so it touches nothing the game uses.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  ReapFinished();
+  Unreaped().push_back(pid);
   return {};
 }
 

@@ -2,6 +2,10 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstdlib>
 
 #include "engine/core/log.h"
 
@@ -49,6 +53,25 @@ Key TranslateKey(SDL_Keycode code) {
   return Key::Unknown;
 }
 
+int openWindows = 0;
+
+// At the process's end, once every window has closed, the GL driver is shut down so that its
+// worker threads are joined: a leak check that stops the world at exit must not meet them still
+// running. Every library first stays mapped for good, so that whatever the driver never freed
+// still points into code that is there.
+void ShutDownVideoAtExit() {
+  if (openWindows > 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name)
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+  SDL_GL_UnloadLibrary();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 int MouseButton(Uint8 button) {
   if (button == SDL_BUTTON_RIGHT) return 1;
   if (button == SDL_BUTTON_MIDDLE) return 2;
@@ -61,9 +84,11 @@ struct Window::Native {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
 
+  Native() { ++openWindows; }
   ~Native() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
+    --openWindows;
   }
   // Mouse positions come in window points; on a scaled desktop the drawable has more pixels.
   Vec2 PointScale() const {
@@ -96,6 +121,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("cannot load the OpenGL ES driver: ") + SDL_GetError();
     return nullptr;
   }
+  if (!driverPinned) std::atexit(ShutDownVideoAtExit);
   driverPinned = true;
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

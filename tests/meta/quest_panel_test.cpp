@@ -147,12 +147,12 @@ TEST_F(QuestPanelTest, TapsOnUnfinishedAndClaimedRowsSayWhyAndAClaimShowsItsCard
 TEST_F(QuestPanelTest, AShardRewardOfAnUnknownUnitFallsBackToTheShardPictureAndItsId) {
   QuestItemUI* row = nullptr;
   world.BuildDormant([&] { row = rowTemplate.Instantiate(nullptr)->GetComponent<QuestItemUI>(); });
-  const QuestItemUI::RewardView unknown = row->BuildRewardView({QuestRewardType::UnitShard, -2, "ghost"});
+  const RewardView unknown = row->BuildRewardView({QuestRewardType::UnitShard, -2, "ghost"});
   EXPECT_EQ(unknown.sprite, &shard);
   EXPECT_EQ(unknown.label, "ghost");
   EXPECT_EQ(unknown.amountText, "0");
   EXPECT_EQ(unknown.glowType, RewardGlowType::None);
-  const QuestItemUI::RewardView known = row->BuildRewardView({QuestRewardType::UnitShard, 5, "oak"});
+  const RewardView known = row->BuildRewardView({QuestRewardType::UnitShard, 5, "oak"});
   EXPECT_EQ(known.label, "오크");
   EXPECT_EQ(known.glowType, RewardGlowType::HeroUnit);
 }

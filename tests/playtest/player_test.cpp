@@ -91,5 +91,19 @@ TEST(PlaytestUntil, WaitsForACheckToHoldAndSaysWhatItFoundWhenItNeverDoes) {
       << played.out;
 }
 
+TEST(PlaytestChange, ChecksHowFarANotedNumberMovedAndNeedsTheNoteFirst) {
+  test::TempFolder folder;
+  Played played =
+      Play(folder.path(), "note frame\nwait 0.5\nchange frame == 30\nchange frame > 31\n", "Start");
+  EXPECT_EQ(played.code, 1);
+  EXPECT_NE(played.out.find("FAILED line 4"), std::string::npos) << played.out;
+  EXPECT_NE(played.out.find("frame's change since noted > 31, but frame went from"), std::string::npos)
+      << played.out;
+
+  played = Play(folder.path(), "change frame == 0\n", "Start");
+  EXPECT_EQ(played.code, 1);
+  EXPECT_NE(played.out.find("frame noted before its change is checked"), std::string::npos) << played.out;
+}
+
 }  // namespace
 }  // namespace keg::playtest

@@ -269,6 +269,22 @@ bool Player::Execute(const Command& c) {
     if (problem.empty()) return true;
     return Fail(fmt::format("{} {} {}, but {}", a[0].text, a[1].text, a[2].text, problem), false);
   }
+  if (c.name == "note") {
+    const std::optional<ProbeValue> value = ReadKey(ReadState(_app->world()), a[0].text);
+    if (!value) return Fail(fmt::format("a value of {} to note, but the state has none", a[0].text), false);
+    _noted.insert_or_assign(a[0].text, *value);
+    return true;
+  }
+  if (c.name == "change") {
+    const auto noted = _noted.find(a[0].text);
+    if (noted == _noted.end())
+      return Fail(fmt::format("{} noted before its change is checked, but it was not", a[0].text), false);
+    std::string problem = CheckChange(ReadState(_app->world()), a[0].text, noted->second, a[1].text, a[2]);
+    if (problem.empty()) return true;
+    return Fail(
+        fmt::format("{}'s change since noted {} {}, but {}", a[0].text, a[1].text, a[2].text, problem),
+        false);
+  }
   if (c.name == "memory") {
     // Not part of `state`: it differs between runs of one script, and replays compare states.
     _out << fmt::format("memory {{\"allocated\":{},\"resident\":{}}}\n", AllocatedMemoryBytes(),

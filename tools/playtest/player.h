@@ -7,6 +7,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,7 +123,8 @@ class Player {
   FrameMeter _meter;
   double _realSeconds = 0;  // spent in the frames, drawing included
   bool _sceneLoaded = false;
-  std::optional<Vec2> _held;  // where a held drag keeps the finger down
+  std::optional<Vec2> _held;                              // where a held drag keeps the finger down
+  std::map<std::string, ProbeValue, std::less<>> _noted;  // by `note`, for `change`
   int _line = 0;
   std::string _source;
   std::optional<Failure> _failure;

@@ -30,6 +30,8 @@ constexpr std::array kGrammar{
     Grammar{"state", 0, 0, "state"},
     Grammar{"memory", 0, 0, "memory"},
     Grammar{"check", 3, 3, "check KEY OP VALUE"},
+    Grammar{"note", 1, 1, "note KEY"},
+    Grammar{"change", 3, 3, "change KEY OP VALUE"},
     Grammar{"look", 0, 0, "look"},
     Grammar{"screenshot", 1, 1, "screenshot FILE.png"},
     Grammar{"bot", 0, 1, "bot [WAVES]"},

@@ -82,17 +82,34 @@ std::string StateLine(const StateEntries& state) {
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string Check(const StateEntries& state, std::string_view key, std::string_view op, const Word& value) {
-  const ProbeValue* found = nullptr;
+std::optional<ProbeValue> ReadKey(const StateEntries& state, std::string_view key) {
   for (const auto& [name, v] : state)
-    if (name == key) found = &v;
+    if (name == key) return v;
   // A key beyond the state line's reads any other probe the game publishes.
-  ProbeValue probe;
-  if (!found) {
-    probe = ReadProbe(key);
-    if (!std::holds_alternative<std::monostate>(probe)) found = &probe;
-  }
-  if (!found) return "the state has no key '" + std::string(key) + "'";
+  ProbeValue probe = ReadProbe(key);
+  if (std::holds_alternative<std::monostate>(probe)) return std::nullopt;
+  return probe;
+}
+
+std::string CheckChange(const StateEntries& state, std::string_view key, const ProbeValue& noted,
+                        std::string_view op, const Word& value) {
+  const std::optional<ProbeValue> now = ReadKey(state, key);
+  if (!now) return "the state has no key '" + std::string(key) + "'";
+  const std::optional<double> to = AsNumber(*now), from = AsNumber(noted);
+  const std::string moved = ToJson(noted).dump() + " to " + ToJson(*now).dump();
+  if (!to || !from) return std::string(key) + " went from " + moved + ", not a number both times";
+  ProbeValue change = *to - *from;
+  if (std::holds_alternative<int64_t>(*now) && std::holds_alternative<int64_t>(noted))
+    change = std::get<int64_t>(*now) - std::get<int64_t>(noted);
+  std::string problem = Check({{std::string(key), change}}, key, op, value);
+  if (problem.empty() || problem.starts_with("OP ")) return problem;
+  return std::string(key) + " went from " + moved;
+}
+
+std::string Check(const StateEntries& state, std::string_view key, std::string_view op, const Word& value) {
+  const std::optional<ProbeValue> read = ReadKey(state, key);
+  if (!read) return "the state has no key '" + std::string(key) + "'";
+  const ProbeValue* found = &*read;
   ProbeValue wanted = FromWord(value);
   std::string actual = ToJson(*found).dump();
   std::optional<int> order = Compare(*found, wanted);

@@ -3,6 +3,7 @@
 // that name (engine/core/probes.h), or null while nothing publishes it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,5 +27,12 @@ std::string StateLine(const StateEntries& state);
 // state reads the probe of that name. OP is one of
 // == != < <= > >=; VALUE is a number, true, false, null or text.
 std::string Check(const StateEntries& state, std::string_view key, std::string_view op, const Word& value);
+
+// The value of KEY as `check` reads it; nothing when neither the state nor a probe has it.
+std::optional<ProbeValue> ReadKey(const StateEntries& state, std::string_view key);
+
+// `change KEY OP VALUE`: as `check`, on how far the number KEY has moved since `noted`.
+std::string CheckChange(const StateEntries& state, std::string_view key, const ProbeValue& noted,
+                        std::string_view op, const Word& value);
 
 }  // namespace keg::playtest

@@ -315,10 +315,22 @@ void UnitPanelUI::UpdateFloatingSellPosition() {
   if (!parent) return;
   const Camera& camera = Camera::Main() ? *Camera::Main() : Canvas::screen();
   const Vec3 p = unit->position();
-  const Vec2 layout = camera.WorldToLayout(Vec2(p.x, p.y + sellButtonWorldYOffset)) +
-                      Vec2(sellButtonScreenOffset.x, -sellButtonScreenOffset.y);
+  const Vec2 above = camera.WorldToLayout(Vec2(p.x, p.y + sellButtonWorldYOffset)) +
+                     Vec2(sellButtonScreenOffset.x, -sellButtonScreenOffset.y);
   SetFloatingSellVisible(_isOpen);
-  holder->SetAnchoredPosition(parent->LayoutToLocal(layout));
+  holder->SetAnchoredPosition(parent->LayoutToLocal(above));
+  if (!CoversKeptClear(*holder)) return;
+  // Below, it hangs from the unit's feet by the same screen gap, its top edge nearest the unit.
+  const Vec2 below = camera.WorldToLayout(Vec2(p.x, p.y)) +
+                     Vec2(sellButtonScreenOffset.x, sellButtonScreenOffset.y + holder->size().y * 0.5f);
+  holder->SetAnchoredPosition(parent->LayoutToLocal(below));
+}
+
+bool UnitPanelUI::CoversKeptClear(RectTransform& holder) const {
+  const Rect at = holder.layoutRect();
+  for (const Ref<RectTransform>& kept : sellKeepsClearOf)
+    if (kept && kept->object().activeInHierarchy() && kept->layoutRect().Overlaps(at)) return true;
+  return false;
 }
 
 float UnitPanelUI::RangeRadius() const {

@@ -1,5 +1,6 @@
 // UnitPanelUI: the board's one info panel. A tap on a placed unit opens it with the unit's name,
-// level, price, skills and live stats, a sell button floating above the unit and a range circle
+// level, price, skills and live stats, a sell button floating above the unit (below it where it
+// would hide a readout that must stay in view) and a range circle
 // round it; a tap on a shop card opens it as a read-only preview of the card's catalogue row.
 // Selling refunds half the catalogue cost, whatever the level, and tells the board. The panel's
 // objects stay active: open and closed are canvas-group states.
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -35,6 +37,9 @@ class UnitPanelUI : public Component {
   Ref<CanvasGroup> floatingSellCg;
   float sellButtonWorldYOffset = 1.2f;
   Vec2 sellButtonScreenOffset{0, 30};  // layout units, up the screen
+  // Readouts the sell button must leave in view: where it would cover one above the unit, it hangs
+  // below the unit's feet instead.
+  std::vector<Ref<RectTransform>> sellKeepsClearOf;
   Ref<RectTransform> popTarget;
   bool popOnShow = true;
   // A shop card inside the panel: shown with its row, bound by the run's card code.
@@ -80,6 +85,7 @@ class UnitPanelUI : public Component {
   void SetVisible(bool on);
   void SetFloatingSellVisible(bool on);
   void UpdateFloatingSellPosition();
+  bool CoversKeptClear(RectTransform& holder) const;
   void RefreshHealer(SceneObject& object);
   void EnsureRangeCircle();
   void UpdateRangeCircleVisual(bool forceShow);

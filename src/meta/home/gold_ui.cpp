@@ -68,8 +68,13 @@ void GoldUI::TryBind() {
   save->OnGemChanged.Connect(*this, &GoldUI::HandleGem);
   _bound = true;
   if (!goldText || !gemText) WarnTexts("Bound with a currency text missing:");
-  HandleGold(save->GetGold());
-  HandleGem(save->GetGem());
+  if (save->IsLoaded()) {
+    HandleGold(save->GetGold());
+    HandleGem(save->GetGem());
+  } else {
+    if (goldText) goldText->SetText(unknownAmountText);
+    if (gemText) gemText->SetText(unknownAmountText);
+  }
   save->RequestBroadcastCurrency();
 }
 

@@ -1,6 +1,7 @@
 // GoldUI: the currency counter. It keeps the save's gold and gems on two texts while it is
 // enabled, and binds once more on the frame after the save first exists. Texts left unset are
-// found among its children by name ("gold", "gem"), else by order.
+// found among its children by name ("gold", "gem"), else by order. While the save holds no record
+// the texts say the amounts are not known, rather than showing a 0 the player does not have.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ class GoldUI : public Component {
   bool autoFindTextsIfNull = true;
   std::string goldNameKeyword = "gold";
   std::string gemNameKeyword = "gem";
+  std::string unknownAmountText = "-";
 
   // The first text whose object name holds the keyword, in any case; null for an empty keyword.
   static Label* FindByNameKeyword(const std::vector<Label*>& texts, std::string_view keyword);

@@ -29,6 +29,16 @@ void SlidePage::Hide() {
   _co = StartRoutine(CoSlide(false));
 }
 
+void SlidePage::Place() {
+  if (_co.running()) StopRoutine(_co);
+  if (CanvasGroup* group = canvasGroup.get()) {
+    group->blocksRaycasts = true;
+    group->interactable = true;
+    group->alpha = 1;
+  }
+  if (RectTransform* rt = rect.get()) rt->SetAnchoredPosition({0, toY});
+}
+
 Routine SlidePage::CoSlide(bool in) {
   CanvasGroup* group = canvasGroup.get();
   if (group) {
@@ -48,7 +58,13 @@ Routine SlidePage::CoSlide(bool in) {
 }
 
 void PageNavigator::Start() {
-  Show(home.get());
+  // Sliding the opening page in would carry every button away from a finger already on its way.
+  SlidePage* first = home.get();
+  if (!first || first == _current.get()) return;
+  if (SlidePage* leaving = _current.get()) leaving->Hide();
+  _current = first;
+  first->Place();
+  ScheduleLimitedPackageOfferOnHome();
 }
 
 void PageNavigator::Show(SlidePage* next) {

@@ -1,6 +1,7 @@
 // The lobby's three full-screen pages and the navigator that switches them. A page slides up
 // from below to show and back down to hide, on real time, so it moves while the game is paused;
-// a hidden page is transparent and lets taps through. Returning home asks for the limited offer
+// a hidden page is transparent and lets taps through. The page the scene opens on stands in place
+// from the first frame, so that a tap on arrival lands. Returning home asks for the limited offer
 // once the slide is over.
 //
 //   shopButton.onClick.AddAuthored(navigator, &PageNavigator::ShowShop);
@@ -26,6 +27,8 @@ class SlidePage : public Component {
 
   void Show();
   void Hide();
+  // Shown at once, with no slide: for the page the scene already shows when it opens.
+  void Place();
   bool sliding() const { return _co.running(); }
 
  protected:

@@ -26,34 +26,20 @@ const Sprite* RewardMailItemUI::ShardSpriteOf(UnitRare rare) const {
   return nullptr;
 }
 
-RewardMailItemUI::RewardView RewardMailItemUI::BuildRewardView(const QuestReward* reward) const {
-  RewardView view;
-  view.amountText = reward ? std::to_string(std::max(reward->amount, 0)) : "0";
-  if (!reward) return view;
-  switch (reward->rewardType) {
-    case QuestRewardType::Gold:
-      view.sprite = goldSprite;
-      view.label = goldLabel;
-      view.glowType = RewardGlowType::Gold;
-      break;
-    case QuestRewardType::Gem:
-      view.sprite = gemSprite;
-      view.label = gemLabel;
-      view.glowType = RewardGlowType::Gem;
-      break;
-    case QuestRewardType::UnitShard: {
-      const UnitDef* unit = unitDatabase ? unitDatabase->GetById(reward->unitId) : nullptr;
-      view.sprite = unit ? ShardSpriteOf(unit->su) : nullptr;
-      if (!view.sprite) view.sprite = shardSprite;
-      if (!view.sprite && unit) view.sprite = FindSprite(unit->FusionIconOrIcon());
-      if (unit && !unit->title.empty())
-        view.label = unit->title;
-      else
-        view.label = reward->unitId.empty() ? shardFallbackLabel : reward->unitId;
-      view.glowType = unit ? GlowOfRarity(unit->su) : RewardGlowType::None;
-      break;
-    }
-  }
+RewardView RewardMailItemUI::BuildRewardView(const QuestReward* reward) const {
+  if (!reward) return {.amountText = "0"};
+  RewardView view = CurrencyRewardView(*reward, {goldSprite, goldLabel}, {gemSprite, gemLabel});
+  if (reward->rewardType != QuestRewardType::UnitShard) return view;
+  // The rarity's shard picture first, then the generic shard, then the unit's own icon.
+  const UnitDef* unit = unitDatabase ? unitDatabase->GetById(reward->unitId) : nullptr;
+  view.sprite = unit ? ShardSpriteOf(unit->su) : nullptr;
+  if (!view.sprite) view.sprite = shardSprite;
+  if (!view.sprite && unit) view.sprite = FindSprite(unit->FusionIconOrIcon());
+  if (unit && !unit->title.empty())
+    view.label = unit->title;
+  else
+    view.label = reward->unitId.empty() ? shardFallbackLabel : reward->unitId;
+  view.glowType = unit ? GlowOfRarity(unit->su) : RewardGlowType::None;
   return view;
 }
 

@@ -26,13 +26,6 @@ struct Sprite;
 
 class RewardMailItemUI : public Component {
  public:
-  struct RewardView {
-    const Sprite* sprite = nullptr;
-    std::string amountText;
-    std::string label;
-    RewardGlowType glowType = RewardGlowType::None;
-  };
-
   Ref<Label> titleText;
   Ref<Label> remainingTimeText;
   Ref<Button> claimButton;

@@ -56,32 +56,18 @@ void QuestItemUI::Bind(const DailyQuestViewModel& vm) {
   if (questButton) questButton->SetInteractable(true);
 }
 
-QuestItemUI::RewardView QuestItemUI::BuildRewardView(const QuestReward& reward) const {
-  RewardView view;
-  view.amountText = std::to_string(std::max(0, reward.amount));
-  switch (reward.rewardType) {
-    case QuestRewardType::Gold:
-      view.sprite = goldSprite;
-      view.label = goldLabel;
-      view.glowType = RewardGlowType::Gold;
-      break;
-    case QuestRewardType::Gem:
-      view.sprite = gemSprite;
-      view.label = gemLabel;
-      view.glowType = RewardGlowType::Gem;
-      break;
-    case QuestRewardType::UnitShard: {
-      const UnitDef* unit =
-          unitDatabase && !reward.unitId.empty() ? unitDatabase->GetById(reward.unitId) : nullptr;
-      if (unit) view.sprite = FindSprite(unit->FusionIconOrIcon());
-      if (!view.sprite) view.sprite = shardSprite;
-      view.label = unit && !unit->title.empty() ? unit->title
-                   : !reward.unitId.empty()     ? reward.unitId
-                                                : shardFallbackLabel;
-      view.glowType = unit ? GlowOfRarity(unit->su) : RewardGlowType::None;
-      break;
-    }
-  }
+RewardView QuestItemUI::BuildRewardView(const QuestReward& reward) const {
+  RewardView view = CurrencyRewardView(reward, {goldSprite, goldLabel}, {gemSprite, gemLabel});
+  if (reward.rewardType != QuestRewardType::UnitShard) return view;
+  // The unit's own icon first, then the generic shard picture.
+  const UnitDef* unit =
+      unitDatabase && !reward.unitId.empty() ? unitDatabase->GetById(reward.unitId) : nullptr;
+  if (unit) view.sprite = FindSprite(unit->FusionIconOrIcon());
+  if (!view.sprite) view.sprite = shardSprite;
+  view.label = unit && !unit->title.empty() ? unit->title
+               : !reward.unitId.empty()     ? reward.unitId
+                                            : shardFallbackLabel;
+  view.glowType = unit ? GlowOfRarity(unit->su) : RewardGlowType::None;
   return view;
 }
 

@@ -36,13 +36,6 @@ struct Sprite;
 
 class QuestItemUI : public Component {
  public:
-  struct RewardView {
-    const Sprite* sprite = nullptr;
-    std::string amountText;
-    std::string label;
-    RewardGlowType glowType = RewardGlowType::None;
-  };
-
   Ref<Label> questName;
   Ref<Label> rewardText;
   Ref<Label> progressText;

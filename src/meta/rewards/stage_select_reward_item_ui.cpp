@@ -37,6 +37,22 @@ RewardGlowType GlowOfRarity(UnitRare rare) {
   return RewardGlowType::None;
 }
 
+RewardView CurrencyRewardView(const QuestReward& reward, CurrencyLook gold, CurrencyLook gem) {
+  RewardView view;
+  view.amountText = std::to_string(std::max(reward.amount, 0));
+  switch (reward.rewardType) {
+    case QuestRewardType::Gold:
+      view = {gold.sprite, std::move(view.amountText), std::string(gold.label), RewardGlowType::Gold};
+      break;
+    case QuestRewardType::Gem:
+      view = {gem.sprite, std::move(view.amountText), std::string(gem.label), RewardGlowType::Gem};
+      break;
+    case QuestRewardType::UnitShard:
+      break;
+  }
+  return view;
+}
+
 void StageSelectRewardItemUI::Awake() {
   if (Image* glow = glowImage.get())
     _glowRect = Ref<RectTransform>(glow->object().GetComponent<RectTransform>());

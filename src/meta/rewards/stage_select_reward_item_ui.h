@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "battle/units/unit_def.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "meta/rewards/quest_reward.h"
 
 namespace keg {
 
@@ -35,6 +37,24 @@ enum class RewardGlowType {
 
 // The glow of a unit's rarity.
 RewardGlowType GlowOfRarity(UnitRare rare);
+
+// One reward as a row's tile shows it.
+struct RewardView {
+  const Sprite* sprite = nullptr;
+  std::string amountText;
+  std::string label;
+  RewardGlowType glowType = RewardGlowType::None;
+};
+
+// The picture and label a row gives one currency.
+struct CurrencyLook {
+  const Sprite* sprite = nullptr;
+  std::string_view label;
+};
+
+// A reward's amount, never below 0, and for gold and gems their look and glow. A unit's shards get
+// only the amount: each row finds their picture and label by its own rules.
+RewardView CurrencyRewardView(const QuestReward& reward, CurrencyLook gold, CurrencyLook gem);
 
 class StageSelectRewardItemUI : public Component {
  public:

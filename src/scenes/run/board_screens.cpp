@@ -190,7 +190,7 @@ void BuildCount(Widget screen, UnitPlacer& board) {
   count.tmpText = &text;
 }
 
-void BuildUnitPanel(Widget screen) {
+void BuildUnitPanel(Widget screen, const std::vector<Ref<RectTransform>>& sellKeepsClearOf) {
   const BoardTemplates& t = Templates();
   Widget holder = Node(screen, "UnitPanel").Fill();
   Button& blocker = Backdrop(holder, "Blocker");
@@ -235,6 +235,7 @@ void BuildUnitPanel(Widget screen) {
   ui.sellButton = &sellButton;
   ui.sellRefundText = &refund.amount;
   ui.floatingSellRoot = &sell.rect();
+  ui.sellKeepsClearOf = sellKeepsClearOf;
   ui.meleeRangeCirclePrefab = &t.meleeCircle;
   ui.rangedRangeCirclePrefab = &t.rangedCircle;
 }
@@ -533,7 +534,7 @@ bool BuildBoardScreens(const BoardScreensSettings& settings) {
       PutBehind(types.object(), *detail);
       if (SceneObject* merge = screen.object().FindChild("Merge")) PutBehind(*merge, *detail);
     }
-    BuildUnitPanel(screen);
+    BuildUnitPanel(screen, settings.sellKeepsClearOf);
     BuildObstaclePanel(screen, canvas);
     // The modal goes last, in front of every other piece of the board.
     TypeSynergyModalUI& modal = BuildTypeModal(screen);

@@ -8,8 +8,13 @@
 //   BuildBoardScreens({.data = &*data, .board = &board, .flow = &flow});
 #pragma once
 
+#include <vector>
+
+#include "engine/scene/object.h"
+
 namespace keg {
 
+class RectTransform;
 class SlotMachineFlow;
 class UnitPlacer;
 struct BattleData;
@@ -18,6 +23,8 @@ struct BoardScreensSettings {
   const BattleData* data = nullptr;
   UnitPlacer* board = nullptr;
   SlotMachineFlow* flow = nullptr;
+  // Readouts of the run's screen that the unit panel's floating sell button must leave in view.
+  std::vector<Ref<RectTransform>> sellKeepsClearOf;
   // Order of the board's own screen among the run's canvases: above the shop strip.
   int screenOrder = 3;
 };

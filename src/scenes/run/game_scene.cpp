@@ -127,15 +127,18 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   // The keg's HP shows from the start of a fight, while the shop still slides away over it.
   if (SceneObject* kegHp = screen.object().FindChild("KegHp")) PutBehind(*kegHp, *shop.drawer);
   // The type counts speak of the board being built; in combat they would sit over the enemies.
-  if (SceneObject* scores = screen.object().FindChild("TypeScores"))
-    shop.ui->shopOnlyObjects.emplace_back(scores);
+  SceneObject* scores = screen.object().FindChild("TypeScores");
+  if (scores) shop.ui->shopOnlyObjects.emplace_back(scores);
   // The altar sits at the shop's top right and leaves with it for combat.
   if (SceneObject* altar = screen.object().FindChild("Altar")) {
     altar->SetParent(shop.drawer.get(), false);
     Widget(*altar).At(975, 60);
   }
   BuildKillRewardScreen(screen, flow, data->skills);
-  BuildBoardScreens({.data = &*data, .board = &board, .flow = &flow});
+  std::vector<Ref<RectTransform>> sellKeepsClearOf;
+  if (scores) sellKeepsClearOf.emplace_back(scores->GetComponent<RectTransform>());
+  BuildBoardScreens(
+      {.data = &*data, .board = &board, .flow = &flow, .sellKeepsClearOf = std::move(sellKeepsClearOf)});
   // A fused legend slams the same banner before it lands.
   if (auto* fusion = World::Current().FindObjectOfType<UnitFusionEngine>(true)) {
     fusion->showLegendBanner = showBanner;

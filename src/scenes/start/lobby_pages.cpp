@@ -12,6 +12,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
 #include "ui/player_name_text_ui.h"
+#include "ui/save_status_ui.h"
 
 namespace keg {
 namespace {
@@ -33,6 +34,11 @@ constexpr Vec3 kChosenScale{1.15f, 1.15f, 1};
 constexpr float kTopBar = 150;
 constexpr float kTopOverhang = 30;
 constexpr float kAvatar = 120;
+constexpr Vec2 kSaveNotice{680, 130};  // between the home page's side buttons
+constexpr float kSaveNoticeGap = 16;
+// What the name and both counters show while the record is not held: no value the player owns.
+constexpr const char* kUnknownValue = "-";
+constexpr const char* kSaveFailingNotice = "저장 데이터를 불러오지 못했습니다.\n다시 시도하는 중...";
 
 void Backdrop(SceneObject& parent) {
   // Stretched rather than fitted, so that a taller screen shows no bare band.
@@ -72,6 +78,17 @@ Widget HomeSlide(Widget home) {
   return page;
 }
 
+// Under the bar, while the record cannot be read: why the name and the counters are blank.
+void BuildSaveNotice(Widget screen) {
+  Widget notice = Panel(screen, "SaveNotice", PanelLook::Navy).Size(kSaveNotice);
+  notice.At(540, kTopBar + kSaveNoticeGap + kSaveNotice.y / 2);
+  notice.Get<Image>().raycastTarget = false;
+  Label& text = Centred(Text(notice, "Text", kSaveFailingNotice, theme::kSmall));
+  Widget(text.object()).Fill(theme::kPadding / 2);
+  screen.object().AddComponent<SaveStatusUI>().root = &notice.object();
+  notice.object().SetActive(false);
+}
+
 // The avatar (the hidden reset), the nickname and both currencies, over every page.
 void BuildTopBar(SceneObject& lobby) {
   Widget screen = Screen("TopBar", kTopBarSortOrder);
@@ -85,6 +102,7 @@ void BuildTopBar(SceneObject& lobby) {
   avatar.Get<Image>().raycastTarget = true;
   BuildHiddenReset(avatar.object());
   PlayerNameTextUI& name = BuildPlayerNameLabel(bar);
+  name.emptyText = kUnknownValue;
   Widget(name.object()).Size({300, 70}).At(320, middle);
 
   Counter gold = AmountPill(bar, "gold", "ui/icons/coin", "0", 250);
@@ -94,6 +112,8 @@ void BuildTopBar(SceneObject& lobby) {
   auto& counter = bar.object().AddComponent<GoldUI>();
   counter.goldText = &gold.amount;
   counter.gemText = &gem.amount;
+  counter.unknownAmountText = kUnknownValue;
+  BuildSaveNotice(screen);
 }
 
 ThemedButton& BarButton(SceneObject& parent, const char* name, const char* caption, const char* icon,

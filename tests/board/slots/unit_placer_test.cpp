@@ -4,7 +4,9 @@
 #include "board/board_fixture.h"
 #include "board/panel/unit_panel_ui.h"
 #include "board/slots/build_slot_ui.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace keg::test {
 namespace {
@@ -179,6 +181,42 @@ TEST_F(UnitPlacerTest, ASoldUnitIsLeftOutOfTheAurasItsSaleRebuilds) {
   EXPECT_EQ(leavingAtRebuild, std::optional<bool>(true));
   Step();
   EXPECT_FALSE(Cell(board, 0).IsOccupied());
+}
+
+// The sell button floats above the unit, unless a readout that must stay in view is there: then it
+// hangs below the unit instead.
+TEST_F(UnitPlacerTest, TheSellButtonHangsBelowAUnitWhenAboveItWouldHideAKeptReadout) {
+  UnitPanelUI* panel = nullptr;
+  RectTransform *holder = nullptr, *scores = nullptr;
+  world.BuildDormant([&] {
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto rect = [&](const char* name) {
+      auto& made = SceneObject::Create(name, canvas)->AddComponent<RectTransform>();
+      made.SetSizeDelta({280, 80});
+      return &made;
+    };
+    holder = rect("FloatingSell");
+    scores = rect("TypeScores");
+    panel = &SceneObject::Create("Panel")->AddComponent<UnitPanelUI>();
+    panel->floatingSellRoot = holder;
+  });
+  ASSERT_TRUE(Place(0, "viking", viking));
+  SceneObject& unit = *Cell(board, 0).OccupiedUnit();
+  panel->Show(&unit);
+  const Rect above = holder->layoutRect();
+  const float unitY = Camera::Main() ? Camera::Main()->WorldToLayout(Vec2(unit.position())).y
+                                     : Canvas::screen().WorldToLayout(Vec2(unit.position())).y;
+  EXPECT_LT(above.center().y, unitY);
+
+  // The readout stands exactly where the button would.
+  scores->SetAnchoredPosition(holder->anchoredPosition());
+  panel->sellKeepsClearOf.emplace_back(scores);
+  panel->Show(&unit);
+  const Rect below = holder->layoutRect();
+  EXPECT_FALSE(below.Overlaps(scores->layoutRect()));
+  EXPECT_GT(below.y, unitY);
 }
 
 // The card shop's healer has no Unit: its panel and sale read its own id and level, and the

@@ -1,5 +1,6 @@
 // The home page's pieces: the wave milestones (one a press, lowest first), the page slides and the
-// limited offer after returning home, the bottom bar's highlight and the currency counter.
+// limited offer after returning home, the bottom bar's highlight, the currency counter and the
+// notice while the record cannot be read.
 #include <gtest/gtest.h>
 
 #include "../meta_fixture.h"
@@ -9,6 +10,7 @@
 #include "meta/home/page_navigator.h"
 #include "meta/home/pending_reward_claim_button.h"
 #include "run/run_hooks.h"
+#include "ui/save_status_ui.h"
 
 namespace keg::test {
 namespace {
@@ -131,8 +133,13 @@ TEST_F(PagesTest, ShopSlidesUpAsHomeSlidesDownAndHomeAsksForTheOfferAfterItsSlid
     navigator->shop = shop;
     navigator->unit = unit;
   });
-  StepSeconds(0.4f);
+  // The opening page stands in place from the first frame: no slide carries its buttons away.
+  Step();
   EXPECT_EQ(navigator->current(), home);
+  EXPECT_FALSE(home->sliding());
+  EXPECT_EQ(Y(*home), 0);
+  EXPECT_TRUE(home->canvasGroup->blocksRaycasts);
+  StepSeconds(0.4f);
   EXPECT_EQ(offerChecks, 1);
 
   navigator->ShowShop();
@@ -208,6 +215,34 @@ TEST_F(MilestoneTest, TheCounterFindsItsTextsByNameOrOrderAndFollowsTheSave) {
   SaveManager::I->AddGoldInstant(12500);
   EXPECT_EQ(gold->text(), "12500");  // plain digits, no grouping
   EXPECT_EQ(first->text(), "12500");
+}
+
+TEST_F(MilestoneTest, WhileTheRecordCannotBeReadTheCounterShowsNoAmountAndTheNoticeStaysUp) {
+  cloud->nextLoad = SaveLoad::Failed("offline");
+  MakeStore();
+  Label *gold = nullptr, *gem = nullptr;
+  SceneObject* notice = nullptr;
+  world.BuildDormant([&] {
+    SceneObject& bar = UiNode("Bar", nullptr);
+    gold = &UiNode("Gold", &bar).AddComponent<Label>();
+    gem = &UiNode("Gem", &bar).AddComponent<Label>();
+    bar.AddComponent<GoldUI>();
+    notice = &UiNode("Notice", &bar);
+    bar.AddComponent<SaveStatusUI>().root = notice;
+  });
+  Step(3);
+  EXPECT_EQ(gold->text(), "-");
+  EXPECT_EQ(gem->text(), "-");
+  EXPECT_TRUE(notice->activeSelf());
+
+  SaveData record = ReturningPlayer();
+  record.gold = 700;
+  record.gem = 9;
+  cloud->nextLoad = SaveLoad::Found(ToJson(record, true));
+  StepSeconds(SaveManager::kLoadRetrySeconds + 0.2f);
+  EXPECT_EQ(gold->text(), "700");
+  EXPECT_EQ(gem->text(), "9");
+  EXPECT_FALSE(notice->activeSelf());
 }
 
 }  // namespace
