@@ -248,6 +248,7 @@ struct Renderer::Gpu {
     int64_t lastUsed;
     bool only = false;  // an image handed its pixels over: this is the one copy, never evicted
   };
+
   Program plain, sdf, effect;
   GLint sdfFace, sdfOutline, sdfUnderlay, sdfShadow;
   GLint fxRect, fxTexel, fxGlowColor, fxGlow, fxFlash;
