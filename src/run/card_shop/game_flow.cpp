@@ -136,8 +136,10 @@ void GameFlow::ResetRunState() {
   hp = s ? std::max(s->GetStartHPOrFallback(kFallbackHp), 1) : kFallbackHp;
   points = s ? std::max(s->GetStartPointsOrFallback(kFallbackPoints), 0) : kFallbackPoints;
   ResetGlobalDamageMultSources();
-  pendingNextShop = {};
-  activeShop = {};
+  ResetPendingNextShop();
+  activeShopBoostRare = UnitRare::hero;
+  activeShopRareWeightMult = 1;
+  activeShopRerollDiscountFlat = 0;
   waveKilled = waveTotal = 0;
   isPlacingUnit = false;
   firstShopCardsConsumed = false;
@@ -146,11 +148,11 @@ void GameFlow::ResetRunState() {
 
 void GameFlow::OpenShop(bool isFirst) {
   phase = GamePhase::Shop;
-  activeShop.rare = pendingNextShop.rare;
-  activeShop.rerollDiscountFlat = std::max(pendingNextShop.rerollDiscountFlat, 0);
-  const float mult = pendingNextShop.weightMult;
-  activeShop.weightMult = std::isnan(mult) || mult <= 0 ? 1 : mult;
-  pendingNextShop = {};
+  activeShopBoostRare = pendingNextShopBoostRare;
+  activeShopRerollDiscountFlat = std::max(pendingNextShopRerollDiscountFlat, 0);
+  const float mult = pendingNextShopRareWeightMult;
+  activeShopRareWeightMult = std::isnan(mult) || mult <= 0 ? 1 : mult;
+  ResetPendingNextShop();
 
   if (WaveSpawner* s = spawner.get()) s->StopSpawning();
   isPlacingUnit = false;
@@ -160,6 +162,12 @@ void GameFlow::OpenShop(bool isFirst) {
   RecalculateBoardEffects();
   RefreshUI();
   LogInfo(isFirst ? "SHOP (first)" : "SHOP (after wave)");
+}
+
+void GameFlow::ResetPendingNextShop() {
+  pendingNextShopBoostRare = UnitRare::hero;
+  pendingNextShopRareWeightMult = 1;
+  pendingNextShopRerollDiscountFlat = 0;
 }
 
 void GameFlow::ShowCardsWhenPossible() {
@@ -333,12 +341,12 @@ void GameFlow::ResetGlobalDamageMultSources() {
 }
 
 int GameFlow::GetCurrentRerollCost() const {
-  return std::max(baseRerollCost - activeShop.rerollDiscountFlat, 0);
+  return std::max(baseRerollCost - activeShopRerollDiscountFlat, 0);
 }
 
 void GameFlow::SetNextShopRareWeightBoost(UnitRare rare, float weightMult) {
-  pendingNextShop.rare = rare;
-  pendingNextShop.weightMult = std::isnan(weightMult) || weightMult < 1 ? 1 : weightMult;
+  pendingNextShopBoostRare = rare;
+  pendingNextShopRareWeightMult = std::isnan(weightMult) || weightMult < 1 ? 1 : weightMult;
 }
 
 void GameFlow::SetNextShopHeroWeightMult(float heroWeightMult) {
@@ -346,7 +354,7 @@ void GameFlow::SetNextShopHeroWeightMult(float heroWeightMult) {
 }
 
 void GameFlow::SetNextShopRerollDiscountFlat(int discountFlat) {
-  pendingNextShop.rerollDiscountFlat = std::max(discountFlat, 0);
+  pendingNextShopRerollDiscountFlat = std::max(discountFlat, 0);
 }
 
 void GameFlow::OnClickRestart() {

@@ -136,14 +136,9 @@ class GameFlow : public RunController {
   void OnDestroy() override;
 
  private:
-  struct ShopBoost {
-    UnitRare rare = UnitRare::hero;
-    float weightMult = 1;
-    int rerollDiscountFlat = 0;
-  };
-
   void ResetRunState();
   void OpenShop(bool isFirst);
+  void ResetPendingNextShop();
   void ApplyCard(const CardDef& card);
   void ShowCardsWhenPossible();
   void EnterGameOver();
@@ -165,7 +160,13 @@ class GameFlow : public RunController {
   bool lastCombatForSideBack = false;
   bool _isKillRewardPaused = false;
   Vec2 leftBackShopPos{}, rightBackShopPos{};
-  ShopBoost pendingNextShop, activeShop;
+  // The next shop's rarity boost and reroll discount, and those of the shop on show.
+  UnitRare pendingNextShopBoostRare = UnitRare::hero;
+  float pendingNextShopRareWeightMult = 1;
+  int pendingNextShopRerollDiscountFlat = 0;
+  UnitRare activeShopBoostRare = UnitRare::hero;
+  float activeShopRareWeightMult = 1;
+  int activeShopRerollDiscountFlat = 0;
   DamageMultipliers _damage;
   std::vector<CardDef> cardPool;
   std::vector<CardDef> currentCards;

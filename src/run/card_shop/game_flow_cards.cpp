@@ -53,10 +53,10 @@ int GameFlow::GetCardWeight(const CardDef* card) const {
   if (!card) return 0;
   const auto found = unitWeightMap.find(card->id);
   const int base = found != unitWeightMap.end() ? found->second : 1;
-  if (card->type == CardType::Unit && activeShop.weightMult > 1 && unitDatabase) {
+  if (card->type == CardType::Unit && activeShopRareWeightMult > 1 && unitDatabase) {
     const UnitDef* unit = unitDatabase->GetById(card->id);
-    if (unit && unit->su == activeShop.rare)
-      return std::max(RoundHalfEven(std::max(activeShop.weightMult, 1.0f) * static_cast<float>(base)), 1);
+    if (unit && unit->su == activeShopBoostRare)
+      return std::max(RoundHalfEven(std::max(activeShopRareWeightMult, 1.0f) * static_cast<float>(base)), 1);
   }
   return std::max(base, 1);
 }

@@ -36,7 +36,14 @@ void ShopCard::Awake() {
 
 void ShopCard::CaptureBasePos() {
   if (!rect) rect = Ref<RectTransform>(object().GetComponent<RectTransform>());
-  if (RectTransform* rt = rect.get()) basePos = rt->anchoredPosition();
+  RectTransform* rt = rect.get();
+  if (!rt) return;
+  // An appear cut short (a reroll mid-slide) leaves the card lowered: that is not its place.
+  if (appearCo.running()) {
+    StopRoutine(appearCo);
+    PlaceAt(*rt, basePos, 1);
+  }
+  basePos = rt->anchoredPosition();
 }
 
 std::string ShopCard::IconOf(const CardDef& def) {

@@ -46,8 +46,8 @@ std::string EnemyCountReadout(int planned, int alive) {
   return Format("{0}/{1}", std::max(total - alive, 0), total);
 }
 
-std::string BuffLabel(std::string_view prefix, float amount) {
-  return Format(std::string(prefix) + " +{0}%", RoundHalfEven(amount * 100));
+std::string BuffLabel(std::string_view format, float amount) {
+  return Format(format, RoundHalfEven(amount * 100));
 }
 
 std::string BuffCountReadout(int boughtCount, int limit) {

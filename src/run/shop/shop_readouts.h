@@ -15,8 +15,8 @@ int ShownWave(GamePhase phase, int wave, bool stageCleared);
 std::string WaveReadout(int shownWave, int maxWave);
 // Enemies down out of the planned total: "7/12". No plan yet counts as one enemy.
 std::string EnemyCountReadout(int planned, int alive);
-// "ATK +50%" for 0.5, the percentage rounded half to even.
-std::string BuffLabel(std::string_view prefix, float amount);
+// "ATK +50%" from "ATK +{0}%" and 0.5, the percentage rounded half to even.
+std::string BuffLabel(std::string_view format, float amount);
 // Buys left of the run's limit: "2/3".
 std::string BuffCountReadout(int boughtCount, int limit);
 // "Lv1 : 85.0%": the fraction clamped to [0, 1], with 0, 1, 2 or (anything else) 3 decimals.

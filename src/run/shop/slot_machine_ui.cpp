@@ -63,7 +63,7 @@ struct BuffView {
   Ref<SceneObject> activeIcon;
   const std::string& costFormat;
   const std::string& boughtLabel;
-  const char* prefix;
+  const char* labelFormat;
 };
 
 struct BuffState {
@@ -84,7 +84,7 @@ void ShowBuff(const BuffView& view, const BuffState& state, bool shop) {
     SetActive(&cost->object(), shop);
     cost->SetText(state.bought ? std::string("적용") : WithFormat(view.costFormat, state.cost));
   }
-  SetText(view.label, state.bought ? view.boughtLabel : shop::BuffLabel(view.prefix, state.amount));
+  SetText(view.label, state.bought ? view.boughtLabel : shop::BuffLabel(view.labelFormat, state.amount));
   if (Button* button = view.button.get()) {
     SetActive(&button->object(), shop);
     button->SetInteractable(shop && !state.bought && !state.atLimit);
@@ -234,14 +234,14 @@ void SlotMachineUI::RefreshNextWaveBuffUI() {
   const bool shop = flow->Phase() == GamePhase::Shop;
   ShowBuff(
       {nextWaveAtkBuffCostText, nextWaveAtkBuffLabelText, nextWaveAtkBuffCountText, nextWaveAtkBuffButton,
-       nextWaveAtkBuffActiveIcon, nextWaveAtkBuffCostFormat, nextWaveAtkBuffBoughtLabel, "ATK"},
+       nextWaveAtkBuffActiveIcon, nextWaveAtkBuffCostFormat, nextWaveAtkBuffBoughtLabel, "ATK +{0}%"},
       {flow->GetNextWaveAtkBuffCost(), flow->GetNextWaveAtkBuffAmount(), flow->HasBoughtNextWaveAtkBuff(),
        flow->HasReachedNextWaveAtkBuyLimit(), flow->GetNextWaveAtkBoughtCount(),
        flow->GetNextWaveAtkBuyLimit()},
       shop);
   ShowBuff(
       {nextWaveHpBuffCostText, nextWaveHpBuffLabelText, nextWaveHpBuffCountText, nextWaveHpBuffButton,
-       nextWaveHpBuffActiveIcon, nextWaveHpBuffCostFormat, nextWaveHpBuffBoughtLabel, "HP"},
+       nextWaveHpBuffActiveIcon, nextWaveHpBuffCostFormat, nextWaveHpBuffBoughtLabel, "HP +{0}%"},
       {flow->GetNextWaveHpBuffCost(), flow->GetNextWaveHpBuffAmount(), flow->HasBoughtNextWaveHpBuff(),
        flow->HasReachedNextWaveHpBuyLimit(), flow->GetNextWaveHpBoughtCount(), flow->GetNextWaveHpBuyLimit()},
       shop);

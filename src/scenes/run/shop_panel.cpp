@@ -32,6 +32,7 @@ constexpr float kHudHeight = theme::kTopBarHeight;
 // Under the top bar, right of the kill reward bar: the two share one line in combat.
 constexpr Vec2 kEnemyPillAt{880, theme::kTopHudLineY};
 constexpr float kDrawerHeight = 720;
+constexpr float kNotEnoughY = -110;  // above the drawer's top edge
 constexpr Vec2 kCardSize{300, 380};
 constexpr Vec2 kBuffSize{280, 112};
 constexpr Vec2 kSpinSize{500, theme::kButtonHeight};
@@ -338,8 +339,9 @@ ShopPanel BuildShopPanel(Widget screen, WaveSpawner* spawner) {
   SlotMachineShaker& shaker = spin.object().AddComponent<SlotMachineShaker>();
   panel.shaker = Ref<SlotMachineShaker>(&shaker);
 
-  Label& notEnough = Caption(drawer, "NotEnough", "포인트가 부족합니다!", theme::kBody, {640, 60}, {540, -40},
-                             TextLook::Gold);
+  // It rises from above the board's unit count, over the board's lowest row.
+  Label& notEnough = Caption(drawer, "NotEnough", "포인트가 부족합니다!", theme::kBody, {640, 60},
+                             {540, kNotEnoughY}, TextLook::Gold);
   notEnough.object().SetActive(false);
 
   SceneObject* keeper = SceneObject::Create("ShopTemplates", &drawer.object());

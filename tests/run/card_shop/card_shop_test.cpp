@@ -330,6 +330,11 @@ TEST_F(CardShopTest, CardsSlideUpOneAfterAnotherWhileTheGameIsPaused) {
   const Vec2 rest = Card(0).BasePos();
   EXPECT_LT(first->anchoredPosition().y, rest.y);
   EXPECT_EQ(last->anchoredPosition(), Card(2).BasePos());  // still waiting its turn
+  // Shown again mid-slide (a quick reroll), the cards start over from their places, not lower.
+  ui->ShowCards(cardFlow->CurrentCards());
+  Step();
+  Step();
+  EXPECT_EQ(Card(0).BasePos(), rest);
   Settle();
   EXPECT_EQ(first->anchoredPosition(), rest);
   EXPECT_EQ(last->anchoredPosition(), Card(2).BasePos());

@@ -29,9 +29,9 @@ TEST(ShopReadouts, EnemiesDownNeverGoBelowZeroAndAMissingPlanCountsAsOne) {
 }
 
 TEST(ShopReadouts, BuffTextsRoundHalfToEvenAndCountWhatIsLeft) {
-  EXPECT_EQ(BuffLabel("ATK", 0.5f), "ATK +50%");
-  EXPECT_EQ(BuffLabel("HP", 0.125f), "HP +12%");
-  EXPECT_EQ(BuffLabel("HP", 0.135f), "HP +14%");
+  EXPECT_EQ(BuffLabel("ATK +{0}%", 0.5f), "ATK +50%");
+  EXPECT_EQ(BuffLabel("HP +{0}%", 0.125f), "HP +12%");
+  EXPECT_EQ(BuffLabel("HP +{0}%", 0.135f), "HP +14%");
   EXPECT_EQ(BuffCountReadout(1, 3), "2/3");
   EXPECT_EQ(BuffCountReadout(5, 3), "0/3");
 }
