@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sprite_sheet.h"
 
 namespace keg {
 
@@ -30,6 +31,17 @@ Display::~Display() {
 void Display::Present(World& world, const Camera& camera) {
   _renderer->Render(world, camera);
   _window->SwapBuffers();
+  PreloadAPage();
+}
+
+// Once the picture is shown, one page of the sheet a frame goes to the GPU ahead of its first
+// use, so that the first picture waits only for its own pages and a scene opened later for none.
+void Display::PreloadAPage() {
+  if (_preloaded) return;
+  if (const SpriteSheet* sheet = SpriteSheet::Current())
+    for (const auto& page : sheet->pages())
+      if (_renderer->Preload(*page)) return;
+  _preloaded = true;
 }
 
 bool Display::Screenshot(World& world, const Camera& camera, const std::string& path) {

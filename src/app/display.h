@@ -25,7 +25,8 @@ class Display {
   Window& window() { return *_window; }
   Renderer& renderer() { return *_renderer; }
 
-  // Draws the world through the camera and shows it.
+  // Draws the world through the camera and shows it; then sends one more page of the sprite sheet
+  // to the GPU, until all are there.
   void Present(World& world, const Camera& camera);
   // Draws the world and writes what was drawn as a PNG at the drawable size. False, with the
   // reason logged, when the file cannot be written.
@@ -33,8 +34,11 @@ class Display {
 
  private:
   Display() = default;
+  void PreloadAPage();
+
   std::unique_ptr<Window> _window;
   std::unique_ptr<Renderer> _renderer;
+  bool _preloaded = false;  // every page of the sheet is on the GPU
 };
 
 }  // namespace keg

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include "app/app.h"
@@ -55,14 +56,17 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
+  // The assets load on other threads while the window and its context open: the first picture
+  // waits for the longer of the two, not for both.
+  std::string assetError;
+  auto loading = std::async(std::launch::async, [&assetError] { return GameAssets::Load(assetError); });
   std::string error;
-  auto assets = GameAssets::Load(error);
-  if (!assets) return Fail(error);
-
   WindowOptions windowOptions;
   if (options.windowSize) windowOptions.size = *options.windowSize;
   windowOptions.fitDesktop = FitPortraitWindow;
   auto display = Display::Open(windowOptions, error);
+  auto assets = loading.get();
+  if (!assets) return Fail(assetError);
   if (!display) return Fail("cannot open the game's window: " + error);
 
   AppSetup setup;

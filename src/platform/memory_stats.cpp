@@ -6,11 +6,23 @@
 
 #include <fstream>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEG_ADDRESS_SANITIZER 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 namespace keg {
 
 int64_t AllocatedMemoryBytes() {
+#ifdef KEG_ADDRESS_SANITIZER
+  // The sanitizer's allocator hands out the heap there, not the C library's.
+  return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
   struct mallinfo2 info = mallinfo2();
   return static_cast<int64_t>(info.uordblks + info.hblkhd);
+#endif
 }
 
 int64_t ReservedMemoryBytes() {

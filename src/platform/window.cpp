@@ -179,6 +179,11 @@ glm::ivec2 Window::drawableSize() const {
 }
 
 void Window::SwapBuffers() {
+  // An offscreen surface has no front buffer, so its swap neither hands the frame to the driver nor
+  // waits for it. A software driver then queues every frame's commands (hundreds of megabytes a
+  // minute) until something reads the pixels; even flushed, it keeps dozens of frames in flight.
+  // Waiting here, as a window's swap does, holds one frame at a time and times the frame honestly.
+  if (_offscreen) glFinish();
   SDL_GL_SwapWindow(_native->window);
 }
 

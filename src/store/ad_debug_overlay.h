@@ -6,7 +6,7 @@
 //   AdDebugOverlay::Log("[Ads] preload start");
 //
 // The first overlay survives scene loads; a second destroys its own object. Not for players:
-// only the test scenes place one.
+// the Workshop's test tools show and hide one.
 #pragma once
 
 #include <deque>

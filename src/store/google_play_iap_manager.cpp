@@ -148,7 +148,8 @@ Task<void> GooglePlayIAPManager::WaitUntilProductsReadyAsync(float timeoutSecond
 Task<std::vector<IapProductItem>> GooglePlayIAPManager::FetchProductListAsync() {
   if (!_isInitialized && !co_await InitializeAsync()) co_return std::vector<IapProductItem>{};
   std::vector<IapProductItem> list;
-  // The map's order is the ids' order ignoring case, which is the order the list is sorted in.
+  // The map's order is the ids' order ignoring case (compared in upper case, so "_" sorts after
+  // the letters), which is the order the list is sorted in.
   for (const auto& [key, fetched] : _productMap) {
     const ProductMetadata& meta = fetched.product.metadata;
     IapProductItem item;
@@ -196,7 +197,7 @@ Task<void> GooglePlayIAPManager::BuyAsync(std::string sku, Callback onSuccess, C
   if (_purchaseInProgress) co_return fail("already_purchasing");
   if (!_isInitialized && !co_await InitializeAsync()) co_return fail("iap_not_initialized");
   // Looked up as given, untrimmed; the store's ids match ignoring case.
-  auto found = _productMap.find(ToLower(sku));
+  auto found = _productMap.find(ToUpper(sku));
   if (found == _productMap.end()) co_return fail("product_not_found");
   const Product& product = found->second.product;
   if (!product.availableToPurchase) co_return fail("product_not_available");
@@ -356,7 +357,9 @@ void GooglePlayIAPManager::OnProductsFetched(const std::vector<Product>& fetched
   for (const Product& product : fetched) {
     const std::string& id = product.definition.id;
     if (id.empty()) continue;
-    _productMap[ToLower(id)] = {id, product};
+    // A later product with the same id replaces the earlier one; the id keeps its first spelling.
+    auto [entry, added] = _productMap.try_emplace(ToUpper(id), FetchedProduct{id, product});
+    if (!added) entry->second.product = product;
   }
   Log("Products fetched: " + std::to_string(_productMap.size()));
   (void)RefreshBindingsAfterProductsFetchedAsync();

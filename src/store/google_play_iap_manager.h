@@ -73,7 +73,7 @@ class GooglePlayIAPManager : public IapManager {
 
  private:
   struct FetchedProduct {
-    std::string id;  // as the store wrote it
+    std::string id;  // as the store first wrote it
     Product product;
   };
 
@@ -99,7 +99,7 @@ class GooglePlayIAPManager : public IapManager {
   bool _isInitializing = false;
   bool _isInitialized = false;
   bool _purchaseInProgress = false;
-  std::map<std::string, FetchedProduct> _productMap;  // by the id in lower case
+  std::map<std::string, FetchedProduct> _productMap;  // by the id in upper case
   std::set<std::string> _processingOrderKeys;
 };
 

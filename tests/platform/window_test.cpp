@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "platform/memory_stats.h"
+
 namespace keg {
 namespace {
 
@@ -98,6 +102,34 @@ TEST_F(WindowEvents, TextKeysAndQuit) {
   EXPECT_EQ(events[1].modifiers, kShift);
   EXPECT_EQ(events[2].key, Key::Back);
   EXPECT_EQ(events[3].type, InputEventType::Quit);
+}
+
+// An offscreen swap shows nothing, so it must still hand each frame to the driver and wait for it:
+// otherwise a software driver holds every frame's commands, and a drawn script grows by gigabytes.
+TEST_F(WindowEvents, SwappedFramesDoNotPileUpOffscreen) {
+  constexpr int kQuads = 3000;
+  constexpr int kFrames = 200;
+  constexpr int64_t kMostGrowth = 24 << 20;
+  Renderer renderer;
+  Camera camera(270, 480);
+  std::vector<Quad> quads;
+  for (int i = 0; i < kQuads; ++i) {
+    Vec2 at{float(i % 60) / 12 - 2.5f, float(i / 60) / 10 - 2.5f};
+    Quad q = PivotQuad({0.05f, 0.05f}, {0.5f, 0.5f}, {0, 0, 1, 1}, Color::White().WithAlpha(0.5f));
+    for (QuadVertex& v : q.corners) v.position += at;
+    quads.push_back(q);
+  }
+  DrawList list;
+  auto frame = [&] {
+    list.Clear();
+    for (int i = 0; i < kQuads; ++i) list.AddQuads(nullptr, {&quads[size_t(i)], 1}, SortKey::Single(0, i, i));
+    renderer.Draw(list, camera);
+    window->SwapBuffers();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  int64_t before = AllocatedMemoryBytes();
+  for (int i = 0; i < kFrames; ++i) frame();
+  EXPECT_LT(AllocatedMemoryBytes() - before, kMostGrowth);
 }
 
 }  // namespace

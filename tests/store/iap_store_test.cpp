@@ -160,5 +160,21 @@ TEST_F(IapStoreTest, ARetryAfterAFailedConnectionHandlesEachEventOnce) {
   EXPECT_EQ(billing->purchasesFetched.size(), 1u);
 }
 
+TEST_F(IapStoreTest, TheProductListIsSortedByIdIgnoringCaseWithTheUnderscoreAfterTheLetters) {
+  MakeLoadedStore(ReturningPlayer());
+  GooglePlayIAPManager& manager = MakeGoogle();
+  billing->FetchProducts({{"pack_a", ProductType::Consumable},
+                          {"packc", ProductType::Consumable},
+                          {"PackB", ProductType::Consumable},
+                          {"PACKC", ProductType::Consumable}});
+  Settle();
+  Task<std::vector<IapProductItem>> list = manager.FetchProductListAsync();
+  Settle();
+  std::vector<std::string> ids;
+  for (const IapProductItem& item : list.result()) ids.push_back(item.sku);
+  EXPECT_EQ(ids, (std::vector<std::string>{"PackB", "packc", "pack_a"}))
+      << "the same id twice is one product, under its first spelling";
+}
+
 }  // namespace
 }  // namespace keg::test

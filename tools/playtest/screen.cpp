@@ -12,6 +12,7 @@
 #include "engine/widgets/inspect.h"
 #include "engine/widgets/label.h"
 #include "engine/widgets/rect_transform.h"
+#include "playtest/bot.h"
 
 namespace keg::playtest {
 namespace {
@@ -149,6 +150,13 @@ std::string Target::Describe() const {
 
 std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera& camera,
                                 const Target& target) {
+  if (target.kind == Target::Kind::Path && target.text == kEmptyCell) {
+    const std::vector<bot::Cell> cells = bot::ReadBoard();
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (cells[i].kind == bot::Cell::Kind::Empty)
+        return FindTarget(screen, world, camera, bot::PathTarget(bot::SlotPath(i)));
+    return std::nullopt;
+  }
   auto found = [](const SeenItem& item) { return Found{item, item.rect.center()}; };
   if (target.kind == Target::Kind::Point) {
     Found at;
@@ -212,6 +220,7 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
 
 std::string WhyUnseen(World& world, const Target& target) {
   if (target.kind == Target::Kind::Point) return "off screen";
+  if (target.kind == Target::Kind::Path && target.text == kEmptyCell) return "no empty cell on the board";
   // As FindTarget does, a text that is the whole target comes before one that holds it.
   auto search = [&](bool exact) {
     SceneObject* match = nullptr;

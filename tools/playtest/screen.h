@@ -41,6 +41,9 @@ struct Screen {
 // The camera is the one the world is drawn through, for the texts that stand in the world.
 Screen ReadScreen(World& world, const Camera& camera);
 
+// The TARGET that names the run board's first empty cell, whichever it is.
+inline constexpr const char* kEmptyCell = "EmptyCell";
+
 // A TARGET of a script.
 struct Target {
   enum class Kind { Text, Path, Point };

@@ -77,7 +77,7 @@ void ChainLightningSkillHandler::TryExecute(const UnitSkillDef* def, Enemy* firs
       LogInfo(Format("[ChainLightningSkillHandler] no next target / chainIndex={0}", i));
       break;
     }
-    SpawnChainLightningVfx(current.get(), next, data);
+    SpawnChainLightningVfx(current.get(), next, data, grade);
     excluded.emplace(next);
     Ref<Enemy> struck = next;
     DealSkillDamageWithPopup(next, damage, data.popupDelay, false, grade);
@@ -110,8 +110,10 @@ Enemy* ChainLightningSkillHandler::FindNearestChainTarget(Enemy* from, float rad
 }
 
 void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to,
-                                                        const ChainLightningOnHitData& data) {
+                                                        const ChainLightningOnHitData& data, HitGrade grade) {
   if (!from || !to) return;
+  const size_t g = std::min(static_cast<size_t>(grade), gradeLooks.size() - 1);
+  const ChainLightningLook& look = gradeLooks[g];
   SceneObject* line = SceneObject::Create("ChainLightningVFX", chainLightningVfxParent.get());
   line->SetLocalPosition(Vec3(0, 0, 0));
   line->SetLocalRotation(0);
@@ -120,6 +122,15 @@ void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to,
   renderer.sortingLayer = SortingLayers::Id(chainLightningSortingLayerName);
   renderer.sortingOrder = chainLightningOrderInLayer;
   auto& effect = line->AddComponent<ChainLightningLineEffect>();
+  if (look.glow.a > 0) {
+    SceneObject* halo = SceneObject::Create("Glow", line);
+    auto& under = halo->AddComponent<LineRenderer>();
+    under.sortingLayer = renderer.sortingLayer;
+    under.sortingOrder = chainLightningOrderInLayer - 1;
+    under.SetGradient({{look.glow, 0}, {look.glow, 0.5f}, {look.glow.WithAlpha(0), 1}});
+    effect.glow = &under;
+    effect.glowWidth = look.glowWidth;
+  }
 
   const Vec3 start = from->object().position() + chainLightningWorldOffset;
   const Vec3 end = to->object().position() + chainLightningWorldOffset;
@@ -127,7 +138,7 @@ void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to,
   const int segments = std::max(kMinSegments, chainLightningSegments);
   const float jitter = std::max(0.0f, chainLightningJitter);
   effect.Play(segments, {data.startColor, 0}, {data.midColor, 0.5f}, {data.endColor, 1}, start, end, duration,
-              chainLightningStartWidth, chainLightningEndWidth, jitter);
+              chainLightningStartWidth * look.widthScale, chainLightningEndWidth * look.widthScale, jitter);
 }
 
 void ChainLightningSkillHandler::DealSkillDamageWithPopup(Enemy* target, int damage, float popupDelay,
@@ -173,7 +184,17 @@ void ChainLightningLineEffect::Play(int segments, ColorKey startKey, ColorKey mi
     line->points.push_back(point);
   }
   object().SetPosition(Vec3(0, 0, start.z));
+  if (LineRenderer* under = glow.get()) under->points = line->points;
+  ShapeGlow();
   _co = StartRoutine(CoPlay(std::max(kMinLineLife, duration), line->startWidth, line->endWidth));
+}
+
+void ChainLightningLineEffect::ShapeGlow() {
+  LineRenderer* line = lr.get();
+  LineRenderer* under = glow.get();
+  if (!line || !under) return;
+  under->startWidth = line->startWidth * glowWidth;
+  under->endWidth = line->endWidth * glowWidth;
 }
 
 Routine ChainLightningLineEffect::CoPlay(float life, float widthStart, float widthEnd) {
@@ -184,6 +205,7 @@ Routine ChainLightningLineEffect::CoPlay(float life, float widthStart, float wid
     if (LineRenderer* line = lr.get()) {
       line->startWidth = std::max(kMinLineWidth, f * widthStart);
       line->endWidth = std::max(kMinLineWidth, f * widthEnd);
+      ShapeGlow();
     }
     co_await NextFrame();
   }

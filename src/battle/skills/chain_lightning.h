@@ -8,6 +8,7 @@
 //   handler.TryExecute(skill, hitEnemy, hitDamage, grade, skillLevel);
 #pragma once
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -25,6 +26,14 @@ class Unit;
 struct ChainLightningOnHitData;
 struct UnitSkillDef;
 
+// How a chain's lines look for the striking unit's grade: rarer units throw wider bolts over a glow
+// of their rarity's colour (no glow while its alpha is 0).
+struct ChainLightningLook {
+  float widthScale = 1;
+  Color glow{0, 0, 0, 0};
+  float glowWidth = 3;  // times the bolt's width
+};
+
 class ChainLightningSkillHandler : public Component {
  public:
   // Settings, authored per unit template.
@@ -38,13 +47,15 @@ class ChainLightningSkillHandler : public Component {
   Vec3 chainLightningWorldOffset{0, 0.2f, 0};
   std::string chainLightningSortingLayerName = "Default";
   int chainLightningOrderInLayer = 10;
+  std::array<ChainLightningLook, 4> gradeLooks{};  // by HitGrade
 
   void Bind(Unit& unit);
   void TryExecute(const UnitSkillDef* def, Enemy* firstTarget, int baseDamage, HitGrade grade,
                   int skillLevel);
   // The enemy nearest to `from` within radius that is not excluded; the first found on a tie.
   Enemy* FindNearestChainTarget(Enemy* from, float radius, const std::set<Ref<Enemy>>& excluded) const;
-  void SpawnChainLightningVfx(Enemy* from, Enemy* to, const ChainLightningOnHitData& data);
+  void SpawnChainLightningVfx(Enemy* from, Enemy* to, const ChainLightningOnHitData& data,
+                              HitGrade grade = HitGrade::Normal);
   void DealSkillDamageWithPopup(Enemy* target, int damage, float popupDelay, bool isCrit, HitGrade grade);
 
  protected:
@@ -55,6 +66,9 @@ class ChainLightningSkillHandler : public Component {
 class ChainLightningLineEffect : public Component {
  public:
   Ref<LineRenderer> lr;
+  // A wider line under the bolt, along the same points, thinning with it.
+  Ref<LineRenderer> glow;
+  float glowWidth = 3;  // times the bolt's width
 
   void Play(int segments, ColorKey startKey, ColorKey midKey, ColorKey endKey, Vec3 start, Vec3 end,
             float duration, float widthStart, float widthEnd, float jitter);
@@ -64,6 +78,7 @@ class ChainLightningLineEffect : public Component {
   void Awake() override;
 
  private:
+  void ShapeGlow();
   Routine CoPlay(float life, float widthStart, float widthEnd);
   RoutineHandle _co;
 };

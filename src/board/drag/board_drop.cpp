@@ -262,8 +262,8 @@ Routine BoardDragDrop::CoMergeWithDash(Ref<SceneObject> dragged, Ref<BuildSlotUI
   SetMergeMoveAnim(*dragged, false);
   ApplyMoveDirection(*dragged, start, end);
   if (mergeDashPreDelay > 0) co_await Seconds(mergeDashPreDelay);
+  // Until the dash starts the unit still stands on its own cell: nothing to put back.
   if (!dragged || !target) {
-    if (dragged) ReturnAfterFailedDash(*dragged, from.get());
     finish();
     co_return;
   }

@@ -34,7 +34,7 @@ T* FirstUnder(Vec2 layout) {
   return nullptr;
 }
 
-bool PointerOverUi() {
+bool IsPointerOverAnyUI() {
   EventSystem* events = EventSystem::Current();
   return events && events->IsPointerOverUi();
 }
@@ -45,7 +45,7 @@ BuildSlotUI* FindSlotUnderPointer(Vec2 layout) {
   return FirstUnder<BuildSlotUI>(layout);
 }
 
-DropAltar* FindAltarUnderPointer(Vec2 layout) {
+DropAltar* FindSacrificeAltarUnderPointer(Vec2 layout) {
   return FirstUnder<DropAltar>(layout);
 }
 
@@ -74,7 +74,7 @@ void UnitDrag::OnDisable() {
   if (_isDragging) DropAltar::SetGlobalDragActive(false);
   ShowLine(false);
   _pointerDown = _isDragging = _suppressThisPress = false;
-  UpdateHoveredAltar(nullptr);
+  UpdateHoveredSacrificeAltar(nullptr);
 }
 
 bool UnitDrag::CanInteract() const {
@@ -92,7 +92,7 @@ void UnitDrag::OnWorldPointerDown(const WorldPointer& pointer) {
   if (BlockWorldClick || TutorialBlocksWorld()) return;
   _suppressThisPress = false;
   if (!CanInteract()) return;
-  if (blockIfPointerOverUI && PointerOverUi()) {
+  if (blockIfPointerOverUI && IsPointerOverAnyUI()) {
     _pointerDown = _isDragging = false;
     _suppressThisPress = true;
     return;
@@ -125,12 +125,12 @@ void UnitDrag::OnWorldPointerHold(const WorldPointer& pointer) {
   }
   object().SetPosition(m);
   if (useDragLine) UpdateLine(m);
-  UpdateHoveredAltar(FindAltarUnderPointer(pointer.layoutPosition));
+  UpdateHoveredSacrificeAltar(FindSacrificeAltarUnderPointer(pointer.layoutPosition));
 }
 
 void UnitDrag::OnWorldPointerUp(const WorldPointer& pointer) {
   if (MergeGlowHighlighter* glow = _glow.get()) glow->Clear();
-  DropAltar* altar = FindAltarUnderPointer(pointer.layoutPosition);
+  DropAltar* altar = FindSacrificeAltarUnderPointer(pointer.layoutPosition);
   if (TutorialBlocksWorld()) {
     CancelCurrentPointer();
     // Left where the finger let go, the unit would stand off its cell until the next re-homing.
@@ -142,7 +142,7 @@ void UnitDrag::OnWorldPointerUp(const WorldPointer& pointer) {
     CleanUp();
     return;
   }
-  if (blockIfPointerOverUI && PointerOverUi() && !altar) {
+  if (blockIfPointerOverUI && IsPointerOverAnyUI() && !altar) {
     const bool wasDragging = _isDragging;
     _pointerDown = _isDragging = false;
     CleanUp();
@@ -169,18 +169,18 @@ void UnitDrag::CancelCurrentPointer() {
   _pointerDown = _isDragging = _suppressThisPress = false;
   ShowLine(false);
   DropAltar::SetGlobalDragActive(false);
-  UpdateHoveredAltar(nullptr);
+  UpdateHoveredSacrificeAltar(nullptr);
   if (MergeGlowHighlighter* glow = _glow.get()) glow->Clear();
 }
 
 void UnitDrag::CleanUp() {
   ShowLine(false);
   DropAltar::SetGlobalDragActive(false);
-  UpdateHoveredAltar(nullptr);
+  UpdateHoveredSacrificeAltar(nullptr);
 }
 
 void UnitDrag::Revert() {
-  UpdateHoveredAltar(nullptr);
+  UpdateHoveredSacrificeAltar(nullptr);
   object().SetPosition(_pressPosition);
 }
 
@@ -192,7 +192,8 @@ void UnitDrag::HandleDropOrRevert(Vec2 layout) {
     Revert();
     return;
   }
-  if (DropAltar* altar = FindAltarUnderPointer(layout); altar && altar->TryAcceptDraggedUnit(object()))
+  if (DropAltar* altar = FindSacrificeAltarUnderPointer(layout);
+      altar && altar->TryAcceptDraggedUnit(object()))
     return;
   BuildSlotUI* target = FindSlotUnderPointer(layout);
   if (!target) {
@@ -205,7 +206,7 @@ void UnitDrag::HandleDropOrRevert(Vec2 layout) {
   }
 }
 
-void UnitDrag::UpdateHoveredAltar(DropAltar* next) {
+void UnitDrag::UpdateHoveredSacrificeAltar(DropAltar* next) {
   if (_hoveredAltar.get() == next) return;
   if (DropAltar* old = _hoveredAltar.get()) old->isDragHovering = false;
   _hoveredAltar = Ref<DropAltar>(next);

@@ -77,7 +77,7 @@ class UnitDrag : public Component, public IWorldPointerHandler {
   void CleanUp();
   void Revert();
   void HandleDropOrRevert(Vec2 layout);
-  void UpdateHoveredAltar(DropAltar* next);
+  void UpdateHoveredSacrificeAltar(DropAltar* next);
   void CreateDragLine();
   void MakeDashTexture();
   void ShowLine(bool on);
@@ -97,6 +97,6 @@ class UnitDrag : public Component, public IWorldPointerHandler {
 
 // The first cell, or altar, under a layout point in the UI's raycast order; nullptr when none.
 BuildSlotUI* FindSlotUnderPointer(Vec2 layout);
-DropAltar* FindAltarUnderPointer(Vec2 layout);
+DropAltar* FindSacrificeAltarUnderPointer(Vec2 layout);
 
 }  // namespace keg

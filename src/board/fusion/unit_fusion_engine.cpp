@@ -224,17 +224,23 @@ Routine UnitFusionEngine::PlaceAfterLegendBanner(std::string sprite, int slotInd
   } else {
     LogWarning("[Fusion] legendBannerUI or bannerSprite is null");
   }
-  co_await Seconds(legendBannerDelay);
+  // Watched every frame: game over may stop the clock, and the wait would then end only in the
+  // next run.
+  bool ended = false;
+  const auto runEnded = [&ended] { return ended = ended || RunEnded(); };
+  const FrameClock& clock = World::Current().clock();
+  const double placeAt = clock.time + legendBannerDelay;
+  co_await Until([&] { return runEnded() || clock.time >= placeAt; });
 
   LogInfo("[Fusion] Try place after banner");
-  bool placed = !RunEnded() && PlaceResult(slotIndex, unitId, prefab, level);
+  bool placed = !runEnded() && PlaceResult(slotIndex, unitId, prefab, level);
   // The cell may have been taken meanwhile (by the player, or a later step of the same chain):
   // the result goes to the first free cell then, as soon as there is one.
-  while (!placed && !RunEnded()) {
+  while (!placed && !runEnded()) {
     LogWarning("[Fusion] Place failed after legend banner.");
     co_await Until(
-        [] { return RunEnded() || (UnitPlacer::I && FirstFreeUnblockedSlot(*UnitPlacer::I) >= 0); });
-    if (RunEnded() || !UnitPlacer::I) break;
+        [&] { return runEnded() || (UnitPlacer::I && FirstFreeUnblockedSlot(*UnitPlacer::I) >= 0); });
+    if (runEnded() || !UnitPlacer::I) break;
     slotIndex = FirstFreeUnblockedSlot(*UnitPlacer::I);
     placed = PlaceResult(slotIndex, unitId, prefab, level);
   }

@@ -45,7 +45,7 @@ SceneObject& MergeGlowHighlighter::RuntimeRoot() {
   return *glowRuntimeRoot;
 }
 
-void MergeGlowHighlighter::PlaceWorldGlow(SceneObject& unit, SceneObject& glow) const {
+void MergeGlowHighlighter::ApplyWorldGlowTransform(SceneObject& unit, SceneObject& glow) const {
   const Vec3 p = unit.position();
   glow.SetPosition(Vec3(p.x, p.y, p.z + zOffset));
   if (forceIdentityRotation) glow.SetRotation(0);
@@ -62,7 +62,7 @@ void MergeGlowHighlighter::AttachGlow(SceneObject& unit) {
     SceneObject* glow = nullptr;
     if (useWorldFixedScale) {
       glow = glowPrefab->Instantiate(&RuntimeRoot());
-      PlaceWorldGlow(unit, *glow);
+      ApplyWorldGlowTransform(unit, *glow);
     } else {
       glow = glowPrefab->Instantiate(&unit);
       glow->SetLocalPosition(Vec3(0, 0, zOffset));
@@ -109,7 +109,7 @@ std::vector<SceneObject*> MergeGlowHighlighter::Glowing() const {
 void MergeGlowHighlighter::LateUpdate() {
   if (!useWorldFixedScale || !followTarget) return;
   for (auto& [unit, glow] : _active)
-    if (unit && glow) PlaceWorldGlow(*unit, *glow);
+    if (unit && glow) ApplyWorldGlowTransform(*unit, *glow);
 }
 
 }  // namespace keg

@@ -52,7 +52,7 @@ class MergeGlowHighlighter : public Component {
  private:
   SceneObject& RuntimeRoot();
   void AttachGlow(SceneObject& unit);
-  void PlaceWorldGlow(SceneObject& unit, SceneObject& glow) const;
+  void ApplyWorldGlowTransform(SceneObject& unit, SceneObject& glow) const;
 
   std::vector<std::pair<Ref<SceneObject>, Ref<SceneObject>>> _active;  // unit, glow object
   std::vector<Ref<SceneObject>> _glowing;

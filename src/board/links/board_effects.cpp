@@ -140,7 +140,12 @@ void BoardEffectSystem::UpdateIcons() {
     if (!icon) continue;
     icon->object().SetActive(true);
     const std::string& sprite = i < _active.size() ? _active[i]->icon : emptyIcon;
-    if (!sprite.empty()) icon->SetSprite(std::string_view(sprite));
+    // An effect without a picture must not keep the one the slot showed before.
+    if (sprite.empty()) {
+      icon->SetSprite(static_cast<const Sprite*>(nullptr));
+    } else {
+      icon->SetSprite(std::string_view(sprite));
+    }
     icon->color = Color::White();
   }
 }

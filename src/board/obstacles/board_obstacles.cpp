@@ -19,7 +19,7 @@ constexpr float kDefaultTapRadius = 0.45f;
 
 }  // namespace
 
-int RunPointsSafe() {
+int GetPointsSafe() {
   RunController* run = RunControllers::Live();
   return run ? run->points : 0;
 }
@@ -149,7 +149,7 @@ void BoardObstacles::OpenObstacleSellUI(BuildSlotUI* slot, Vec3 worldPosition) {
 bool BoardObstacles::CanSellObstacle(BuildSlotUI* slot, int cost) {
   UnitPlacer* board = Board();
   if (!board || !slot || !board->IsKnownSlot(slot) || !slot->isBlocked || slot->IsOccupied()) return false;
-  return UnitPlacer::IsShopPhase() && RunPointsSafe() >= std::max(0, cost);
+  return UnitPlacer::IsShopPhase() && GetPointsSafe() >= std::max(0, cost);
 }
 
 bool BoardObstacles::TrySellObstacle(BuildSlotUI* slot, int cost) {

@@ -61,7 +61,7 @@ class ObstacleClickable : public Component, public IWorldPointerHandler {
 };
 
 // Points the run has: the live controller's, else the older one's, else 0.
-int RunPointsSafe();
+int GetPointsSafe();
 // Spends from the live controller, else the older one; false with neither. Nothing to pay passes.
 bool TrySpendPointsSafe(int amount);
 

@@ -5,13 +5,16 @@
 
 #include "battle/run_controllers.h"
 #include "battle/skills/unit_skill_def.h"
+#include "battle/skills/unit_skill_trigger.h"
 #include "battle/units/healer_unit.h"
+#include "battle/units/spell_totem.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_def.h"
 #include "board/drag/unit_drag.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/format.h"
+#include "engine/core/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/template.h"
@@ -37,18 +40,19 @@ void Put(const Ref<Label>& label, const std::string& text) {
   if (Label* l = label.get()) l->SetText(text);
 }
 
-std::string JoinSkillDescriptions(const UnitDef& def, int level) {
+// A placed unit's skill trigger gives the live numbers; a shop card reads them at its level.
+std::string JoinSkillDescriptions(const UnitDef& def, int level, UnitSkillTrigger* trigger) {
   std::string joined;
   for (const auto& skill : def.skills) {
     const UnitSkillDef* s = skill.get();
     if (!s) continue;
-    const std::string text = s->GetRewardDescription(std::max(1, level));
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+    const std::string text =
+        trigger ? trigger->GetRewardDescription(s) : s->GetRewardDescription(std::max(1, level));
+    if (IsBlank(text)) continue;
     if (!joined.empty()) joined += "\n";
     joined += text;
   }
-  if (joined.find_first_not_of(" \t\r\n") == std::string::npos) return def.description;
-  return joined;
+  return IsBlank(joined) ? def.description : joined;
 }
 
 int CatalogueCost(const UnitDef* def, const UnitDatabase* database, const std::string& unitId) {
@@ -153,9 +157,8 @@ Routine UnitPanelUI::CoPop() {
 
 Routine UnitPanelUI::CoTotemCheck() {
   co_await NextFrame();
-  // Totems are the only occupants that are neither kind of unit.
   SceneObject* unit = _currentUnit.get();
-  const bool totem = unit && !unit->GetComponent<Unit>() && !unit->GetComponent<HealerUnit>();
+  const bool totem = unit && unit->GetComponentInChildren<SpellTotem>(includeInactiveComponents);
   if (onlyForTotemObject) onlyForTotemObject->SetActive(totem);
 }
 
@@ -191,8 +194,9 @@ void UnitPanelUI::Refresh(SceneObject* unit) {
   Put(levelText, Format("Lv. {0}", u->level()));
   const int cost = CatalogueCost(def, database, u->unitId);
   Put(costText, std::to_string(cost));
+  UnitSkillTrigger* trigger = object->GetComponentInChildren<UnitSkillTrigger>(true);
   Put(descText,
-      def ? (def->skills.empty() ? def->description : JoinSkillDescriptions(*def, u->level())) : "");
+      def ? (def->skills.empty() ? def->description : JoinSkillDescriptions(*def, u->level(), trigger)) : "");
   Put(detailedDescText, def ? def->DetailedOrShortDescription() : "");
   const int max = u->MaxHP();
   const int missing = max - u->hp();
@@ -250,7 +254,7 @@ void UnitPanelUI::ShowUnitDefPreview(const UnitDef* def, int price, int previewL
   Put(nameText, def->title.empty() ? def->id : def->title);
   Put(levelText, Format("Lv. {0}", level));
   Put(costText, std::to_string(price < 0 ? def->cost : price));
-  Put(descText, JoinSkillDescriptions(*def, level));
+  Put(descText, JoinSkillDescriptions(*def, level, nullptr));
   Put(detailedDescText, def->DetailedOrShortDescription());
   Put(hpText, std::to_string(def->baseHP));
   Put(atkText, std::to_string(def->baseATK));

@@ -85,7 +85,8 @@ void BuildSlotUI::SwapOccupiedWith(BuildSlotUI* other) {
 }
 
 void BuildSlotUI::SetBlocked(bool blocked) {
-  if (blocked && IsOccupied()) LogWarning("[BuildSlotUI] blocking an occupied slot: " + object().name());
+  if (blocked && IsOccupied())
+    LogWarning("[BuildSlotUI] Slot " + object().name() + " was blocked while occupied.");
   isBlocked = blocked;
   RefreshEnabled();
 }

@@ -130,16 +130,22 @@ void SynergyManager::RecalculateSynergies() {
     }
   }
 
+  // Every unit's buff, then every unit's skills, then the HP clamps: a granted team skill changes
+  // the others' maxima.
   _lastAtkPct.clear();
   for (RuntimeUnit& r : units) {
     const SynergyDefinition::Bonus& s = r.sums;
     r.stats->SetSynergyBuff(s.flatAtk, s.atkPct, s.flatHp, s.hpPct, s.atkSpeedPct, s.healPct,
                             refillHpOnSynergyChanged);
     _lastAtkPct.emplace_back(Ref<SceneObject>(r.go), std::max(0.0f, s.atkPct));
-    if (r.skillTrigger)
-      for (size_t i = 0; i < r.granted.size(); ++i)
-        r.skillTrigger->AddSynergySkill(r.granted[i]->skillDef.get(), r.granted[i]->skillLevel,
-                                        r.grantedFrom[i]);
+  }
+  for (RuntimeUnit& r : units) {
+    if (!r.skillTrigger) continue;
+    for (size_t i = 0; i < r.granted.size(); ++i)
+      r.skillTrigger->AddSynergySkill(r.granted[i]->skillDef.get(), r.granted[i]->skillLevel,
+                                      r.grantedFrom[i]);
+  }
+  for (RuntimeUnit& r : units) {
     if (r.unit) r.unit->SetHp(std::min(r.unit->hp(), r.unit->MaxHP()));
     if (r.healer) r.healer->hp = std::min(r.healer->hp, r.healer->MaxHP());
   }

@@ -139,7 +139,8 @@ void TypeSynergyManager::RecalculateTypeSynergies() {
   for (const Collected& unit : units) unit.trigger->RemoveExternalSkillsBySourcePrefix(kRuleKeyPrefix);
 
   const auto scoreOf = [&](UnitType type) {
-    if (hudScoreSource) return std::max(0, hudScoreSource(type));
+    if (const std::optional<int> hud = hudScoreSource ? hudScoreSource(type) : std::nullopt)
+      return std::max(0, *hud);
     int score = 0;
     for (const Collected& unit : units)
       if (unit.def->type == type) score += GetFallbackRareScore(unit.def->su);

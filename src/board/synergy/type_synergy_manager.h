@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,9 @@ class TypeSynergyManager : public Component {
 
   static inline Ref<TypeSynergyManager> I;
   static constexpr const char* kRuleKeyPrefix = "TypeSynergyRule:";
-  // The HUD's type-score text, when the scene has one: its scores are used instead of the
-  // manager's own count.
-  static inline std::function<int(UnitType)> hudScoreSource;
+  // The HUD's type-score text, while the scene has one: its scores are used instead of the
+  // manager's own count (nullopt once it is gone).
+  static inline std::function<std::optional<int>(UnitType)> hudScoreSource;
   // The type's tag picture for rules without an icon.
   static inline std::function<std::string(UnitType)> typeTagSprite;
 

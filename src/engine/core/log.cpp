@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
 #include <vector>
 
 namespace keg {
@@ -50,9 +51,17 @@ std::vector<Observer>& Observers() {
 int g_nextObserverId = 1;
 bool g_inObserver = false;
 
+// Start-up work logs from helper threads (asset loading): one line, sink and observer at a time.
+// Recursive, since a sink or an observer may log.
+std::recursive_mutex& LogLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 }  // namespace
 
 void Log(LogLevel level, std::string_view message) {
+  std::lock_guard lock(LogLock());
   CurrentSink()(level, message);
   // An observer that logs must not feed itself.
   if (g_inObserver) return;
@@ -62,20 +71,25 @@ void Log(LogLevel level, std::string_view message) {
   g_inObserver = false;
 }
 
-ScopedLogSink::ScopedLogSink(LogSink sink) : _previous(std::move(CurrentSink())) {
+ScopedLogSink::ScopedLogSink(LogSink sink) {
+  std::lock_guard lock(LogLock());
+  _previous = std::move(CurrentSink());
   CurrentSink() = std::move(sink);
 }
 ScopedLogSink::~ScopedLogSink() {
+  std::lock_guard lock(LogLock());
   CurrentSink() = std::move(_previous);
 }
 
 int AddLogObserver(LogSink observer) {
+  std::lock_guard lock(LogLock());
   int id = g_nextObserverId++;
   Observers().push_back({id, std::move(observer)});
   return id;
 }
 
 void RemoveLogObserver(int id) {
+  std::lock_guard lock(LogLock());
   std::erase_if(Observers(), [id](const Observer& o) { return o.id == id; });
 }
 

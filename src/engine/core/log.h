@@ -1,5 +1,6 @@
 // The log: one line per call, with a level. Messages are already formatted (see format.h).
-// A sink can be swapped in, so that tests and playtest can read what was logged.
+// A sink can be swapped in, so that tests and playtest can read what was logged. Any thread may
+// log; lines, sinks and observers are taken one at a time.
 #pragma once
 
 #include <exception>

@@ -27,11 +27,16 @@ void Camera::SetScreenSize(int width, int height) {
   }
 }
 
+Vec2 Camera::viewCentre() const {
+  return {position.x, position.y + (_layoutHeight - kLayoutHeight) * 0.5f / layoutUnitsPerWorldUnit()};
+}
+
 Rect Camera::worldView() const {
   float upw = layoutUnitsPerWorldUnit();
   float halfW = kLayoutWidth * 0.5f / upw;
   float halfH = _layoutHeight * 0.5f / upw;
-  return {position.x - halfW, position.y - halfH, 2 * halfW, 2 * halfH};
+  Vec2 centre = viewCentre();
+  return {centre.x - halfW, centre.y - halfH, 2 * halfW, 2 * halfH};
 }
 
 Vec2 Camera::ViewportToWorld(Vec2 viewport) const {
@@ -41,14 +46,16 @@ Vec2 Camera::ViewportToWorld(Vec2 viewport) const {
 
 Vec2 Camera::WorldToLayout(Vec2 world) const {
   float upw = layoutUnitsPerWorldUnit();
-  return {kLayoutWidth * 0.5f + (world.x - position.x) * upw,
-          _layoutHeight * 0.5f - (world.y - position.y) * upw};
+  Vec2 centre = viewCentre();
+  return {kLayoutWidth * 0.5f + (world.x - centre.x) * upw,
+          _layoutHeight * 0.5f - (world.y - centre.y) * upw};
 }
 
 Vec2 Camera::LayoutToWorld(Vec2 layout) const {
   float upw = layoutUnitsPerWorldUnit();
-  return {position.x + (layout.x - kLayoutWidth * 0.5f) / upw,
-          position.y + (_layoutHeight * 0.5f - layout.y) / upw};
+  Vec2 centre = viewCentre();
+  return {centre.x + (layout.x - kLayoutWidth * 0.5f) / upw,
+          centre.y + (_layoutHeight * 0.5f - layout.y) / upw};
 }
 
 Vec2 Camera::LayoutToScreen(Vec2 layout) const {
@@ -71,7 +78,8 @@ Vec4 Camera::WorldToClip() const {
   float upw = layoutUnitsPerWorldUnit();
   float sx = 2 * upw / kLayoutWidth;
   float sy = 2 * upw / _layoutHeight;
-  return {sx, sy, -position.x * sx, -position.y * sy};
+  Vec2 centre = viewCentre();
+  return {sx, sy, -centre.x * sx, -centre.y * sy};
 }
 
 Vec4 Camera::LayoutToClip() const {

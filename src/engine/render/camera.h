@@ -3,7 +3,8 @@
 //   layout  the UI's space: 1080 wide, from the top left of the game's area, y down
 //   screen  drawable pixels of the window, from its top left, y down (what input events carry)
 // The game's area is 9:16 to 9:21. A wider window gets side bars, a taller one than 9:21 gets bars
-// above and below; in between, a taller window shows more world above and below the centre.
+// above and below; in between, a taller window shows more world above the 9:16 view, whose bottom
+// edge stays where it is, so that whatever is laid out from the bottom keeps its place in the world.
 #pragma once
 
 #include "engine/core/math.h"
@@ -19,7 +20,8 @@ class Camera {
   Camera() = default;
   Camera(int screenWidth, int screenHeight) { SetScreenSize(screenWidth, screenHeight); }
 
-  // Where the centre of the view is, and half the height seen at 9:16 (5: y from -5 to 5).
+  // Where the centre of the 9:16 view is, and half its height (5: y from -5 to 5). A taller view
+  // reaches further up from the same bottom edge.
   Vec2 position{0, 0};
   float orthographicSize = 5;
 
@@ -33,6 +35,8 @@ class Camera {
   float layoutUnitsPerWorldUnit() const { return kLayoutHeight / (2 * orthographicSize); }
   // The world rectangle in view.
   Rect worldView() const;
+  // Where the centre of the whole view is: `position` at 9:16, higher on a taller view.
+  Vec2 viewCentre() const;
   // A point given as fractions of the view, from its bottom left: (0.5, 0.5) is its centre.
   Vec2 ViewportToWorld(Vec2 viewport) const;
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mip_levels.h"
 #include "engine/render/renderable.h"
 #include "engine/render/text/glyph_atlas.h"
 #include "engine/render/text/text_renderer.h"
@@ -246,6 +247,7 @@ struct Renderer::Gpu {
     int width, height, channels;
     bool linear, repeat;
     int64_t lastUsed;
+    int levels = 1;
     bool only = false;  // an image handed its pixels over: this is the one copy, never evicted
   };
 
@@ -267,7 +269,9 @@ struct Renderer::Gpu {
     return p;
   }
 
-  void Bind(const DynamicImage& image, RenderStats& stats) {
+  // The texture that holds an image's set of layers (or the image alone), with storage for every
+  // layer at the first one's size and kind; made again when that shape changes.
+  Texture& TextureFor(const DynamicImage& image) {
     const DynamicImage* lone[1] = {&image};
     std::span<const DynamicImage* const> layers =
         image.layers ? std::span<const DynamicImage* const>(image.layers->images) : std::span(lone);
@@ -276,31 +280,35 @@ struct Renderer::Gpu {
     for (Texture& candidate : textures)
       if (candidate.key == key) t = &candidate;
     if (!t) {
-      GLuint id = 0;
-      glGenTextures(1, &id);
-      textures.push_back({key, id, {}, {}, 0, 0, 0, false, false, 0});
+      textures.push_back({key, 0, {}, {}, 0, 0, 0, false, false, 0});
       t = &textures.back();
     }
     t->lastUsed = frame;
-    glBindTexture(GL_TEXTURE_2D_ARRAY, t->id);
     const DynamicImage& first = *layers.front();
-    bool reshape = t->images.size() != layers.size() || t->width != first.width ||
-                   t->height != first.height || t->channels != first.channels ||
-                   t->linear != first.filterLinear || t->repeat != first.repeat;
-    if (reshape) Allocate(*t, layers);
-    bool changed = reshape;
-    for (size_t i = 0; i < layers.size(); ++i) {
-      if (!reshape && t->images[i] == layers[i] && t->versions[i] == layers[i]->version) continue;
-      t->images[i] = layers[i];
-      t->versions[i] = layers[i]->version;
-      Upload(*t, *layers[i], int(i), stats);
-      changed = true;
-    }
-    // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
-    if (changed && t->linear) glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    if (t->images.size() != layers.size() || t->width != first.width || t->height != first.height ||
+        t->channels != first.channels || t->linear != first.filterLinear || t->repeat != first.repeat)
+      Allocate(*t, layers);
+    return *t;
   }
 
-  // Storage for every layer at the first one's size and kind; each layer is filled by Upload.
+  // Sends an image's own layer unless the texture holds it as it stands; the other layers of its
+  // set wait for their own first use. True when it was sent.
+  bool Send(const DynamicImage& image, RenderStats& stats) {
+    Texture& t = TextureFor(image);
+    size_t layer = image.layers ? size_t(image.layer) : 0;
+    if (layer >= t.images.size() || (t.images[layer] == &image && t.versions[layer] == image.version))
+      return false;
+    t.images[layer] = &image;
+    t.versions[layer] = image.version;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t.id);
+    return Upload(t, image, int(layer), stats);
+  }
+
+  void Bind(const DynamicImage& image) { glBindTexture(GL_TEXTURE_2D_ARRAY, TextureFor(image).id); }
+
+  // Storage of a fixed shape, with room for every level at once: a software driver would otherwise
+  // keep each level apart and copy them all into one when the texture is first drawn. Being fixed,
+  // a new shape needs a new texture.
   static void Allocate(Texture& t, std::span<const DynamicImage* const> layers) {
     const DynamicImage& first = *layers.front();
     t.images.assign(layers.size(), nullptr);
@@ -311,19 +319,17 @@ struct Renderer::Gpu {
     t.linear = first.filterLinear;
     t.repeat = first.repeat;
     int w = std::max(first.width, 1), h = std::max(first.height, 1);
-    if (first.channels == 1) {
-      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, w, h, GLsizei(layers.size()), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   nullptr);
+    t.levels = first.filterLinear ? MipLevelCount(w, h) : 1;
+    if (t.id) glDeleteTextures(1, &t.id);
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t.id);
+    const bool mask = first.channels == 1;
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, t.levels, mask ? GL_R8 : GL_RGBA8, w, h, GLsizei(layers.size()));
+    if (mask) {
       // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
       glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_G, GL_RED);
       glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_B, GL_RED);
       glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    } else {
-      glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, GLsizei(layers.size()), 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, nullptr);
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
-      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
     }
     GLint wrap = first.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
@@ -333,43 +339,52 @@ struct Renderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, first.filterLinear ? GL_LINEAR : GL_NEAREST);
   }
 
-  void Upload(Texture& t, const DynamicImage& image, int layer, RenderStats& stats) {
+  // Writes one layer, every level of it, into the bound texture.
+  static bool Upload(Texture& t, const DynamicImage& image, int layer, RenderStats& stats) {
+    const GLenum format = t.channels == 1 ? GL_RED : GL_RGBA;
     size_t expected = size_t(image.width) * image.height * image.channels;
     if (image.width != t.width || image.height != t.height || image.channels != t.channels ||
-        image.pixels.size() < expected || (image.channels != 1 && image.channels != 4)) {
+        image.width <= 0 || image.height <= 0 || image.pixels.size() < expected ||
+        (image.channels != 1 && image.channels != 4)) {
       LogError("[Render] image of " + std::to_string(image.width) + "x" + std::to_string(image.height) + "x" +
                std::to_string(image.channels) + " with " + std::to_string(image.pixels.size()) +
                " bytes cannot be drawn");
-      std::vector<uint8_t> clear(size_t(std::max(t.width, 1)) * std::max(t.height, 1) * 4, 0);
-      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, std::max(t.width, 1), std::max(t.height, 1), 1,
-                      t.channels == 1 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
-      return;
+      int w = std::max(t.width, 1), h = std::max(t.height, 1);
+      std::vector<uint8_t> clear(size_t(w) * h * 4, 0);
+      for (int level = 0; level < t.levels; ++level)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, std::max(w >> level, 1),
+                        std::max(h >> level, 1), 1, format, GL_UNSIGNED_BYTE, clear.data());
+      return false;
     }
     ++stats.uploads;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (image.channels == 1) {
-      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, GL_RED,
-                      GL_UNSIGNED_BYTE, image.pixels.data());
-    } else {
-      // Straight alpha in, premultiplied on the GPU, so that filtering never darkens the edges. An
-      // image that hands its pixels over is premultiplied where it stands.
-      std::vector<uint8_t> copy;
+    const uint8_t* level0 = image.pixels.data();
+    // Straight alpha in, premultiplied before the upload, so that filtering and the smaller levels
+    // never darken the edges. An image that hands its pixels over is premultiplied where it stands.
+    std::vector<uint8_t> copy;
+    if (image.channels == 4) {
       if (!image.handPixelsToGpu) copy.assign(image.pixels.begin(), image.pixels.begin() + expected);
       std::vector<uint8_t>& premultiplied =
           image.handPixelsToGpu ? const_cast<DynamicImage&>(image).pixels : copy;
-      for (size_t i = 0; i < expected; i += 4) {
-        unsigned a = premultiplied[i + 3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) premultiplied[i + c] = uint8_t((premultiplied[i + c] * a + 127) / 255);
-      }
-      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, GL_RGBA,
-                      GL_UNSIGNED_BYTE, premultiplied.data());
+      Premultiply(std::span<uint8_t>(premultiplied.data(), expected));
+      level0 = premultiplied.data();
+    }
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, format,
+                    GL_UNSIGNED_BYTE, level0);
+    // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
+    if (t.levels > 1) {
+      std::vector<MipLevel> levels =
+          SmallerMipLevels({level0, expected}, image.width, image.height, image.channels);
+      for (size_t k = 0; k < levels.size(); ++k)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(k + 1), 0, 0, layer, levels[k].width, levels[k].height, 1,
+                        format, GL_UNSIGNED_BYTE, levels[k].pixels.data());
     }
     // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
     if (image.handPixelsToGpu) {
       std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
       t.only = true;
     }
+    return true;
   }
 
   void Evict() {
@@ -439,6 +454,11 @@ Renderer::~Renderer() {
   glDeleteProgram(g.plain.id);
   glDeleteProgram(g.sdf.id);
   glDeleteProgram(g.effect.id);
+}
+
+bool Renderer::Preload(const DynamicImage& image) {
+  RenderStats sent;
+  return _gpu->Send(image, sent);
 }
 
 void Renderer::ForgetImage(const DynamicImage& image) {
@@ -572,7 +592,11 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
     if (first.clip) clip = Intersect(viewport, camera.LayoutToScreen(*first.clip));
     Scissor(clip, screen.y);
     glActiveTexture(GL_TEXTURE0);
-    g.Bind(*batch.image, _stats);
+    for (uint32_t k = batch.firstItem; k < batch.firstItem + batch.itemCount; ++k) {
+      const DrawItem& item = items[_batches.order()[k]];
+      if (TextureOf(item)) g.Send(*item.image, _stats);
+    }
+    g.Bind(*batch.image);
     glDrawElements(
         GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
         // GL takes the offset into the bound index buffer as a pointer.

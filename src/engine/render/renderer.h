@@ -40,6 +40,10 @@ class Renderer {
   // Clears the frame, then sorts and draws the list.
   void Draw(DrawList& list, const Camera& camera);
 
+  // Sends an image to the GPU ahead of the frame that first draws it, which then does not pay for
+  // it. False when it was there already, as it stands.
+  bool Preload(const DynamicImage& image);
+
   const RenderStats& stats() const { return _stats; }
   // Drops the GPU copy of an image that is about to be freed. Images not drawn for a while are
   // dropped anyway; this keeps a new image at a freed one's address from finding its texture.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/parallel.h"
 
 namespace keg {
 namespace {
@@ -70,10 +71,13 @@ bool ReadPngSize(const fs::path& file, SpriteImage& image) {
 bool LoadPng(const fs::path& file, SpriteImage& image) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) return false;
-  // ABGR8888 is R, G, B, A in memory order on little-endian machines.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
+  // ABGR8888 is R, G, B, A in memory order on little-endian machines; most pictures come so.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+  }
   image.width = rgba->w;
   image.height = rgba->h;
   image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
@@ -199,53 +203,68 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
   std::vector<glm::ivec4> content;
   whole.reserve(images.size());
   content.reserve(images.size());
-  for (SpriteImage& image : images) {
+  for (const SpriteImage& image : images) {
     whole.push_back({image.width, image.height});
     content.push_back({0, 0, image.width, image.height});
-    if (!image.trim || pixels == SpritePixels::None) continue;
-    if (image.rgba.empty() && !image.file.empty() && !LoadPng(image.file, image)) continue;
-    if (image.width != whole.back().x || image.height != whole.back().y) {
+  }
+  // Decoding is most of the start-up's time: the pictures are read on every core.
+  if (pixels != SpritePixels::None) IMG_Init(IMG_INIT_PNG);
+  ParallelFor(images.size(), [&](size_t i) {
+    SpriteImage& image = images[i];
+    if (!image.trim || pixels == SpritePixels::None) return;
+    if (image.rgba.empty() && !image.file.empty() && !LoadPng(image.file, image)) return;
+    if (image.width != whole[i].x || image.height != whole[i].y) {
       // Changed since its size was read: placed as the error it is when its turn comes.
       std::vector<uint8_t>().swap(image.rgba);
-      image.width = whole.back().x;
-      image.height = whole.back().y;
-      continue;
+      image.width = whole[i].x;
+      image.height = whole[i].y;
+      return;
     }
-    content.back() = Trim(image);
-  }
+    content[i] = Trim(image);
+  });
   std::vector<glm::ivec2> sizes;
   sizes.reserve(images.size());
   for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
   std::vector<PackedRect> placed = PackRects(sizes, pageSize, kPadding);
 
   auto sheet = std::make_unique<SpriteSheet>();
-  for (size_t i = 0; i < images.size(); ++i) {
-    const PackedRect& at = placed[i];
-    while (int(sheet->_pages.size()) <= at.page) {
-      auto page = std::make_unique<DynamicImage>();
-      page->width = page->height = pageSize;
-      page->channels = 4;
-      if (pixels != SpritePixels::None) page->pixels.assign(size_t(pageSize) * pageSize * 4, 0);
-      page->handPixelsToGpu = pixels == SpritePixels::HandToGpu;
-      page->version = 1;
-      sheet->_pages.push_back(std::move(page));
-    }
-    DynamicImage& page = *sheet->_pages[at.page];
-    if (pixels != SpritePixels::None) {
+  int pageCount = 0;
+  for (const PackedRect& at : placed) pageCount = std::max(pageCount, at.page + 1);
+  for (int p = 0; p < pageCount; ++p) {
+    auto page = std::make_unique<DynamicImage>();
+    page->width = page->height = pageSize;
+    page->channels = 4;
+    if (pixels != SpritePixels::None) page->pixels.assign(size_t(pageSize) * pageSize * 4, 0);
+    page->handPixelsToGpu = pixels == SpritePixels::HandToGpu;
+    page->version = 1;
+    sheet->_pages.push_back(std::move(page));
+  }
+  // Places never overlap, so the pictures are read and copied onto their pages side by side. Each
+  // goes as soon as it is on its page, so that the two are not all held at once.
+  std::vector<std::string> unreadable(images.size());
+  // Whether each picture has no clear pixel, told while its pixels are still held.
+  std::vector<char> opaque(images.size(), false);
+  if (pixels != SpritePixels::None) {
+    ParallelFor(images.size(), [&](size_t i) {
       SpriteImage& image = images[i];
       const int width = image.width, height = image.height;
       if (image.rgba.empty() && !image.file.empty() &&
           (!LoadPng(image.file, image) || image.width != width || image.height != height)) {
-        LogError("[Render] cannot load " + image.file + ": " + IMG_GetError());
+        unreadable[i] = "[Render] cannot load " + image.file + ": " + IMG_GetError();
         image.rgba.assign(size_t(width) * height * 4, 0);
         image.width = width;
         image.height = height;
       }
-      Blit(image, page, at.x, at.y);
-    }
-    bool opaque = IsOpaque(images[i]);
-    // Each picture goes as soon as it is on its page, so that the two are not all held at once.
+      opaque[i] = IsOpaque(image);
+      Blit(image, *sheet->_pages[placed[i].page], placed[i].x, placed[i].y);
+      std::vector<uint8_t>().swap(image.rgba);
+    });
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    const PackedRect& at = placed[i];
+    if (!unreadable[i].empty()) LogError(unreadable[i]);
     std::vector<uint8_t>().swap(images[i].rgba);
+    DynamicImage& page = *sheet->_pages[at.page];
     auto sprite = std::make_unique<Sprite>();
     sprite->name = images[i].name;
     sprite->page = &page;
@@ -255,7 +274,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     sprite->content = {float(content[i].x), float(content[i].y), float(content[i].z), float(content[i].w)};
     sprite->pivot = images[i].pivot;
     sprite->pixelsPerUnit = pixelsPerUnit;
-    sprite->opaque = opaque;
+    sprite->opaque = opaque[i];
     sheet->_sprites.push_back(std::move(sprite));
   }
   sheet->_pageLayers = std::make_unique<ImageLayers>();

@@ -14,7 +14,7 @@ constexpr int kStagesPerChapter = 10;
 
 }  // namespace
 
-std::string NormalizedProgressId(std::string_view progressId, int sourceOrder) {
+std::string GetNormalizedProgressId(std::string_view progressId, int sourceOrder) {
   if (!IsBlank(progressId)) return std::string(Trim(progressId));
   return std::to_string(sourceOrder + 1);
 }

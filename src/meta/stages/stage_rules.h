@@ -16,7 +16,7 @@ struct ChapterAndStage {
 };
 
 // The slot's trimmed id, or its 1-based position when the id is blank.
-std::string NormalizedProgressId(std::string_view progressId, int sourceOrder);
+std::string GetNormalizedProgressId(std::string_view progressId, int sourceOrder);
 // "12" is chapter 2 (ten stages a chapter), "2-3" chapter 2 stage 3; else the slot's position.
 ChapterAndStage ParseProgressId(std::string_view progressId, int sourceOrder);
 // Numbers the stages of each chapter 1, 2, 3 in list order; chapters below 1 count as 1.

@@ -79,6 +79,8 @@ Task<> StageSelectUI::StartGameAsync() {
 
   if (!co_await InitializeRunServices()) {
     if (!self) co_return;
+    // The lobby stays, and so does its own tune: the battle's began with the cover.
+    if (AudioFlow* audio = AudioFlow::Instance.get()) audio->PlayStartBgmNow();
     ShowLoading(false);
     _initializing = false;
     co_return;

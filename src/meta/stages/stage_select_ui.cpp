@@ -179,7 +179,7 @@ void StageSelectUI::RebuildRuntimeStages() {
     }
     const int order = static_cast<int>(i);
     RuntimeStageData stage;
-    stage.progressId = NormalizedProgressId(slot.progressId, order);
+    stage.progressId = GetNormalizedProgressId(slot.progressId, order);
     const ChapterAndStage parsed = ParseProgressId(stage.progressId, order);
     stage.chapterNumber = parsed.chapter;
     stage.stageNumber = parsed.stage;

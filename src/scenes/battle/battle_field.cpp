@@ -21,6 +21,7 @@
 #include "engine/widgets/layout.h"
 #include "scenes/battle/enemy_templates.h"
 #include "scenes/battle/hp_bar_art.h"
+#include "scenes/battle/next_wave_layout.h"
 #include "scenes/battle/unit_templates.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
@@ -32,6 +33,8 @@ namespace {
 using namespace kit;
 
 constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
+// Spawn points, as they stand over the 9:16 view's top edge at y 5.
+constexpr float kViewTop = 5;
 constexpr float kSpawnY = 6.6f;
 constexpr float kBossSpawnY = 6.9f;
 // The screen, in layout units at 9:16.
@@ -58,18 +61,11 @@ constexpr const char* kDefaultBackdrop = "world/bg_forest";
 constexpr float kPreviewY = 250;
 constexpr Vec2 kPreviewSize{1010, 200};
 constexpr Vec2 kIconSize{112, 112};
-// A wave of many kinds narrows its icons to stay inside the panel, down to this width.
-constexpr float kIconMinWidth = 64;
-constexpr Vec2 kLinesSize{400, 176};
 constexpr Vec2 kInfoSize{640, 230};
 constexpr Vec2 kInfoIcon{150, 150};
 // High on the field, over the enemies dropping in: the fight itself goes on below it.
 constexpr float kBannerY = 310;
 constexpr Vec2 kBannerSize{700, 116};
-// The shop's warning of a boss wave to come stands in the preview's strip under the enemy icons,
-// clear of the type scores below the panel.
-constexpr Vec2 kBossWarningSize{560, 44};
-constexpr float kBossWarningInset = 18;  // from the panel's bottom edge to the text's centre
 
 // Keeps the field's templates while the field lives.
 class FieldTemplates : public Component {
@@ -103,6 +99,22 @@ class StageBackdrop : public Component {
 
  private:
   const StageDefinition* _shown = reinterpret_cast<const StageDefinition*>(1);
+};
+
+// Holds an object at a point of the view as the screen's shape changes: a taller screen sees further
+// up, so the backdrop keeps to the view's middle and the spawn points stay out of sight above it.
+class ViewFollow : public Component {
+ public:
+  float viewFraction = 0.5f;  // of the view's height, from its bottom
+  float offset = 0;
+
+ protected:
+  void LateUpdate() override {
+    Rect view = Canvas::screen().worldView();
+    Vec3 at = object().position();
+    float y = view.y + view.height * viewFraction + offset;
+    if (at.y != y) object().SetPosition(Vec3(at.x, y, at.z));
+  }
 };
 
 // The boss banner says what is coming each time the blinker shows it.
@@ -181,9 +193,14 @@ WaveSpawner& BuildSpawner(BattleField& field, const BattleFieldSettings& setting
   spawner.manualStageKey = std::string(settings.manualStageKey);
   spawner.storage = settings.storage;
   spawner.spawnPoints.clear();
+  // The spawn points stand as far above the view's top edge as at 9:16, whatever the screen's shape.
+  SceneObject* sky = SceneObject::Create("Sky", root);
+  auto& follow = sky->AddComponent<ViewFollow>();
+  follow.viewFraction = 1;
+  follow.offset = -kViewTop;
   for (int lane = 0; lane < WaveSpawner::kMaxLanes; ++lane)
-    spawner.spawnPoints.emplace_back(Point(*root, "Lane" + std::to_string(lane), {kLaneX[lane], kSpawnY}));
-  spawner.bossSpawnPoints.emplace_back(Point(*root, "BossLane", {0, kBossSpawnY}));
+    spawner.spawnPoints.emplace_back(Point(*sky, "Lane" + std::to_string(lane), {kLaneX[lane], kSpawnY}));
+  spawner.bossSpawnPoints.emplace_back(Point(*sky, "BossLane", {0, kBossSpawnY}));
   spawner.dropPoint = Point(*root, "DropPoint", {0, kLandingY});
   spawner.bossDropPoint = Point(*root, "BossDropPoint", {0, kBossLandingY});
   spawner.spawnedEnemyParent = field.enemies;
@@ -197,9 +214,6 @@ std::unique_ptr<Template> IconTemplate() {
     root.AddComponent<RectTransform>().SetSizeDelta(kIconSize);
     auto& image = root.AddComponent<Image>();
     image.preserveAspect = true;
-    auto& fit = root.AddComponent<LayoutElement>();
-    fit.minWidth = kIconMinWidth;
-    fit.preferredWidth = kIconSize.x;
     root.AddComponent<Button>();
     root.AddComponent<EnemyIconItemUI>();
   });
@@ -212,22 +226,31 @@ void BuildPreview(BattleField& field, Widget screen, WaveSpawner& spawner, const
 
   Widget panel = Panel(shop, "NextWavePanel", PanelLook::Navy);
   panel.Size(kPreviewSize).At(Camera::kLayoutWidth * 0.5f, kPreviewY);
+  // The flow writes the whole preview here; the layout shows its lines in the header and columns.
   Label& lines = Text(panel, "NextWave", "", theme::kSmall);
-  lines.layout.hAlign = HAlign::Left;
-  Widget(lines.object()).Size(kLinesSize).At(kLinesSize.x * 0.5f + 24, kPreviewSize.y * 0.5f);
+  Widget(lines.object()).Fill();
+  lines.SetEnabled(false);
   preview.nextWave = &lines;
-  Widget icons = Row(panel, "Icons", 14, Alignment::MiddleLeft);
-  icons.Get<HorizontalLayout>().childControlWidth = true;
-  icons.Size({kPreviewSize.x - kLinesSize.x - 60, kIconSize.y})
-      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f, kPreviewSize.y * 0.5f);
+  auto& layout = panel.object().AddComponent<NextWaveLayout>();
+  layout.panelSize = kPreviewSize;
+  layout.source = &lines;
+  Label& header = Text(lines.object(), "Header", "", theme::kSmall);
+  header.layout.hAlign = HAlign::Left;
+  header.layout.vAlign = VAlign::Middle;
+  layout.header = &header;
+  for (int i = 0; i < 2; ++i) {
+    Label& kinds = Text(lines.object(), "Kinds" + std::to_string(i), "", theme::kSmall);
+    kinds.layout.hAlign = HAlign::Left;
+    kinds.layout.vAlign = VAlign::Top;
+    layout.columns[i] = &kinds;
+  }
+  Widget icons = Grid(panel, "Icons", kIconSize, {10, 10}, 1);
+  layout.icons = &icons.Get<GridLayout>();
 
   Label& warning = Centred(Text(panel, "BossWarning", "", theme::kBody, TextLook::Gold));
-  Widget(warning.object())
-      .Size(kBossWarningSize)
-      .At(kLinesSize.x + 40 + (kPreviewSize.x - kLinesSize.x - 60) * 0.5f,
-          kPreviewSize.y - kBossWarningInset);
   warning.object().SetActive(false);
   preview.bossWarning = &warning;
+  layout.warning = &warning.rectTransform();
 
   // The info panel, above the preview and closed until an icon is tapped.
   Widget info = Panel(screen, "EnemyInfo", PanelLook::Cream);
@@ -332,6 +355,7 @@ BattleField BuildBattleField(const BattleFieldSettings& settings) {
   auto& follow = backdrop->AddComponent<StageBackdrop>();
   follow.spawner = &spawner;
   follow.art = &art;
+  backdrop->AddComponent<ViewFollow>();
   BuildPreview(field, screen, spawner, icon);
 
   root->SetActive(true);

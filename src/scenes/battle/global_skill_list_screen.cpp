@@ -82,7 +82,7 @@ GlobalUnlockedSkillListUI& BuildRow(SceneObject& screen, Vec2 centre) {
   GlobalSkillDetailPanelUI& detail = BuildDetailPanel(screen);
   const float length = kSlotCount * kSlotSize + (kSlotCount - 1) * kSlotSpacing + 2 * kStripPadding;
   kit::Widget strip = kit::Node(screen, "GlobalSkills");
-  strip.Size({kSlotSize + 2 * kStripPadding, length}).At(centre);
+  strip.Size({kSlotSize + 2 * kStripPadding, length}).At(centre).OnField();
   kit::Widget slots = kit::Column(strip, "Slots", kSlotSpacing);
   slots.Fill(kStripPadding);
 

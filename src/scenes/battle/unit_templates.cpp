@@ -1,6 +1,7 @@
 #include "scenes/battle/unit_templates.h"
 
 #include <algorithm>
+#include <array>
 
 #include "battle/feedback/hp_bar.h"
 #include "battle/feedback/looping_motions.h"
@@ -86,6 +87,13 @@ constexpr GradedLook kGradedSlashes[] = {
     {"fx/slash_hero", "fx/slash", kHeroHalo, 1, 1.2f},
     {"fx/slash_legend", "fx/slash", kLegendHalo, 1, 1.6f},
 };
+// Lightning from a rarer unit is a wider bolt over a glow of its rarity's colour.
+constexpr std::array<ChainLightningLook, 4> kGradedLightning{{
+    {1, {0, 0, 0, 0}, 3},
+    {1.25f, kRareHalo.WithAlpha(0.45f), 3},
+    {1.5f, kHeroHalo.WithAlpha(0.5f), 3.2f},
+    {1.9f, kLegendHalo.WithAlpha(0.6f), 3.5f},
+}};
 constexpr GradedLook kLegendHeal{"fx/heal_plus_legend", "fx/heal_plus", kLegendHalo, 1.45f, 0.75f};
 constexpr int kHaloOrder = -1;  // behind the effect, within its group
 // Where a thrown thing bursts, the ring of its reach holds a puff of smoke, or for a legend a
@@ -190,7 +198,9 @@ void BuildUnit(SceneObject& root, const UnitDef& def, const UnitSettings& settin
   root.AddComponent<UnitAttack>();
   root.AddComponent<UnitSkillTrigger>();
   // Every unit can chain lightning, so that a skill won for the whole army works on all of them.
-  root.AddComponent<ChainLightningSkillHandler>().chainLightningSortingLayerName = kLightningLayer;
+  auto& lightning = root.AddComponent<ChainLightningSkillHandler>();
+  lightning.chainLightningSortingLayerName = kLightningLayer;
+  lightning.gradeLooks = kGradedLightning;
   AddBody(root);
   // The board's cells are UI themselves: with the UI check on, no drop would ever land.
   root.AddComponent<UnitDrag>().blockIfPointerOverUI = false;

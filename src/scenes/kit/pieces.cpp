@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 
 namespace keg::kit {
@@ -34,6 +35,23 @@ PanelArt ArtOf(PanelLook look) {
   }
   return {theme::kPanelArt, theme::kPanelBorder, theme::kCream};
 }
+
+// Keeps its rectangle at `design`'s shape, as small as covers its parent.
+class CoverParent : public Component {
+ public:
+  Vec2 design{1080, 1920};
+
+ protected:
+  void LateUpdate() override {
+    RectTransform* rect = object().GetComponent<RectTransform>();
+    RectTransform* parent = rect ? rect->parentRect() : nullptr;
+    if (!parent) return;
+    const Vec2 room = parent->size();
+    const float scale = std::max(room.x / design.x, room.y / design.y);
+    const Vec2 size = design * scale;
+    if (rect->size() != size) rect->SetSizeDelta(size);
+  }
+};
 
 }  // namespace
 
@@ -80,6 +98,14 @@ Dialog DialogScreen(std::string screenName, int sortOrder, std::string holderNam
   Widget window = Panel(dialog, "Window");
   window.Size(windowSize);
   return {holder, dialog, window};
+}
+
+Widget SceneBackdrop(SceneObject& parent, std::string_view sprite) {
+  Widget w = Icon(parent, "Backdrop", sprite, {Camera::kLayoutWidth, Camera::kLayoutHeight});
+  w.Anchor({0.5f, 0.5f}, {0.5f, 0.5f}).rect().SetAnchoredPosition({0, 0});
+  w.Get<Image>().preserveAspect = false;
+  w.object().AddComponent<CoverParent>();
+  return w;
 }
 
 Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size) {

@@ -44,6 +44,9 @@ Image& SlicedImage(SceneObject& object, std::string_view sprite, float border, C
 
 // A picture at its own shape, fitted into `size`.
 Widget Icon(SceneObject& parent, std::string name, std::string_view sprite, Vec2 size);
+// A 1080 x 1920 scene behind a screen, centred and covering it at its own shape on every screen:
+// a taller one sees it larger, its sides cropped, never stretched and never with a bare band.
+Widget SceneBackdrop(SceneObject& parent, std::string_view sprite);
 
 enum class TextLook {
   OverArt,  // white fill, dark outline: on pictures, wood and buttons

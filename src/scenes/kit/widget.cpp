@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 
 namespace keg::kit {
@@ -41,6 +42,15 @@ Widget& Widget::At(float x, float y) {
 
 Widget& Widget::Nudge(Vec2 by) {
   _rect->SetAnchoredPosition(_rect->anchoredPosition() + Vec2(by.x, -by.y));
+  return *this;
+}
+
+Widget& Widget::OnField() {
+  Vec2 min = _rect->anchorMin(), max = _rect->anchorMax();
+  if (min.y != max.y) return *this;  // stretched up and down: it follows both edges already
+  Vec2 at = _rect->anchoredPosition();
+  _rect->SetAnchors({min.x, 0}, {max.x, 0});
+  _rect->SetAnchoredPosition({at.x, at.y + min.y * Camera::kLayoutHeight});
   return *this;
 }
 

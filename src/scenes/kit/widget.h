@@ -43,6 +43,10 @@ class Widget {
   Widget& At(Vec2 point) { return At(point.x, point.y); }
   // Moved from where it is, x right and y down.
   Widget& Nudge(Vec2 by);
+  // A piece that stands over the field, placed on the 9:16 drawing of a screen-high parent, keeps
+  // its distance from the bottom edge: the world's view keeps its bottom there on a taller screen
+  // and sees further up, so the piece keeps its place over the world.
+  Widget& OnField();
   Widget& Anchor(Vec2 min, Vec2 max);
   Widget& Pivot(Vec2 pivot);
   // Stretched over the parent, inset on every side.

@@ -1,5 +1,6 @@
 #include "scenes/run/board_screens.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "board/obstacles/board_obstacles.h"
 #include "board/obstacles/obstacle_sell_ui.h"
 #include "board/panel/unit_panel_ui.h"
+#include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "board/synergy/synergy_manager.h"
 #include "board/synergy/synergy_panels.h"
@@ -120,6 +122,54 @@ Label& Line(SceneObject& parent, std::string name, std::string text, Vec2 size, 
   return label;
 }
 
+// A summon's burst grows with the rarity of the unit it brings: larger, in the rarity's colour, over
+// a halo of it, as shots and slashes do. The unit has its id by the time the burst first updates.
+struct SummonLook {
+  Color burst;
+  Color halo;  // none while its alpha is 0
+  float scale;
+  float haloScale;
+};
+constexpr SummonLook kSummonLooks[] = {
+    {Color::White(), {0, 0, 0, 0}, 1, 0},
+    {Color::Hex(0xbfe0ff), Color::Hex(0x59a6ff, 0.6f), 1.2f, 0.9f},
+    {Color::Hex(0xe6ccff), Color::Hex(0xbf73ff, 0.65f), 1.4f, 1.1f},
+    {Color::Hex(0xffe7a0), Color::Hex(0xffcc40, 0.85f), 1.7f, 1.4f},
+};
+constexpr float kSummonFindRadiusSqr = 0.05f * 0.05f;
+constexpr int kHaloOrder = -1;  // behind the burst, on its layer
+
+UnitRare RarityStandingAt(const UnitPlacer& board, Vec3 at) {
+  for (const Ref<BuildSlotUI>& slot : board.slots) {
+    SceneObject* unit = slot ? slot->OccupiedUnit() : nullptr;
+    UnitPlacer::AnyUnit any;
+    if (!unit || !UnitPlacer::TryGetAnyUnit(unit, any)) continue;
+    Vec2 d = Vec2(unit->position()) - Vec2(at);
+    if (glm::dot(d, d) <= kSummonFindRadiusSqr) return board.GetUnitRareById(any.UnitId());
+  }
+  return UnitRare::normal;
+}
+
+class SummonBurstLook : public Component {
+ protected:
+  void Start() override {
+    const UnitPlacer* board = UnitPlacer::I.get();
+    if (!board) return;
+    const auto grade = static_cast<size_t>(RarityStandingAt(*board, object().position()));
+    const SummonLook& look = kSummonLooks[std::min(grade, std::size(kSummonLooks) - 1)];
+    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->color = look.burst;
+    if (auto* pulse = GetComponent<GlowPulse>()) pulse->baseScale = Vec3(look.scale, look.scale, 1);
+    if (look.halo.a <= 0) return;
+    SceneObject* halo = SceneObject::Create("Halo", &object());
+    halo->SetLocalScale(Vec3(look.haloScale, look.haloScale, 1));
+    auto& glow = halo->AddComponent<SpriteRenderer>();
+    glow.SetSprite("fx/glow");
+    glow.color = look.halo;
+    glow.sortingLayer = SortingLayers::Id("FX");
+    glow.sortingOrder = kHaloOrder;
+  }
+};
+
 // The world templates of the board: glow, range circles, merge bursts and the obstacle's tap.
 struct BoardTemplates {
   Template glow{"board/merge_glow", [](SceneObject& root) {
@@ -134,6 +184,7 @@ struct BoardTemplates {
   Template legendBurst{"board/merge_burst_legend", [](SceneObject& root) { Burst(root, kLegendBurst); }};
   Template summon{"board/summon", [](SceneObject& root) {
                     Burst(root, Color::White());
+                    root.AddComponent<SummonBurstLook>();
                     root.AddComponent<AutoDestroyAfter>().life = kMergeEffectLife;
                   }};
   Template obstacleTap{"board/obstacle_tap", [](SceneObject& root) {
@@ -184,7 +235,7 @@ void BuildBoardParts(UnitPlacer& board) {
 
 void BuildCount(Widget screen, UnitPlacer& board) {
   Label& text = Centred(Text(screen, "BoardCount", "0/12", theme::kBody, TextLook::Gold));
-  Widget(text.object()).Size({200, 50}).At(540, kCountY);
+  Widget(text.object()).Size({200, 50}).At(540, kCountY).OnField();
   auto& count = text.object().AddComponent<UnitBoardCountTextUI>();
   count.unitPlacer = &board;
   count.tmpText = &text;
@@ -194,7 +245,8 @@ void BuildUnitPanel(Widget screen, const std::vector<Ref<RectTransform>>& sellKe
   const BoardTemplates& t = Templates();
   Widget holder = Node(screen, "UnitPanel").Fill();
   Button& blocker = Backdrop(holder, "Blocker");
-  Widget panel = Panel(holder, "Panel").Size(kUnitPanelSize).At(540, kUnitPanelTop + kUnitPanelSize.y / 2);
+  Widget panel =
+      Panel(holder, "Panel").Size(kUnitPanelSize).At(540, kUnitPanelTop + kUnitPanelSize.y / 2).OnField();
   auto& ui = holder.object().AddComponent<UnitPanelUI>();
   ui.panelRoot = &panel.object();
   ui.popTarget = &panel.rect();
@@ -287,7 +339,7 @@ TypeSynergyManager& BuildSynergies(Widget screen, UnitPlacer& board, const Battl
   detailUI.bonusText = &Line(panel, "Bonus", "", {580, 70}, {320, 300}, theme::kBody);
 
   Widget row = Column(screen, "Synergies", 8).Size({kSynergyIcon, kSynergyColumnBottom - kSynergyColumnTop});
-  row.At(1080 - kSideColumn, (kSynergyColumnTop + kSynergyColumnBottom) / 2);
+  row.At(1080 - kSideColumn, (kSynergyColumnTop + kSynergyColumnBottom) / 2).OnField();
   auto& active = row.object().AddComponent<ActiveSynergyPanelUI>();
   active.detailPanelUI = &detailUI;
   active.contentRoot = &row.object();
@@ -360,7 +412,7 @@ TypeSynergyModalUI& BuildTypeModal(Widget screen) {
 void BuildLinks(Widget screen, Canvas& canvas, UnitPlacer& board, const BoardData& boardData,
                 SlotMachineFlow& flow) {
   Widget column = Node(screen, "Links").Size({kLinkIcon + 16, kBoardBottom - kBoardTop});
-  column.At(kSideColumn, (kBoardTop + kBoardBottom) / 2);
+  column.At(kSideColumn, (kBoardTop + kBoardBottom) / 2).OnField();
   Widget tooltipHolder = Node(screen, "LinkTooltip").Fill();
   Widget blocker = Node(tooltipHolder, "Blocker").Fill();
   blocker.object().AddComponent<Image>().color = kClearShade;
@@ -433,7 +485,7 @@ UnitFusionEngine& BuildFusion(Widget screen, UnitPlacer& board, const BattleData
 
   // The merge button on the right of the board, with the ready badge on its corner.
   ThemedButton& merge = IconButton(screen, "Merge", "ui/icons/star", theme::Tone::Gold, kHudButton);
-  Widget(merge.object()).At(1080 - kSideColumn, kBoardTop + kHudButton / 2);
+  Widget(merge.object()).At(1080 - kSideColumn, kBoardTop + kHudButton / 2).OnField();
   merge.onClick.AddListener([ref = Ref<UnitFusionEngine>(&engine)] {
     if (ref) ref->OpenFusionPanel();
   });
@@ -525,7 +577,7 @@ bool BuildBoardScreens(const BoardScreensSettings& settings) {
     BuildLinks(screen, canvas, board, *boardData, flow);
     TypeSynergyManager& typeSynergies = BuildSynergies(screen, board, data, *boardData);
     ThemedButton& types = IconButton(screen, "Types", "ui/types/single", theme::Tone::Blue, kHudButton);
-    Widget(types.object()).At(1080 - kSideColumn, kBoardBottom - kHudButton / 2);
+    Widget(types.object()).At(1080 - kSideColumn, kBoardBottom - kHudButton / 2).OnField();
     Label& typesLabel = Centred(Text(types.object(), "Label", "타입", theme::kSmall));
     Widget(typesLabel.object()).Size({kHudButton, 40}).At(kHudButton / 2, kHudButton + 20);
     BuildFusion(screen, board, data, *boardData, flow);

@@ -187,7 +187,8 @@ CardShopView BuildShop(Widget screen) {
   notEnough.object().SetActive(false);
 
   // In the cards' place while a bought unit waits for its cell.
-  Widget hint = Panel(holder, "PlacingHint", PanelLook::Navy).Size(kPlacingHintSize).At(540, kPlacingHintY);
+  Widget hint =
+      Panel(holder, "PlacingHint", PanelLook::Navy).Size(kPlacingHintSize).At(540, kPlacingHintY).OnField();
   hint.Get<Image>().raycastTarget = false;
   Label& hintText = Text(hint, "Text", kPlacingHint, theme::kTitle);
   Widget(hintText.object()).Fill(16);

@@ -123,6 +123,7 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   flow.clearResultRewards = {kClearGold, kClearGems};
   flow.clearResultGoldSprite = GoldSprite();
   flow.clearResultGemSprite = GemSprite();
+  flow.legendShopSacrificeSuccessBannerSprite = "ui/legend_shop_open";
   BuildRunExtras(screen.object(), flow);
   // The keg's HP shows from the start of a fight, while the shop still slides away over it.
   if (SceneObject* kegHp = screen.object().FindChild("KegHp")) PutBehind(*kegHp, *shop.drawer);

@@ -41,7 +41,8 @@ UnitPlacer& BuildRunBoard(Widget screen, SceneObject& unitContainer) {
   Widget slots = Node(board, "Slots").Fill();
   for (int i = 0; i < kColumns * kRows; ++i) {
     Widget cell = Icon(slots, "Slot" + std::to_string(i), "world/cell", {kCellSize, kCellSize})
-                      .At(RunBoardCellCentre(i));
+                      .At(RunBoardCellCentre(i))
+                      .OnField();
     cell.Get<Image>().raycastTarget = true;  // offers are dropped on it
     BuildSlotUI& slot = cell.object().AddComponent<BuildSlotUI>();
     Button& tap = cell.object().AddComponent<Button>();

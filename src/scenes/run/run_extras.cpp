@@ -1,5 +1,6 @@
 #include "scenes/run/run_extras.h"
 
+#include <optional>
 #include <string>
 
 #include "board/synergy/type_synergy_manager.h"
@@ -32,7 +33,7 @@ constexpr float kSpeedSide = 112;
 constexpr float kKegHpAboveBottom = 90;
 
 void BuildAltar(Widget screen) {
-  Widget altar = Node(screen, "Altar").Size(kAltarSize).At(980, kBelowBoardY - 20);
+  Widget altar = Node(screen, "Altar").Size(kAltarSize).At(980, kBelowBoardY - 20).OnField();
   Widget picture = Icon(altar, "State", "world/altar", kAltarSize);
   picture.Get<Image>().raycastTarget = true;  // drops and taps land on the picture
   Widget glow = Icon(altar, "Glow", "ui/glow", kAltarSize * 1.4f);
@@ -105,7 +106,7 @@ void BuildKegHp(Widget screen, SlotMachineFlow& flow) {
 
 // The scores belong to the board being built; in a fight they would sit over the field.
 void BuildTypeScores(Widget screen, SlotMachineFlow& flow) {
-  Widget row = Node(screen, "TypeScores").Size({1000, 50}).At(540, 390);
+  Widget row = Node(screen, "TypeScores").Size({1000, 50}).At(540, 390).OnField();
   PlacedUnitTypeCountTextUI& scores = row.object().AddComponent<PlacedUnitTypeCountTextUI>();
   const char* names[] = {"단일", "폭발", "생존", "경제"};
   for (int i = 0; i < 4; ++i) {
@@ -115,8 +116,9 @@ void BuildTypeScores(Widget screen, SlotMachineFlow& flow) {
     scores.typeTexts.push_back({type, Ref<Label>(&text), std::string(names[i]) + " {0}/{1}"});
   }
   Ref<PlacedUnitTypeCountTextUI> source(&scores);
-  TypeSynergyManager::hudScoreSource = [source](UnitType type) {
-    return source ? source->GetSynergyScoreByType(type) : 0;
+  TypeSynergyManager::hudScoreSource = [source](UnitType type) -> std::optional<int> {
+    if (!source) return std::nullopt;
+    return source->GetSynergyScoreByType(type);
   };
   flow.worldUI.extraRootToToggle = Ref<SceneObject>(&row.object());
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,9 +24,29 @@ constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
 constexpr Color kMilestoneGlow = Color::Hex(0xffd447);
 constexpr float kKeeperSize = 420;
+// The clearing stands on the room between the subtitle and the mode tabs, as far over the tabs as
+// at 9:16, and grows a little into the extra room of a taller screen, under the side buttons.
+constexpr float kRoomTop = 420;
+constexpr float kRoomBottom = 605;
+constexpr float kRoomAt916 = 1920 - kRoomTop - kRoomBottom;
+constexpr float kClearingOverTabs = 105;
+constexpr float kClearingGrowth = 1.2f;
 constexpr Color kClearingGround = Color::Hex(0xf6e2ae, 0.85f);
 constexpr Color kLockVeil = Color::Hex(0x2b1a12, 0.45f);
-constexpr Color kStartLockVeil = Color::Hex(0x2b1a12, 0.55f);
+// Dark enough that the start button's own caption does not show through the lock hint.
+constexpr Color kStartLockVeil = Color::Hex(0x4d3526, 0.95f);
+
+// Scales its object with the height of its parent's room past the 9:16 drawing, up to a limit.
+class GrowWithRoom : public Component {
+ protected:
+  void LateUpdate() override {
+    RectTransform* rect = object().GetComponent<RectTransform>();
+    RectTransform* room = rect ? rect->parentRect() : nullptr;
+    if (!room) return;
+    const float scale = std::clamp(room->size().y / kRoomAt916, 1.0f, kClearingGrowth);
+    if (object().localScale().x != scale) object().SetLocalScale(Vec3(scale, scale, 1));
+  }
+};
 
 // A round button with its caption under it, down one side of the screen.
 ThemedButton& SideButton(Widget screen, const char* name, const char* icon, const char* caption, bool right,
@@ -82,8 +103,11 @@ void Keeper(Widget clearing, const char* name, std::string_view folder,
 
 // The keg in its clearing with two of its keepers facing it, between the title and the buttons.
 void BuildClearing(Widget screen) {
-  Widget clearing = Node(screen, "Clearing").Size({1000, 620}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
-  clearing.rect().SetAnchoredPosition({0, 60});
+  Widget room = Node(screen, "Room").Fill();
+  room.rect().SetOffsets({0, kRoomBottom}, {0, -kRoomTop});
+  Widget clearing = Node(room, "Clearing").Size({1000, 620}).Anchor({0.5f, 0}, {0.5f, 0}).Pivot({0.5f, 0});
+  clearing.rect().SetAnchoredPosition({0, kClearingOverTabs});
+  clearing.object().AddComponent<GrowWithRoom>();
   Widget ground = Icon(clearing, "Ground", "ui/glow", {980, 300}).At(500, 490);
   ground.Get<Image>().color = kClearingGround;
   ground.Get<Image>().preserveAspect = false;
@@ -138,8 +162,7 @@ ModeTabUI& BuildModeTabs(Widget screen, Button& mainStart) {
 
 HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   Widget screen = Screen("HomeCanvas", kHomeSortOrder);
-  // Stretched rather than fitted, so that a taller screen shows no bare band.
-  Icon(screen, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
+  SceneBackdrop(screen, "world/bg_forest");
 
   Label& best = Centred(Text(screen, "BestStage", "", theme::kHeadline, TextLook::Gold));
   Widget(best.object()).Size({900, 110}).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -290});

@@ -40,11 +40,6 @@ constexpr float kSaveNoticeGap = 16;
 constexpr const char* kUnknownValue = "-";
 constexpr const char* kSaveFailingNotice = "저장 데이터를 불러오지 못했습니다.\n다시 시도하는 중...";
 
-void Backdrop(SceneObject& parent) {
-  // Stretched rather than fitted, so that a taller screen shows no bare band.
-  Icon(parent, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
-}
-
 // The page's content, under a node that slides; hidden pages wait below, transparent and letting
 // taps through.
 Widget SlideNode(SceneObject& canvas, bool shown) {
@@ -66,7 +61,7 @@ Widget Page(SceneObject& lobby, std::string name) {
   Widget canvas = Screen(std::move(name), kPageSortOrder);
   canvas.object().SetParent(&lobby, false);
   Widget page = SlideNode(canvas, false);
-  Backdrop(page);
+  SceneBackdrop(page, "world/bg_forest");
   return page;
 }
 
@@ -134,7 +129,7 @@ LobbyPages BuildLobbyPages(Widget home) {
   SceneObject& lobby = *SceneObject::Create("Lobby");
   Widget backdrop = Screen("LobbyBackdrop", kBackdropSortOrder);
   backdrop.object().SetParent(&lobby, false);
-  Backdrop(backdrop);
+  SceneBackdrop(backdrop, "world/bg_forest");
   home.object().SetParent(&lobby, false);
   BuildTopBar(lobby);
 

@@ -19,6 +19,7 @@ constexpr float kFaceInset = 6;
 constexpr float kIconShare = 0.56f;
 constexpr float kAmountHeight = 52;
 constexpr Vec2 kTagSize{120, 44};
+constexpr float kNameHeight = 40;
 constexpr Color kGlowTint = Color::Hex(0xffe08a, 0.9f);
 constexpr Color kClaimedShade = Color::Hex(0x2b1a12, 0.55f);
 constexpr Color kClaimableGreen = Color::Hex(0x4caf50);
@@ -72,10 +73,27 @@ void BuildRewardCell(SceneObject& root) {
   item.clickButton = &root.AddComponent<Button>();
 }
 
+// The result panel's card: the tile with what it is written under it, in the grid's row gap.
+void BuildNamedRewardCell(SceneObject& root) {
+  BuildRewardCell(root);
+  Label& name = Centred(Text(root, "Label", "", theme::kSmall, TextLook::OnPanel));
+  Widget(name.object())
+      .Anchor({0, 0}, {1, 0})
+      .Pivot({0.5f, 1})
+      .rect()
+      .SetOffsets({-12, -kNameHeight}, {12, 0});
+  root.GetComponent<StageSelectRewardItemUI>()->labelText = &name;
+}
+
 }  // namespace
 
 const Template& RewardCellTemplate() {
   static const Template cell("lobby/reward_cell", BuildRewardCell);
+  return cell;
+}
+
+const Template& NamedRewardCellTemplate() {
+  static const Template cell("lobby/named_reward_cell", BuildNamedRewardCell);
   return cell;
 }
 

@@ -41,6 +41,8 @@ constexpr int kLoadingSortOrder = 5000;
 // A reward tile (StageSelectRewardItemUI): glow, face, icon, amount and its state marks. It takes
 // the size its layout gives it.
 const Template& RewardCellTemplate();
+// The same tile with its label (the unit's name, "골드", ...) under it, for the result panel.
+const Template& NamedRewardCellTemplate();
 // The currency and shard pictures the reward views are given.
 const Sprite* GoldSprite();
 const Sprite* GemSprite();

@@ -11,12 +11,13 @@ namespace {
 
 using namespace kit;
 
-// Four cards a row and three rows: ten cards fit.
+// Four cards a row and three rows: ten cards fit. Each card's name sits under it, clear of the
+// "NEW" tag that the card below wears on its top edge.
 constexpr Vec2 kCardCell{240, 240};
-constexpr Vec2 kCardSpacing{0, 48};
+constexpr Vec2 kCardSpacing{0, 72};
 constexpr int kCardColumns = 4;
-constexpr Vec2 kWindow{1010, 1180};
-constexpr float kGridHeight = 820;
+constexpr Vec2 kWindow{1010, 1280};
+constexpr float kGridHeight = 910;
 
 }  // namespace
 
@@ -37,11 +38,11 @@ RewardResultCanvasUI& BuildResultPanel() {
 
   panel.resultPanelRoot = &modal.object();
   panel.resultCardListRoot = &cards.rect();
-  panel.rewardItemPrefab = &RewardCellTemplate();
+  panel.rewardItemPrefab = &NamedRewardCellTemplate();
   panel.unitDatabase = UnitDatabase::Loaded();
-  panel.visualConfigs = {{RewardResultData::RewardType::Gold, GoldSprite(), "Gold"},
-                         {RewardResultData::RewardType::Gem, GemSprite(), "Gem"},
-                         {RewardResultData::RewardType::Custom, ShardSprite(), "Reward"}};
+  panel.visualConfigs = {{RewardResultData::RewardType::Gold, GoldSprite(), "골드"},
+                         {RewardResultData::RewardType::Gem, GemSprite(), "젬"},
+                         {RewardResultData::RewardType::Custom, ShardSprite(), "보상"}};
   panel.juice = &canvas.object().AddComponent<UIJuice>();
   panel.popTarget = modal.window;
   return panel;

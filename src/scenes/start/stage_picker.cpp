@@ -30,7 +30,8 @@ constexpr Vec2 kRewardSpacing{20, 0};
 constexpr int kRewardColumns = 5;
 constexpr Vec2 kStartButton{600, 150};
 constexpr Color kViewShade = Color::Hex(0x2b1a12, 0.35f);
-constexpr Color kLockShade = Color::Hex(0x2b1a12, 0.6f);
+// Dark enough that the start button's own caption does not show through the lock hint.
+constexpr Color kLockShade = Color::Hex(0x4d3526, 0.95f);
 
 // Tips the loading cover shows, one at random each start.
 const std::vector<std::string> kLoadingTips = {
@@ -121,8 +122,7 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
   picker.startButton = &start;
   Widget lock = Node(start.object(), "LockPanel");
   lock.Fill();
-  lock.object().AddComponent<Image>().color = kLockShade;
-  lock.object().GetComponent<Image>()->raycastTarget = true;
+  SlicedImage(lock.object(), theme::kButtonBaseArt, theme::kButtonBorder, kLockShade).raycastTarget = true;
   Icon(lock, "Lock", "ui/icons/lock", {84, 84}).At(70, kStartButton.y / 2);
   picker.startButtonLockObject = &lock.object();
   Label& hint = Centred(Text(lock, "LockHint", "", theme::kBody));
@@ -153,7 +153,7 @@ StageSelectUI& BuildStagePicker(Widget popups, RewardResultCanvasUI& result, Flo
 LoadingCover BuildLoadingCover() {
   Widget cover = Screen("LoadingCanvas", kLoadingSortOrder);
   auto& group = cover.object().AddComponent<CanvasGroup>();
-  Icon(cover, "Backdrop", "world/bg_forest", {1080, 1920}).Fill().Get<Image>().preserveAspect = false;
+  SceneBackdrop(cover, "world/bg_forest");
   Icon(cover, "Keg", "world/keg", {360, 360}).Anchor({0.5f, 0.5f}, {0.5f, 0.5f});
   Label& title = Centred(Text(cover, "Title", "맥주통을 지켜라!", theme::kHeadline, TextLook::Gold));
   Widget(title.object())

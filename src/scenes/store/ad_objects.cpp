@@ -49,7 +49,9 @@ RewardAdButton& BuildRewardAdButton(Widget screen, RewardResultCanvasUI& result)
 
 AdDebugOverlay& BuildAdDebugOverlay() {
   Widget screen = Screen("AdDebugOverlay", kOverlaySortOrder);
-  Widget panel = Node(screen, "Lines");
+  // Dark glass under the lines so that they read over any screen; taps pass through it.
+  Widget panel = Panel(screen, "Lines", PanelLook::Navy);
+  panel.Get<Image>().raycastTarget = false;
   panel.Anchor({0, 0}, {0, 0}).Pivot({0, 0}).Size(kOverlaySize).rect().SetAnchoredPosition({20, 20});
   Label& text = Text(panel, "Text", "", theme::kSmall);
   text.raycastTarget = false;
@@ -57,6 +59,16 @@ AdDebugOverlay& BuildAdDebugOverlay() {
   text.layout.vAlign = VAlign::Bottom;
   Widget(text.object()).Fill(10);
   return screen.object().AddComponent<AdDebugOverlay>();
+}
+
+void ToggleAdDebugOverlay() {
+  AdDebugOverlay* overlay = AdDebugOverlay::instance();
+  if (!overlay) {
+    BuildAdDebugOverlay();
+    return;
+  }
+  SceneObject& shown = overlay->object();
+  shown.SetActive(!shown.activeSelf());
 }
 
 }  // namespace keg

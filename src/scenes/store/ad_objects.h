@@ -4,7 +4,7 @@
 //
 //   PlaceAdManagers();                                  // in the first lobby scene
 //   RewardAdButton& ad = BuildRewardAdButton(screen, resultPanel);
-//   BuildAdDebugOverlay();                              // test scenes only
+//   ToggleAdDebugOverlay();                             // the Workshop's test tools
 #pragma once
 
 #include "scenes/kit/widget.h"
@@ -22,5 +22,7 @@ void PlaceAdManagers();
 RewardAdButton& BuildRewardAdButton(kit::Widget screen, RewardResultCanvasUI& result);
 // The last lines of the ads' log in a corner, above every screen and kept across scene loads.
 AdDebugOverlay& BuildAdDebugOverlay();
+// Builds the overlay the first time, then hides or shows it again.
+void ToggleAdDebugOverlay();
 
 }  // namespace keg

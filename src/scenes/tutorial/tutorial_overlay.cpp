@@ -81,7 +81,7 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
     if (!cut.target) LogError("[Tutorial] hole target \"" + target + "\" not found");
   }
   // A point on the board for the finger to glide to.
-  Node(screen, "BoardHint").Size(kBoardHintSize).At(options.boardHintAt);
+  Node(screen, "BoardHint").Size(kBoardHintSize).At(options.boardHintAt).OnField();
 
   Widget dialogue =
       Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);

@@ -7,11 +7,14 @@
 #include "meta/attendance/attendance_reward_manager.h"
 #include "meta/home/gold_ui.h"
 #include "meta/home/test_buttons.h"
+#include "meta/mail/beginner_package_mail_tester.h"
+#include "meta/quests/daily_quest_manager.h"
 #include "meta/units/debug_level_buttons.h"
 #include "scenes/account/account_screens.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
+#include "scenes/store/ad_objects.h"
 
 namespace keg {
 namespace {
@@ -19,7 +22,7 @@ namespace {
 using namespace kit;
 using theme::Tone;
 
-constexpr Vec2 kWindow{900, 1340};
+constexpr Vec2 kWindow{900, 1620};
 constexpr Vec2 kLevelButton{230, 104};
 constexpr Vec2 kDebugButton{390, 104};
 constexpr Vec2 kToolButton{520, theme::kButtonHeight};
@@ -53,6 +56,36 @@ void BuildAttendanceCommands(SceneObject& parent) {
       if (AttendanceRewardManager* manager = AttendanceRewardManager::I.get()) (manager->*command)();
     });
   }
+}
+
+using QuestCommand = void (*)(DailyQuestManager&);
+
+// The quest record's inspector commands, under their inspector labels.
+constexpr std::array<std::pair<const char*, QuestCommand>, 4> kQuestCommands{{
+    {"Reset Saved Quest Data", [](DailyQuestManager& quests) { quests.ResetSavedQuestData(); }},
+    {"Force Pick New Quests (Today KST)",
+     [](DailyQuestManager& quests) { quests.ForcePickNewQuestsToday(); }},
+    {"Reset And Refresh UI", [](DailyQuestManager& quests) { quests.ResetAndRefreshUI(); }},
+    {"Log Current Quests", [](DailyQuestManager& quests) { quests.LogCurrentQuests(); }},
+}};
+
+// The quest commands, and the beginner package posted to the mailbox.
+void BuildQuestAndMailCommands(SceneObject& parent) {
+  if (!DailyQuestManager::I) SceneObject::Create("DailyQuestManager")->AddComponent<DailyQuestManager>();
+  Widget grid = Grid(parent, "QuestsAndMail", kDebugButton, {16, 16}, 2);
+  grid.Size({2 * kDebugButton.x + 16, 3 * kDebugButton.y + 32});
+  for (const auto& [label, command] : kQuestCommands) {
+    ThemedButton& button = ActionButton(grid, label, label, Tone::Blue, kDebugButton);
+    ButtonLabel(button).layout.size = theme::kSmall;
+    button.onClick.AddAuthored([command = command] {
+      if (DailyQuestManager* manager = DailyQuestManager::I.get()) command(*manager);
+    });
+  }
+  ThemedButton& mail =
+      ActionButton(grid, "BeginnerPackageMail", "초보자 패키지 우편", Tone::Green, kDebugButton);
+  ButtonLabel(mail).layout.size = theme::kSmall;
+  auto& tester = mail.object().AddComponent<BeginnerPackageMailTester>();
+  mail.onClick.AddAuthored(tester, &BeginnerPackageMailTester::SendBeginnerPackageMail);
 }
 
 // Every owned unit's upgrade level at once: 1, 4 or 6.
@@ -94,8 +127,11 @@ void BuildTestTools(Widget screen) {
   ThemedButton& grant = ActionButton(body, "TestGrantUnits", "기본 유닛 지급", Tone::Green, kToolButton);
   auto& unitsTool = grant.object().AddComponent<TestGrantUnitsButton>();
   grant.onClick.AddAuthored(unitsTool, &TestGrantUnitsButton::GrantAll);
+  ThemedButton& adLog = ActionButton(body, "TestAdLog", "광고 로그", Tone::Blue, kToolButton);
+  adLog.onClick.AddListener([] { ToggleAdDebugOverlay(); });
   BuildLevelButtons(body);
   BuildAttendanceCommands(body);
+  BuildQuestAndMailCommands(body);
 }
 
 }  // namespace keg

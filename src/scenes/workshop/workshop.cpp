@@ -235,7 +235,7 @@ void BuildCaptions(Widget screen, WorkshopScreen& wiring) {
 // The card to carry and the slot it belongs in, beside the viking; they follow the world's middle.
 void BuildDragArea(Widget screen, WorkshopScreen& wiring) {
   Widget area = Node(screen, "Board");
-  area.Size({Camera::kLayoutWidth, Camera::kLayoutHeight});  // centred: it moves with the world
+  area.Size({Camera::kLayoutWidth, Camera::kLayoutHeight}).OnField();  // it moves with the world
   Widget slot = Panel(area, "Slot", PanelLook::Navy);
   slot.Size({210, 268}).At(900, 720);
   Text(slot, "Hint", "여기에", theme::kSmall, TextLook::Gold);

@@ -81,5 +81,34 @@ TEST_F(ChainLightningTest, HandlerBoundsAndLinesThatFadeAway) {
   EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(ChainLightningTest, ARarerStrikerThrowsAWiderBoltOverAGlowThatFadesWithIt) {
+  Unit& shaman = SkilledUnit("viking", {});
+  auto& handler = *shaman.GetComponent<ChainLightningSkillHandler>();
+  handler.gradeLooks[size_t(HitGrade::Legend)] = {2, Color::Hex(0xffcc40, 0.6f), 3};
+  storm->chainLightningOnHit.baseMaxJumps = 1;
+  storm->chainLightningOnHit.popupDelay = 0.2f;
+  Enemy& a = MakeEnemy({0, 2});
+  MakeEnemy({1, 2});
+  const auto strike = [&](HitGrade grade) -> const ChainLightningLineEffect& {
+    for (int i = 0; i < 20 && !Lines().empty(); ++i) Step(0.02f);
+    handler.TryExecute(storm, &a, 40, grade, 1);
+    EXPECT_EQ(Lines().size(), 1u);
+    return *Lines().front();
+  };
+
+  const float plain = strike(HitGrade::Normal).lr->startWidth;
+  EXPECT_FALSE(Lines().front()->glow);
+  const ChainLightningLineEffect& bolt = strike(HitGrade::Legend);
+  EXPECT_GT(bolt.lr->startWidth, 1.5f * plain);  // twice as wide, thinning from its first frame
+  ASSERT_TRUE(bolt.glow);
+  EXPECT_EQ(bolt.glow->points, bolt.lr->points);
+  const float glowWidth = bolt.glow->startWidth;
+  EXPECT_NEAR(glowWidth, 3 * bolt.lr->startWidth, 1e-5f);
+  Step(0.02f);
+  Step(0.02f);
+  EXPECT_LT(bolt.glow->startWidth, glowWidth);
+  EXPECT_NEAR(bolt.glow->startWidth, 3 * bolt.lr->startWidth, 1e-5f);
+}
+
 }  // namespace
 }  // namespace keg::test

@@ -152,6 +152,16 @@ TEST_F(BoardDropTest, AFailedDashPutsTheUnitBackOnItsCellOrTheFirstFreeOne) {
   StepSeconds(0.4f);
   EXPECT_EQ(Cell(board, 0).OccupiedUnit(), newcomer);
   EXPECT_EQ(Cell(board, 1).OccupiedUnit(), dragged);
+
+  // A partner gone while the unit still waits on its own cell leaves it there, on that cell alone.
+  SceneObject* third = Place(board, 3, "viking");
+  ASSERT_TRUE(drop.TryDropPlacedUnitOnSlot(dragged, &Cell(board, 3)));
+  StepSeconds(0.05f);
+  world.Destroy(*third);
+  StepSeconds(0.4f);
+  EXPECT_EQ(Cell(board, 1).OccupiedUnit(), dragged);
+  EXPECT_EQ(board.PlacedUnitCount(), 2) << "no second cell records it";
+  EXPECT_FALSE(drop.busy());
 }
 
 TEST(MergeDash, TakesDistanceOverSpeedWithinItsBounds) {

@@ -240,6 +240,19 @@ TEST_F(FusionBannerTest, AResultStillWaitingWhenTheRunEndsIsDropped) {
   flow->phase = GamePhase::Shop;
   Wait(0.5f);
   EXPECT_EQ(board->PlacedUnitCount(), 0);
+
+  // Game over stops the clock: the banner's wait resumes only in the next run, which must not
+  // receive the last run's legend.
+  Place(4, "viking");
+  Place(5, "archer");
+  ASSERT_TRUE(engine->TryFuseOnce());
+  flow->phase = GamePhase::GameOver;
+  world.SetTimeScale(0);
+  Wait(0.5f);
+  flow->phase = GamePhase::Shop;
+  world.SetTimeScale(1);
+  Wait(1.5f);
+  EXPECT_EQ(board->PlacedUnitCount(), 0);
 }
 
 }  // namespace

@@ -252,6 +252,24 @@ TEST_F(UnitPlacerTest, ThePanelOfACardShopHealerShowsAndSellsItForItsOwnPrice) {
   EXPECT_FALSE(Cell(board, 1).IsOccupied());
 }
 
+// A totem is a unit too: the panel's totem line follows the totem itself.
+TEST_F(UnitPlacerTest, ThePanelShowsItsTotemLineForATotemOnly) {
+  UnitPanelUI& panel = SceneObject::Create("Panel")->AddComponent<UnitPanelUI>();
+  SceneObject* totemLine = SceneObject::Create("TotemLine");
+  panel.onlyForTotemObject = Ref<SceneObject>(totemLine);
+  ASSERT_TRUE(Place(0, "viking", viking));
+  ASSERT_TRUE(Place(1, "archer", archer));
+  SceneObject* totem = Cell(board, 1).OccupiedUnit();
+  totem->AddComponent<SpellTotem>();
+
+  panel.Show(totem);
+  Step();
+  EXPECT_TRUE(totemLine->activeSelf());
+  panel.Show(Cell(board, 0).OccupiedUnit());
+  Step();
+  EXPECT_FALSE(totemLine->activeSelf());
+}
+
 TEST_F(UnitPlacerTest, OccupantsDrawByTheirCellsGridPlace) {
   const std::pair<int, int> orders[] = {{0, 0}, {3, 3}, {4, 10}, {11, 23}};
   for (auto [cell, order] : orders)

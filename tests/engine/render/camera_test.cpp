@@ -60,6 +60,20 @@ TEST(Camera, WorldLayoutAndScreenAgree) {
   EXPECT_LT(wide.ScreenToLayout({100, 500}).x, 0);
 }
 
+TEST(Camera, ATallerScreenShowsMoreAboveFromTheSameBottomEdge) {
+  for (Vec2 size : {Vec2(540, 960), Vec2(900, 1800), Vec2(1080, 2520)}) {
+    Camera camera(int(size.x), int(size.y));
+    SCOPED_TRACE(camera.layoutHeight());
+    Rect view = camera.worldView();
+    EXPECT_NEAR(view.y, -5, 1e-4f);
+    EXPECT_NEAR(view.y + view.height, -5 + camera.layoutHeight() / 192, 1e-3f);
+    // The bottom of the layout is the bottom of the world's view, on every shape.
+    ExpectNear(camera.WorldToLayout({0, -5}), {540, camera.layoutHeight()});
+    ExpectNear(camera.LayoutToWorld({540, camera.layoutHeight() - 960}), {0, 0});
+    ExpectNear(camera.ViewportToWorld({0.5f, 0.5f}), camera.viewCentre());
+  }
+}
+
 TEST(Camera, ClipTransformsMapTheViewToTheUnitSquare) {
   auto apply = [](Vec4 t, Vec2 p) { return Vec2(p.x * t.x + t.z, p.y * t.y + t.w); };
   Camera tall(1080, 2520);

@@ -27,6 +27,8 @@
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/template.h"
 #include "engine/widgets/canvas.h"
+#include "engine/widgets/label.h"
+#include "engine/widgets/rect_transform.h"
 #include "platform/window.h"
 #include "scenes/battle/enemy_templates.h"
 #include "scenes/battle/unit_templates.h"
@@ -207,6 +209,71 @@ TEST_F(ShippedField, ThePreviewShowsOneIconPerKindAndATapOpensAndClosesItsPanel)
   EXPECT_TRUE(info.IsShowing(item(1)->enemyData.get())) << "a second icon moves the panel";
   item(1)->OnClick();
   EXPECT_FALSE(info.root->activeSelf());
+}
+
+TEST_F(ShippedField, ACrowdedWaveReadsInTwoColumnsWithItsIconsBesideThem) {
+  auto profile = std::make_shared<WaveStageProfile>(*field.spawner->Stage());
+  profile->waveEnemies = {{1,
+                           {{"goblin_archer_volcano", 1, true},
+                            {"wolf_rider_volcano", 1, true},
+                            {"battering_ram_volcano", 1, true},
+                            {"orc_captain_volcano", 1, true},
+                            {"troll_volcano", 1, true},
+                            {"goblin_volcano", 1, true}}}};
+  profile->midBossEntries = {{.wave = 1, .prefab = "goblin_chief"}};
+  field.spawner->overrideWaveStage = profile;
+  field.preview.icons->RefreshForWave(1);
+  Label& source = *field.preview.nextWave;
+  source.SetText(
+      "NEXT WAVE 10\n화염 고블린 궁수 x 12\n용암 늑대 기수 x 10\n화염 공성 망치 x 9\n화염 오크 대장 x 8\n"
+      "용암 트롤 x 4\n화염 고블린 x 3\n고블린 족장 x 1");
+  field.preview.bossWarning->object().SetActive(true);
+  field.preview.bossWarning->SetText("MID BOSS INCOMING!");
+  world.Step(kFrame);
+  world.Step(kFrame);
+
+  auto rectOf = [](SceneObject& o) { return o.GetComponent<RectTransform>()->layoutRect(); };
+  const Rect panel = rectOf(*source.object().parent());
+  const auto inside = [&](const Rect& r) {
+    return r.x >= panel.x - 0.5f && r.y >= panel.y - 0.5f && r.x + r.width <= panel.x + panel.width + 0.5f &&
+           r.y + r.height <= panel.y + panel.height + 0.5f;
+  };
+  std::vector<Rect> texts;
+  for (const char* name : {"Header", "Kinds0", "Kinds1"}) {
+    SceneObject* part = source.object().FindChild(name);
+    ASSERT_TRUE(part && part->activeSelf()) << name;
+    texts.push_back(rectOf(*part));
+    EXPECT_TRUE(inside(texts.back())) << name;
+  }
+  EXPECT_EQ(source.object().FindChild("Kinds0")->GetComponent<Label>()->text(),
+            "화염 고블린 궁수 x 12\n용암 늑대 기수 x 10\n화염 공성 망치 x 9\n화염 오크 대장 x 8");
+  texts.push_back(rectOf(field.preview.bossWarning->object()));
+  EXPECT_TRUE(inside(texts.back()));
+  ASSERT_EQ(field.preview.icons->spawnedIcons.size(), 7u);
+  for (const Ref<SceneObject>& icon : field.preview.icons->spawnedIcons) {
+    const Rect r = rectOf(*icon);
+    EXPECT_TRUE(inside(r));
+    EXPECT_GE(r.width, 56) << "an icon too small to tell apart";
+    for (const Rect& text : texts) EXPECT_FALSE(r.Overlaps(text)) << "an icon over the text";
+  }
+}
+
+TEST_F(ShippedField, ATallerScreenSeesMoreSkyButTheWaveTakesTheSamePath) {
+  const float landing = field.spawner->dropPoint->position().y;
+  for (int height : {1920, 2520}) {
+    SCOPED_TRACE(height);
+    Camera screen(1080, height);
+    Canvas::SetScreen(screen);
+    world.Step(kFrame);
+    const Rect view = screen.worldView();
+    EXPECT_NEAR(view.y, -5, 1e-4f) << "the bottom edge stays";
+    EXPECT_NEAR(field.goalLine->position().y, -3.6f, 0.01f);
+    EXPECT_FLOAT_EQ(field.spawner->dropPoint->position().y, landing);
+    for (const Ref<SceneObject>& lane : field.spawner->spawnPoints)
+      EXPECT_NEAR(lane->position().y - (view.y + view.height), 1.6f, 1e-3f) << "out of sight, as far as ever";
+    EXPECT_NEAR(field.root->FindChild("Backdrop")->position().y, view.y + view.height * 0.5f, 1e-3f);
+  }
+  Canvas::SetScreen(Camera(1080, 1920));
 }
 
 TEST_F(ShippedField, ABossWaveBlinksTheBannerUntilTheSpawnerStops) {

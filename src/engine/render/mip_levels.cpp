@@ -1,0 +1,78 @@
+#include "engine/render/mip_levels.h"
+
+#include <algorithm>
+
+#include "engine/core/parallel.h"
+
+namespace keg {
+namespace {
+
+// Rows handed to a thread at a time: enough to outweigh the hand-over.
+constexpr int kRowsPerPiece = 64;
+
+// Calls rows(first, last) over [0, count) in pieces, on every core.
+template <class Rows>
+void ForRowPieces(int count, const Rows& rows) {
+  int pieces = (count + kRowsPerPiece - 1) / kRowsPerPiece;
+  ParallelFor(size_t(pieces), [&](size_t piece) {
+    int first = int(piece) * kRowsPerPiece;
+    rows(first, std::min(count, first + kRowsPerPiece));
+  });
+}
+
+MipLevel Halve(std::span<const uint8_t> above, int width, int height, int channels) {
+  MipLevel level;
+  level.width = std::max(1, width / 2);
+  level.height = std::max(1, height / 2);
+  level.pixels.resize(size_t(level.width) * level.height * channels);
+  ForRowPieces(level.height, [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      const uint8_t* top = &above[size_t(std::min(2 * y, height - 1)) * width * channels];
+      const uint8_t* bottom = &above[size_t(std::min(2 * y + 1, height - 1)) * width * channels];
+      uint8_t* out = &level.pixels[size_t(y) * level.width * channels];
+      for (int x = 0; x < level.width; ++x) {
+        int left = std::min(2 * x, width - 1) * channels, right = std::min(2 * x + 1, width - 1) * channels;
+        for (int c = 0; c < channels; ++c)
+          out[x * channels + c] =
+              uint8_t((top[left + c] + top[right + c] + bottom[left + c] + bottom[right + c] + 2) / 4);
+      }
+    }
+  });
+  return level;
+}
+
+}  // namespace
+
+void Premultiply(std::span<uint8_t> rgba) {
+  constexpr int kRowBytes = 4096;
+  int rows = int((rgba.size() + kRowBytes - 1) / kRowBytes);
+  ForRowPieces(rows, [&](int first, int last) {
+    size_t end = std::min(rgba.size(), size_t(last) * kRowBytes) & ~size_t(3);
+    for (size_t i = size_t(first) * kRowBytes; i < end; i += 4) {
+      unsigned a = rgba[i + 3];
+      if (a == 255) continue;
+      for (int c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * a + 127) / 255);
+    }
+  });
+}
+
+int MipLevelCount(int width, int height) {
+  int count = 1;
+  for (int size = std::max(width, height); size > 1; size /= 2) ++count;
+  return count;
+}
+
+std::vector<MipLevel> SmallerMipLevels(std::span<const uint8_t> pixels, int width, int height, int channels) {
+  std::vector<MipLevel> levels;
+  levels.reserve(32);  // more than any size has levels, so that `above` stays put
+  std::span<const uint8_t> above = pixels;
+  while (width > 1 || height > 1) {
+    levels.push_back(Halve(above, width, height, channels));
+    width = levels.back().width;
+    height = levels.back().height;
+    above = levels.back().pixels;
+  }
+  return levels;
+}
+
+}  // namespace keg
