@@ -3,6 +3,7 @@
 #include "engine/render/animation/animation_set.h"
 #include "engine/scene/world.h"
 #include "scenes/boot/boot_scene.h"
+#include "scenes/common/ui_objects.h"
 #include "scenes/run/card_shop_scene.h"
 #include "scenes/run/game_scene.h"
 #include "scenes/start/start_scene.h"
@@ -23,8 +24,15 @@ void RegisterScenes(World& world) {
   // The boot scene signs in and routes on: it opens first.
   world.RegisterScene(kBootSceneName, [] { BuildBoot(UnitAnimator()); });
   world.RegisterScene("Workshop", [] { BuildWorkshop(UnitAnimator()); });
-  world.RegisterScene("Game", [] { BuildGameScene("Game"); });
-  world.RegisterScene("HardGame", [] { BuildGameScene("HardGame"); });
+  // The lobby and the tutorial hold their own popup beside the run they build.
+  world.RegisterScene("Game", [] {
+    BuildGameScene("Game");
+    BuildConfirmPopup();
+  });
+  world.RegisterScene("HardGame", [] {
+    BuildGameScene("HardGame");
+    BuildConfirmPopup();
+  });
   world.RegisterScene("Start", [] { BuildStartScene(); });
   world.RegisterScene("Tutorial", [] { BuildTutorialScene(); });
   world.RegisterScene("CardShop", [] { BuildCardShopScene(); });

@@ -26,12 +26,12 @@ const char* ChancePattern(int decimals) {
 
 }  // namespace
 
-int ShownWave(GamePhase phase, int wave, bool stageCleared) {
+int ShownWave(GamePhase phase, int wave) {
   switch (phase) {
     case GamePhase::Shop:
       return wave + 1;
     case GamePhase::GameOver:
-      return stageCleared ? wave : std::max(wave - 1, 0);
+      return std::max(wave - 1, 0);
     default:
       return wave;
   }

@@ -8,9 +8,8 @@
 
 namespace keg::shop {
 
-// The wave the panel speaks of: the coming one in the shop; after the end, the last one beaten (the
-// one before the wave that ended the run, or the final wave itself when the stage was cleared).
-int ShownWave(GamePhase phase, int wave, bool stageCleared);
+// The wave the panel speaks of: the coming one in the shop, the last one fought after the end.
+int ShownWave(GamePhase phase, int wave);
 // "3<color=#DEB377>/10</color>"; a maximum below 1 shows as 1.
 std::string WaveReadout(int shownWave, int maxWave);
 // Enemies down out of the planned total: "7/12". No plan yet counts as one enemy.

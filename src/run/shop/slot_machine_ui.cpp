@@ -194,9 +194,7 @@ void SlotMachineUI::RefreshTopInfo() {
     SetActive(&points->object(), true);
     points->SetText(Format("{0}", flow->Points()));
   }
-  SetText(waveText, shop::WaveReadout(shop::ShownWave(flow->Phase(), flow->Wave(),
-                                                      flow->lastResult == ResultState::Cleared),
-                                      flow->Config_MaxWave()));
+  SetText(waveText, shop::WaveReadout(shop::ShownWave(flow->Phase(), flow->Wave()), flow->Config_MaxWave()));
   if (WaveSpawner* spawner = waveSpawner.get())
     SetText(enemyCountText, shop::EnemyCountReadout(spawner->plannedTotalThisWave(), spawner->alive));
   if (Label* cost = spinCostText.get()) {
@@ -272,7 +270,7 @@ void SlotMachineUI::ApplyPhaseObjects() {
 bool SlotMachineUI::IsBossWavePreview() const {
   SlotMachineFlow* flow = SlotMachineFlow::I.get();
   if (!flow) return false;
-  const int examined = shop::ShownWave(flow->Phase(), flow->Wave(), flow->lastResult == ResultState::Cleared);
+  const int examined = shop::ShownWave(flow->Phase(), flow->Wave());
   if (examined <= 0) return false;
   if (WaveSpawner* spawner = waveSpawner.get()) return spawner->HasSpecialWave(examined);
   return shop::IsSpecialWaveWithoutSpawner(examined);

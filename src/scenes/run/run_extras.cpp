@@ -19,6 +19,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
+#include "ui/goal_intro_canvas_ui.h"
 #include "ui/ui_juice.h"
 
 namespace keg {
@@ -31,6 +32,8 @@ constexpr float kBelowBoardY = 1252;
 constexpr Vec2 kAltarSize{170, 170};
 constexpr float kSpeedSide = 112;
 constexpr float kKegHpAboveBottom = 90;
+// How long the goal banner holds at a run's start, between its slam and its fade.
+constexpr float kGoalIntroSeconds = 1;
 
 void BuildAltar(Widget screen) {
   Widget altar = Node(screen, "Altar").Size(kAltarSize).At(980, kBelowBoardY - 20).OnField();
@@ -123,11 +126,20 @@ void BuildTypeScores(Widget screen, SlotMachineFlow& flow) {
   flow.worldUI.extraRootToToggle = Ref<SceneObject>(&row.object());
 }
 
+void BuildGoalBanner(SlotMachineFlow& flow) {
+  BuildGoalIntro();
+  flow.goalIntro = [](std::string_view body, std::string_view title) {
+    if (GoalIntroCanvasUI::I)
+      GoalIntroCanvasUI::I->Show(std::string(body), kGoalIntroSeconds, std::string(title));
+  };
+}
+
 }  // namespace
 
 void BuildRunExtras(SceneObject& screen, SlotMachineFlow& flow) {
   Widget root(screen);
   BuildToast();
+  BuildGoalBanner(flow);
   BuildSpeedToggle(root, flow);
   BuildKegHp(root, flow);
   BuildTypeScores(root, flow);

@@ -42,6 +42,13 @@ constexpr std::array<std::pair<const char*, AttendanceCommand>, 7> kAttendanceCo
     {"Clear Weekly Rewards", &AttendanceRewardManager::ClearWeeklyRewards},
 }};
 
+// A command button of the test tools' grids, its label in small type.
+ThemedButton& CommandButton(Widget grid, const char* name, const char* label, Tone tone) {
+  ThemedButton& button = ActionButton(grid, name, label, tone, kDebugButton);
+  ButtonLabel(button).layout.size = theme::kSmall;
+  return button;
+}
+
 void BuildAttendanceCommands(SceneObject& parent) {
   if (!AttendanceRewardManager::I)
     SceneObject::Create("AttendanceRewardManager")
@@ -50,9 +57,7 @@ void BuildAttendanceCommands(SceneObject& parent) {
   Widget grid = Grid(parent, "Attendance", kDebugButton, {16, 16}, 2);
   grid.Size({2 * kDebugButton.x + 16, 4 * kDebugButton.y + 48});
   for (const auto& [label, command] : kAttendanceCommands) {
-    ThemedButton& button = ActionButton(grid, label, label, Tone::Purple, kDebugButton);
-    ButtonLabel(button).layout.size = theme::kSmall;
-    button.onClick.AddAuthored([command = command] {
+    CommandButton(grid, label, label, Tone::Purple).onClick.AddAuthored([command = command] {
       if (AttendanceRewardManager* manager = AttendanceRewardManager::I.get()) (manager->*command)();
     });
   }
@@ -75,15 +80,11 @@ void BuildQuestAndMailCommands(SceneObject& parent) {
   Widget grid = Grid(parent, "QuestsAndMail", kDebugButton, {16, 16}, 2);
   grid.Size({2 * kDebugButton.x + 16, 3 * kDebugButton.y + 32});
   for (const auto& [label, command] : kQuestCommands) {
-    ThemedButton& button = ActionButton(grid, label, label, Tone::Blue, kDebugButton);
-    ButtonLabel(button).layout.size = theme::kSmall;
-    button.onClick.AddAuthored([command = command] {
+    CommandButton(grid, label, label, Tone::Blue).onClick.AddAuthored([command = command] {
       if (DailyQuestManager* manager = DailyQuestManager::I.get()) command(*manager);
     });
   }
-  ThemedButton& mail =
-      ActionButton(grid, "BeginnerPackageMail", "초보자 패키지 우편", Tone::Green, kDebugButton);
-  ButtonLabel(mail).layout.size = theme::kSmall;
+  ThemedButton& mail = CommandButton(grid, "BeginnerPackageMail", "초보자 패키지 우편", Tone::Green);
   auto& tester = mail.object().AddComponent<BeginnerPackageMailTester>();
   mail.onClick.AddAuthored(tester, &BeginnerPackageMailTester::SendBeginnerPackageMail);
 }
@@ -111,7 +112,7 @@ void BuildTestTools(Widget screen) {
       .SetAnchoredPosition({-40 - kOpener / 2, -kOpenerFromTop});
   Modal& modal = MakeModal(screen, "TestTools", "테스트 도구", kWindow);
   opener.onClick.AddAuthored(modal, &Modal::Show);
-  Widget body = Column(modal.body(), "Rows", 32, Alignment::MiddleCenter);
+  Widget body = Column(modal.body(), "Rows", 12, Alignment::MiddleCenter);
   body.Fill();
   Widget counters = Row(body, "Counters", 24);
   counters.Size({720, 100});

@@ -5,19 +5,16 @@
 namespace keg::shop {
 namespace {
 
-TEST(ShopReadouts, TheWaveShownIsTheComingOneInTheShopAndTheLastBeatenAfterTheEnd) {
+TEST(ShopReadouts, TheWaveShownIsTheComingOneInTheShopAndTheLastFoughtAfterTheEnd) {
   struct Case {
     GamePhase phase;
     int wave;
-    bool cleared;
     int shown;
   };
-  for (const Case& c : {Case{GamePhase::Shop, 2, false, 3}, Case{GamePhase::GameOver, 5, false, 4},
-                        Case{GamePhase::Combat, 5, false, 5}, Case{GamePhase::GameOver, 0, false, 0},
-                        Case{GamePhase::RevivePending, 7, false, 7}, Case{GamePhase::GameOver, 20, true, 20},
-                        Case{GamePhase::GameOver, 21, false, 20}})
-    EXPECT_EQ(ShownWave(c.phase, c.wave, c.cleared), c.shown)
-        << static_cast<int>(c.phase) << " at wave " << c.wave;
+  for (const Case& c :
+       {Case{GamePhase::Shop, 2, 3}, Case{GamePhase::GameOver, 5, 4}, Case{GamePhase::Combat, 5, 5},
+        Case{GamePhase::GameOver, 0, 0}, Case{GamePhase::RevivePending, 7, 7}})
+    EXPECT_EQ(ShownWave(c.phase, c.wave), c.shown) << static_cast<int>(c.phase) << " at wave " << c.wave;
   EXPECT_EQ(WaveReadout(3, 10), "3<color=#DEB377>/10</color>");
   EXPECT_EQ(WaveReadout(1, 0), "1<color=#DEB377>/1</color>");
 }
