@@ -51,6 +51,16 @@ const DynamicImage& SoftDotImage() {
   return image;
 }
 
+const void* TextureOf(const DrawItem& item) {
+  if (item.material == Material::Plain && item.image == &WhiteImage()) return nullptr;
+  return item.image->layers ? static_cast<const void*>(item.image->layers) : item.image;
+}
+
+int LayerOf(const DrawItem& item) {
+  if (!TextureOf(item)) return -1;
+  return item.image->layers ? item.image->layer : 0;
+}
+
 Quad PivotQuad(Vec2 size, Vec2 pivot, const Rect& uv, Color color) {
   float x0 = -pivot.x * size.x, x1 = x0 + size.x;
   float y0 = -pivot.y * size.y, y1 = y0 + size.y;
@@ -151,6 +161,7 @@ void DrawList::AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bo
   DrawItem& item =
       Push(Pass::World, effect.active() ? Material::Effect : Material::Plain, sprite.page, {&quad, 1});
   item.key = key;
+  item.opaque = sprite.opaque && !effect.active();
   if (effect.active()) {
     glm::ivec2 page = sprite.page ? glm::ivec2(sprite.page->width, sprite.page->height) : glm::ivec2(1, 1);
     _effects.push_back({effect, sprite.uv, page});
@@ -158,9 +169,11 @@ void DrawList::AddSprite(const Sprite& sprite, const Mat3& world, Color tint, bo
   }
 }
 
-void DrawList::AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state) {
+void DrawList::AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state,
+                          bool opaque) {
   if (quads.empty() || state.alpha <= 0) return;
   DrawItem& item = Push(Pass::Ui, Material::Plain, image, quads);
+  item.opaque = opaque;
   item.canvasOrder = state.canvasOrder;
   item.clip = state.clip;
   if (state.alpha < 1)
@@ -187,7 +200,7 @@ void DrawList::AddUiSprite(const Sprite& sprite, const Rect& whole, Color tint, 
              {{x1, bottom}, {u1, v1}, tint},
              {{x1, top}, {u1, v0}, tint},
              {{x0, top}, {u0, v0}, tint}}};
-  AddUiQuads(sprite.page, {&quad, 1}, state);
+  AddUiQuads(sprite.page, {&quad, 1}, state, sprite.opaque);
 }
 
 void DrawList::AddUiSlicedSprite(const Sprite& sprite, const Rect& layout, const SliceBorder& border,
@@ -210,7 +223,7 @@ void DrawList::Sort() {
 }
 
 bool DrawList::Batches(const DrawItem& a, const DrawItem& b) const {
-  if (a.pass != b.pass || a.material != b.material || a.image != b.image || a.clip != b.clip) return false;
+  if (a.pass != b.pass || a.material != b.material || a.clip != b.clip) return false;
   switch (a.material) {
     case Material::Plain:
       return true;

@@ -3,7 +3,7 @@
 // Two passes. The world pass takes quads in world units, sorted by SortKey (then by submission for
 // equal keys). The UI pass comes after it: quads in layout units (1080 wide, y down), in canvas
 // order, then in submission order, each with an optional clip rectangle and a group alpha.
-// Consecutive items with the same image, material and style become one draw call.
+// Items with the same image, material, style and clip may share a draw call (draw_batches.h).
 //
 // Images are RGBA with straight alpha, or one channel: a coverage mask for the plain materials, a
 // distance field for the SDF ones. An SdfStyle's underlayOffset is in texels of the field, x right
@@ -62,6 +62,7 @@ struct DrawItem {
   int canvasOrder = 0;
   std::optional<Rect> clip;
   uint32_t sequence = 0;
+  bool opaque = false;  // its image is opaque wherever its quads sample it
 };
 
 // An effect as drawn: the sprite's uv rectangle bounds what the glow may sample.
@@ -85,7 +86,9 @@ class DrawList {
                  const SortKey& key, const SpriteEffect& effect = {});
 
   // UI pass, in layout units.
-  void AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state);
+  // `opaque`: the image is opaque wherever the quads sample it (see DrawBatches).
+  void AddUiQuads(const DynamicImage* image, std::span<const Quad> quads, const UiState& state,
+                  bool opaque = false);
   void AddUiSdfQuads(const DynamicImage& field, const SdfStyle& style, std::span<const Quad> quads,
                      const UiState& state);
   // A sprite stretched over a layout rectangle.
@@ -101,7 +104,7 @@ class DrawList {
   const std::vector<Quad>& quads() const { return _quads; }
   const std::vector<SdfStyle>& sdfStyles() const { return _sdfStyles; }
   const std::vector<EffectStyle>& effects() const { return _effects; }
-  // True when b can be drawn in the same call as a.
+  // True when b can be drawn in the same call as a, their images aside (see TextureOf).
   bool Batches(const DrawItem& a, const DrawItem& b) const;
 
  private:
@@ -113,6 +116,12 @@ class DrawList {
   std::vector<SdfStyle> _sdfStyles;
   std::vector<EffectStyle> _effects;
 };
+
+// What a call must have bound to draw the item: its image's set of layers, or the image itself.
+// nullptr for a plain quad in its vertex colours (the white image), which draws in any call.
+const void* TextureOf(const DrawItem& item);
+// The layer the item's quads sample; -1 for a plain quad in its vertex colours.
+int LayerOf(const DrawItem& item);
 
 // Generated images every renderer may use: one white texel, and a soft round dot for particles.
 const DynamicImage& WhiteImage();

@@ -33,6 +33,15 @@ struct SdfStyle {
   bool operator==(const SdfStyle&) const = default;
 };
 
+struct DynamicImage;
+
+// Images of one size and kind that the renderer keeps as the layers of one texture, so that quads
+// on any of them can share a draw call (the sprite sheet's pages). Each image names the set and its
+// place in it; the set must outlive its images' use.
+struct ImageLayers {
+  std::vector<const DynamicImage*> images;
+};
+
 // Pixels kept on the CPU; the renderer uploads them again whenever `version` changes.
 struct DynamicImage {
   int width = 0;
@@ -45,6 +54,9 @@ struct DynamicImage {
   // For an image that never changes: the renderer takes the pixels once they are on the GPU, so
   // that they are not held twice. Changing such an image later means setting its pixels again.
   bool handPixelsToGpu = false;
+  // The set this image is a layer of, if any.
+  const ImageLayers* layers = nullptr;
+  int layer = 0;
 };
 
 }  // namespace keg

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <span>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -24,42 +25,52 @@ const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_layer;
 uniform vec4 u_transform;
 out vec2 v_uv;
 out vec4 v_color;
+flat out float v_layer;
 void main() {
   v_uv = a_uv;
+  v_layer = a_layer;
   v_color = vec4(a_color.rgb * a_color.a, a_color.a);
   gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
 }
 )";
 
-// Textures hold premultiplied colour; one-channel images read as white coverage (see Upload).
+// Every texture is an array of layers (most have one); a vertex names its layer, or -1 for its
+// colour alone. Textures hold premultiplied colour; one-channel images read as white coverage (see
+// Upload).
 const char* kPlainShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_texture;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_layer;
 out vec4 o_color;
 void main() {
-  o_color = texture(u_texture, v_uv) * v_color;
+  vec4 texel = texture(u_texture, vec3(v_uv, max(v_layer, 0.0)));
+  o_color = (v_layer < 0.0 ? vec4(1.0) : texel) * v_color;
 }
 )";
 
 // Face over outline over underlay; each layer is premultiplied and fades with the vertex alpha.
 const char* kSdfShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_texture;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
 uniform vec4 u_face;      // softness, dilate, outline width, outline softness
 uniform vec4 u_outline;   // colour
 uniform vec4 u_underlay;  // colour
 uniform vec4 u_shadow;    // offset in uv, softness
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_layer;
 out vec4 o_color;
 vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 void main() {
-  float d = texture(u_texture, v_uv).r;
+  float d = texture(u_texture, vec3(v_uv, v_layer)).r;
   // Never sharper than a pixel, so small text stays smooth.
   float soft = max(u_face.x, fwidth(d) * 0.75);
   float edge = 0.5 - u_face.y;
@@ -71,7 +82,7 @@ void main() {
     color += premul(u_outline) * (ring * v_color.a) * (1.0 - color.a);
   }
   if (u_underlay.a > 0.0) {
-    float sd = texture(u_texture, v_uv - u_shadow.xy).r;
+    float sd = texture(u_texture, vec3(v_uv - u_shadow.xy, v_layer)).r;
     float s = max(u_shadow.z, soft);
     float under = smoothstep(outer - s, outer + s, sd);
     color += premul(u_underlay) * (under * v_color.a) * (1.0 - color.a);
@@ -85,7 +96,8 @@ void main() {
 // never leak in.
 const char* kEffectShader = R"(#version 300 es
 precision mediump float;
-uniform sampler2D u_texture;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
 uniform vec4 u_uvRect;     // u0, v0, u1, v1
 uniform vec2 u_texel;      // uv of one atlas texel
 uniform vec4 u_glowColor;  // rgb already times brightness, a
@@ -93,15 +105,16 @@ uniform vec4 u_glow;       // width in texels, alpha threshold, outside only, un
 uniform vec4 u_flash;      // rgb, amount
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_layer;
 out vec4 o_color;
 const int kDirections = DIRECTIONS;
 float alphaAt(vec2 uv) {
   if (any(lessThan(uv, u_uvRect.xy)) || any(greaterThan(uv, u_uvRect.zw))) return 0.0;
-  return texture(u_texture, uv).a;
+  return texture(u_texture, vec3(uv, v_layer)).a;
 }
 void main() {
   vec4 base = vec4(0.0);
-  if (!(any(lessThan(v_uv, u_uvRect.xy)) || any(greaterThan(v_uv, u_uvRect.zw)))) base = texture(u_texture, v_uv);
+  if (!(any(lessThan(v_uv, u_uvRect.xy)) || any(greaterThan(v_uv, u_uvRect.zw)))) base = texture(u_texture, vec3(v_uv, v_layer));
   base *= v_color;
   base.rgb = mix(base.rgb, u_flash.rgb * base.a, u_flash.a);
   if (u_glow.x <= 0.0) {
@@ -133,6 +146,7 @@ void main() {
 struct GpuVertex {
   float x, y, u, v;
   uint8_t rgba[4];
+  float layer;
 };
 
 uint8_t ToByte(float v) {
@@ -224,14 +238,17 @@ struct Renderer::Gpu {
     GLuint id = 0;
     GLint transform = -1;
   };
+  // One GL array texture: a lone image as its only layer, or every image of an ImageLayers.
   struct Texture {
-    const DynamicImage* image;
+    const void* key;  // the image, or its set of layers
     GLuint id;
-    uint32_t version;
+    std::vector<const DynamicImage*> images;  // by layer, as uploaded
+    std::vector<uint32_t> versions;
     int width, height, channels;
     bool linear, repeat;
     int64_t lastUsed;
-    bool only = false;  // the image handed its pixels over: this is the one copy, never evicted
+    int levels = 1;
+    bool only = false;  // an image handed its pixels over: this is the one copy, never evicted
   };
 
   Program plain, sdf, effect;
@@ -252,94 +269,122 @@ struct Renderer::Gpu {
     return p;
   }
 
-  GLuint Bind(const DynamicImage& image, RenderStats& stats) {
+  // The texture that holds an image's set of layers (or the image alone), with storage for every
+  // layer at the first one's size and kind; made again when that shape changes.
+  Texture& TextureFor(const DynamicImage& image) {
+    const DynamicImage* lone[1] = {&image};
+    std::span<const DynamicImage* const> layers =
+        image.layers ? std::span<const DynamicImage* const>(image.layers->images) : std::span(lone);
+    const void* key = image.layers ? static_cast<const void*>(image.layers) : &image;
     Texture* t = nullptr;
     for (Texture& candidate : textures)
-      if (candidate.image == &image) t = &candidate;
+      if (candidate.key == key) t = &candidate;
     if (!t) {
-      GLuint id = 0;
-      glGenTextures(1, &id);
-      textures.push_back({&image, id, image.version - 1, 0, 0, 0, false, false, 0});
+      textures.push_back({key, 0, {}, {}, 0, 0, 0, false, false, 0});
       t = &textures.back();
     }
     t->lastUsed = frame;
-    glBindTexture(GL_TEXTURE_2D, t->id);
-    if (t->version != image.version || t->width != image.width || t->height != image.height ||
-        t->channels != image.channels || t->linear != image.filterLinear || t->repeat != image.repeat)
-      Upload(*t, image, stats);
-    return t->id;
+    const DynamicImage& first = *layers.front();
+    if (t->images.size() != layers.size() || t->width != first.width || t->height != first.height ||
+        t->channels != first.channels || t->linear != first.filterLinear || t->repeat != first.repeat)
+      Allocate(*t, layers);
+    return *t;
   }
 
-  void Upload(Texture& t, const DynamicImage& image, RenderStats& stats) {
-    t.version = image.version;
-    t.width = image.width;
-    t.height = image.height;
-    t.channels = image.channels;
-    t.linear = image.filterLinear;
-    t.repeat = image.repeat;
-    // A new texture each time, with room for every level at once: a software driver would
-    // otherwise keep each level apart and copy them all into one when the texture is first drawn.
-    glDeleteTextures(1, &t.id);
+  // Sends an image's own layer unless the texture holds it as it stands; the other layers of its
+  // set wait for their own first use. True when it was sent.
+  bool Send(const DynamicImage& image, RenderStats& stats) {
+    Texture& t = TextureFor(image);
+    size_t layer = image.layers ? size_t(image.layer) : 0;
+    if (layer >= t.images.size() || (t.images[layer] == &image && t.versions[layer] == image.version))
+      return false;
+    t.images[layer] = &image;
+    t.versions[layer] = image.version;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t.id);
+    return Upload(t, image, int(layer), stats);
+  }
+
+  void Bind(const DynamicImage& image) { glBindTexture(GL_TEXTURE_2D_ARRAY, TextureFor(image).id); }
+
+  // Storage of a fixed shape, with room for every level at once: a software driver would otherwise
+  // keep each level apart and copy them all into one when the texture is first drawn. Being fixed,
+  // a new shape needs a new texture.
+  static void Allocate(Texture& t, std::span<const DynamicImage* const> layers) {
+    const DynamicImage& first = *layers.front();
+    t.images.assign(layers.size(), nullptr);
+    t.versions.assign(layers.size(), 0);
+    t.width = first.width;
+    t.height = first.height;
+    t.channels = first.channels;
+    t.linear = first.filterLinear;
+    t.repeat = first.repeat;
+    int w = std::max(first.width, 1), h = std::max(first.height, 1);
+    t.levels = first.filterLinear ? MipLevelCount(w, h) : 1;
+    if (t.id) glDeleteTextures(1, &t.id);
     glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t.id);
+    const bool mask = first.channels == 1;
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, t.levels, mask ? GL_R8 : GL_RGBA8, w, h, GLsizei(layers.size()));
+    if (mask) {
+      // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_G, GL_RED);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_B, GL_RED);
+      glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    GLint wrap = first.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
+    GLint minify = first.filterLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, minify);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, first.filterLinear ? GL_LINEAR : GL_NEAREST);
+  }
+
+  // Writes one layer, every level of it, into the bound texture.
+  static bool Upload(Texture& t, const DynamicImage& image, int layer, RenderStats& stats) {
+    const GLenum format = t.channels == 1 ? GL_RED : GL_RGBA;
     size_t expected = size_t(image.width) * image.height * image.channels;
-    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < expected ||
+    if (image.width != t.width || image.height != t.height || image.channels != t.channels ||
+        image.width <= 0 || image.height <= 0 || image.pixels.size() < expected ||
         (image.channels != 1 && image.channels != 4)) {
       LogError("[Render] image of " + std::to_string(image.width) + "x" + std::to_string(image.height) + "x" +
                std::to_string(image.channels) + " with " + std::to_string(image.pixels.size()) +
                " bytes cannot be drawn");
-      const uint8_t clear[4] = {0, 0, 0, 0};
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-      return;
+      int w = std::max(t.width, 1), h = std::max(t.height, 1);
+      std::vector<uint8_t> clear(size_t(w) * h * 4, 0);
+      for (int level = 0; level < t.levels; ++level)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, std::max(w >> level, 1),
+                        std::max(h >> level, 1), 1, format, GL_UNSIGNED_BYTE, clear.data());
+      return false;
     }
     ++stats.uploads;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool mask = image.channels == 1;
-    const GLenum format = mask ? GL_RED : GL_RGBA;
-    // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
-    std::vector<MipLevel> levels;
-    glTexStorage2D(GL_TEXTURE_2D, image.filterLinear ? MipLevelCount(image.width, image.height) : 1,
-                   mask ? GL_R8 : GL_RGBA8, image.width, image.height);
-    if (mask) {
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
-                      image.pixels.data());
-      if (image.filterLinear)
-        levels = SmallerMipLevels({image.pixels.data(), expected}, image.width, image.height, 1);
-      // Coverage as premultiplied white, so masks draw with the plain shader and fields read .r.
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    } else {
-      // Straight alpha in, premultiplied before the upload, so that filtering and the smaller levels
-      // never darken the edges. An image that hands its pixels over is premultiplied where it stands.
-      std::vector<uint8_t> copy;
+    const uint8_t* level0 = image.pixels.data();
+    // Straight alpha in, premultiplied before the upload, so that filtering and the smaller levels
+    // never darken the edges. An image that hands its pixels over is premultiplied where it stands.
+    std::vector<uint8_t> copy;
+    if (image.channels == 4) {
       if (!image.handPixelsToGpu) copy.assign(image.pixels.begin(), image.pixels.begin() + expected);
       std::vector<uint8_t>& premultiplied =
           image.handPixelsToGpu ? const_cast<DynamicImage&>(image).pixels : copy;
       Premultiply(std::span<uint8_t>(premultiplied.data(), expected));
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, format, GL_UNSIGNED_BYTE,
-                      premultiplied.data());
-      if (image.filterLinear)
-        levels = SmallerMipLevels({premultiplied.data(), expected}, image.width, image.height, 4);
+      level0 = premultiplied.data();
     }
-    for (size_t k = 0; k < levels.size(); ++k)
-      glTexSubImage2D(GL_TEXTURE_2D, GLint(k + 1), 0, 0, levels[k].width, levels[k].height, format,
-                      GL_UNSIGNED_BYTE, levels[k].pixels.data());
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, format,
+                    GL_UNSIGNED_BYTE, level0);
+    // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
+    if (t.levels > 1) {
+      std::vector<MipLevel> levels =
+          SmallerMipLevels({level0, expected}, image.width, image.height, image.channels);
+      for (size_t k = 0; k < levels.size(); ++k)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(k + 1), 0, 0, layer, levels[k].width, levels[k].height, 1,
+                        format, GL_UNSIGNED_BYTE, levels[k].pixels.data());
+    }
     // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
     if (image.handPixelsToGpu) {
       std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
       t.only = true;
     }
-    GLint wrap = image.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (image.filterLinear) {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    return true;
   }
 
   void Evict() {
@@ -394,6 +439,8 @@ Renderer::Renderer() : _gpu(std::make_unique<Gpu>()) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(20));
   g.EnsureIndices(1024);
   glBindVertexArray(0);
 }
@@ -411,13 +458,12 @@ Renderer::~Renderer() {
 
 bool Renderer::Preload(const DynamicImage& image) {
   RenderStats sent;
-  _gpu->Bind(image, sent);
-  return sent.uploads > 0;
+  return _gpu->Send(image, sent);
 }
 
 void Renderer::ForgetImage(const DynamicImage& image) {
   std::erase_if(_gpu->textures, [&](const Gpu::Texture& t) {
-    if (t.image != &image) return false;
+    if (t.key != &image && t.key != image.layers) return false;
     glDeleteTextures(1, &t.id);
     return true;
   });
@@ -478,16 +524,21 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  // Vertices in draw order, so that each run is one contiguous range.
+  // Vertices in draw order, so that each call is one contiguous range.
+  _batches.Plan(list, camera.worldView(), {0, 0, Camera::kLayoutWidth, camera.layoutHeight()});
   g.vertices.clear();
-  for (const DrawItem& item : items)
+  for (uint32_t index : _batches.order()) {
+    const DrawItem& item = items[index];
+    float layer = float(LayerOf(item));
     for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
       for (const QuadVertex& v : quads[q].corners)
         g.vertices.push_back({v.position.x,
                               v.position.y,
                               v.uv.x,
                               v.uv.y,
-                              {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)}});
+                              {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)},
+                              layer});
+  }
   size_t quadCount = g.vertices.size() / 4;
   _stats.items = int(items.size());
   _stats.quads = int(quadCount);
@@ -506,11 +557,9 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   Pass boundPass = Pass::World;
   Vec4 toClip[2] = {camera.WorldToClip(), camera.LayoutToClip()};
   size_t start = 0;  // first quad of the current run
-  for (size_t i = 0; i < items.size();) {
-    const DrawItem& first = items[i];
-    size_t run = first.quadCount;
-    size_t j = i + 1;
-    while (j < items.size() && list.Batches(first, items[j])) run += items[j++].quadCount;
+  for (const DrawBatch& batch : _batches.batches()) {
+    const DrawItem& first = _batches.Lead(list, batch);
+    size_t run = batch.quadCount;
 
     const Gpu::Program& program =
         first.material == Material::Sdf ? g.sdf : (first.material == Material::Effect ? g.effect : g.plain);
@@ -543,14 +592,17 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
     if (first.clip) clip = Intersect(viewport, camera.LayoutToScreen(*first.clip));
     Scissor(clip, screen.y);
     glActiveTexture(GL_TEXTURE0);
-    g.Bind(*first.image, _stats);
+    for (uint32_t k = batch.firstItem; k < batch.firstItem + batch.itemCount; ++k) {
+      const DrawItem& item = items[_batches.order()[k]];
+      if (TextureOf(item)) g.Send(*item.image, _stats);
+    }
+    g.Bind(*batch.image);
     glDrawElements(
         GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
         // GL takes the offset into the bound index buffer as a pointer.
         reinterpret_cast<void*>(start * 6 * sizeof(uint32_t)));  // NOLINT(performance-no-int-to-ptr)
     ++_stats.drawCalls;
     start += run;
-    i = j;
   }
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);

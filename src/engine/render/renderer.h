@@ -1,5 +1,5 @@
 // Draws a frame: every renderer of the world, sorted, then the UI pass, in as few draw calls as the
-// order allows (one per run of the same image, material and style).
+// order allows (see draw_batches.h).
 //
 // Needs a current OpenGL ES 3.0 context (see platform/window.h) for its whole life.
 #pragma once
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/render/draw_batches.h"
 #include "engine/render/draw_list.h"
 
 namespace keg {
@@ -52,6 +53,7 @@ class Renderer {
   struct Gpu;
   std::unique_ptr<Gpu> _gpu;
   DrawList _list;
+  DrawBatches _batches;
   RenderStats _stats;
 };
 

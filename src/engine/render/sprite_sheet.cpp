@@ -127,6 +127,17 @@ glm::ivec4 Trim(SpriteImage& image) {
   return box;
 }
 
+// Pictures smaller than this never cover a screen: their opacity is not worth a look.
+constexpr size_t kOpaqueCheckPixels = 512 * 512;
+
+bool IsOpaque(const SpriteImage& image) {
+  size_t pixels = size_t(image.width) * image.height;
+  if (pixels < kOpaqueCheckPixels || image.rgba.size() < pixels * 4) return false;
+  for (size_t i = 3; i < pixels * 4; i += 4)
+    if (image.rgba[i] != 255) return false;
+  return true;
+}
+
 void Blit(const SpriteImage& image, DynamicImage& page, int x, int y) {
   for (int row = 0; row < image.height; ++row)
     std::memcpy(&page.pixels[(size_t(y + row) * page.width + x) * 4],
@@ -231,6 +242,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
   // Places never overlap, so the pictures are read and copied onto their pages side by side. Each
   // goes as soon as it is on its page, so that the two are not all held at once.
   std::vector<std::string> unreadable(images.size());
+  // Whether each picture has no clear pixel, told while its pixels are still held.
+  std::vector<char> opaque(images.size(), false);
   if (pixels != SpritePixels::None) {
     ParallelFor(images.size(), [&](size_t i) {
       SpriteImage& image = images[i];
@@ -242,6 +255,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
         image.width = width;
         image.height = height;
       }
+      opaque[i] = IsOpaque(image);
       Blit(image, *sheet->_pages[placed[i].page], placed[i].x, placed[i].y);
       std::vector<uint8_t>().swap(image.rgba);
     });
@@ -260,7 +274,14 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     sprite->content = {float(content[i].x), float(content[i].y), float(content[i].z), float(content[i].w)};
     sprite->pivot = images[i].pivot;
     sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->opaque = opaque[i];
     sheet->_sprites.push_back(std::move(sprite));
+  }
+  sheet->_pageLayers = std::make_unique<ImageLayers>();
+  for (size_t i = 0; i < sheet->_pages.size(); ++i) {
+    sheet->_pages[i]->layers = sheet->_pageLayers.get();
+    sheet->_pages[i]->layer = int(i);
+    sheet->_pageLayers->images.push_back(sheet->_pages[i].get());
   }
   return sheet;
 }

@@ -30,6 +30,8 @@ struct Sprite {
   // The part of the picture its page holds, in pixels from its top left; uv covers this part. It is
   // the whole picture unless the picture's clear margin was trimmed away when it was packed.
   Rect content{0, 0, 0, 0};
+  // Every pixel of it is fully opaque; only large pictures are looked at (backdrops).
+  bool opaque = false;
 
   Vec2 worldSize() const { return pixelSize / pixelsPerUnit; }
   bool trimmed() const { return content.size() != pixelSize; }
@@ -101,7 +103,7 @@ class SpriteSheet {
 
   size_t size() const { return _sprites.size(); }
   const std::vector<std::unique_ptr<Sprite>>& sprites() const { return _sprites; }
-  // RGBA, straight alpha, linear filtering.
+  // RGBA, straight alpha, linear filtering; the layers of one texture when drawn.
   const std::vector<std::unique_ptr<DynamicImage>>& pages() const { return _pages; }
 
   // The sheet that SpriteRenderer::SetSprite(name) and FindSprite look in.
@@ -111,6 +113,7 @@ class SpriteSheet {
  private:
   std::vector<std::unique_ptr<Sprite>> _sprites;  // sorted by name
   std::vector<std::unique_ptr<DynamicImage>> _pages;
+  std::unique_ptr<ImageLayers> _pageLayers;  // every page, drawn as one texture
   mutable std::vector<std::string> _missing;
 };
 

@@ -93,6 +93,7 @@ void Graphic::Submit(DrawList& list, const Camera& camera) {
 void Graphic::SubmitUi(DrawList& list, const Mat3& localToLayout, Color tint, const UiState& state) {
   _mesh.quads.clear();
   _mesh.image = nullptr;
+  _mesh.opaque = false;
   Populate(_mesh, tint);
   if (_mesh.quads.empty()) return;
   size_t shapeCount = _mesh.quads.size();
@@ -119,7 +120,8 @@ void Graphic::SubmitUi(DrawList& list, const Mat3& localToLayout, Color tint, co
     for (QuadVertex& v : q.corners) v.position = Apply(localToLayout, v.position);
     ordered.push_back(q);
   }
-  list.AddUiQuads(_mesh.image, ordered, state);
+  // Shadows and outlines are see-through.
+  list.AddUiQuads(_mesh.image, ordered, state, _mesh.opaque && ordered.size() == shapeCount);
 }
 
 void Graphic::CopyStateFrom(const Component& source) {

@@ -52,6 +52,7 @@ class Graphic : public Renderable, public AnimatedColorTarget {
   struct Mesh {
     const DynamicImage* image = nullptr;
     std::vector<Quad> quads;  // rect-local units, y up
+    bool opaque = false;      // the image is opaque wherever the quads sample it
   };
   // Fills the mesh in local units with the given colour. The base draws nothing.
   virtual void Populate(Mesh& /*mesh*/, Color /*tint*/) {}

@@ -116,6 +116,7 @@ void Image::Populate(Mesh& mesh, Color tint) {
   }
   if (_sprite) rect = ContentOf(*_sprite, rect);
   mesh.quads.push_back(LocalQuad(rect, uv, tint));
+  mesh.opaque = _sprite && _sprite->opaque;
 }
 
 void Image::CopyStateFrom(const Component& source) {

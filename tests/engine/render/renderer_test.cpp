@@ -167,16 +167,49 @@ TEST_F(Drawing, ImagesAreUploadedOnceAndAgainWhenTheirVersionChanges) {
   EXPECT_TRUE(Near(AtWorld({0, 0}), 0xff00ff));
 }
 
-TEST_F(Drawing, BatchesBreakOnlyWhereTheImageChanges) {
+TEST_F(Drawing, BatchesBreakOnlyWhereTheTextureChanges) {
   DynamicImage other = WhiteImage();
+  DynamicImage third = WhiteImage();
   Quad q = PivotQuad({0.1f, 0.1f}, {0.5f, 0.5f}, {0, 0, 1, 1}, Color::White());
   DrawList list;
-  for (int i = 0; i < 50; ++i) list.AddQuads(nullptr, {&q, 1}, SortKey::Single(0, i, i + 1));
-  list.AddQuads(&other, {&q, 1}, SortKey::Single(0, 50, 100));
-  for (int i = 0; i < 50; ++i) list.AddQuads(nullptr, {&q, 1}, SortKey::Single(0, 51 + i, 200 + i));
+  // Plain colour draws in any texture's call; two other images on one spot break it twice.
+  for (int i = 0; i < 50; ++i) list.AddQuads(i % 2 ? nullptr : &other, {&q, 1}, SortKey::Single(0, i, i + 1));
+  list.AddQuads(&third, {&q, 1}, SortKey::Single(0, 50, 100));
+  for (int i = 0; i < 50; ++i) list.AddQuads(&other, {&q, 1}, SortKey::Single(0, 51 + i, 200 + i));
   Draw(list);
   EXPECT_EQ(renderer->stats().drawCalls, 3);
   EXPECT_EQ(renderer->stats().quads, 101);
+}
+
+TEST_F(Drawing, PagesOfASheetDrawInOneCall) {
+  // Two pictures too large to share a page, each one colour, beside a quad in plain colour.
+  auto solid = [](const char* name, uint32_t rgb) {
+    SpriteImage image{name, 1200, 1200};
+    image.rgba.resize(size_t(1200) * 1200 * 4);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+      image.rgba[i] = uint8_t(rgb >> 16), image.rgba[i + 1] = uint8_t(rgb >> 8),
+      image.rgba[i + 2] = uint8_t(rgb);
+      image.rgba[i + 3] = 255;
+    }
+    return image;
+  };
+  std::vector<SpriteImage> images;
+  images.push_back(solid("coin", kCoinFace));
+  images.push_back(solid("gem", kGemFace));
+  auto big = SpriteSheet::Build(std::move(images));
+  ASSERT_EQ(big->pages().size(), 2u);
+  DrawList list;
+  list.AddSprite(*big->Find("coin"), Mat3(0.2f), Color::White(), false, false, SortKey::Single(0, 0, 1));
+  Quad plain = PivotQuad({1, 1}, {0.5f, 0.5f}, {0, 0, 1, 1}, Color::Hex(kMugBody));
+  list.AddQuads(nullptr, {&plain, 1}, SortKey::Single(0, 1, 2));
+  Mat3 right(0.2f);
+  right[2] = Vec3(2, 0, 1);
+  list.AddSprite(*big->Find("gem"), right, Color::White(), false, false, SortKey::Single(0, 2, 3));
+  Draw(list);
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_TRUE(Near(AtWorld({-0.58f, 0}), kCoinFace));
+  EXPECT_TRUE(Near(AtWorld({0, 0}), kMugBody));
+  EXPECT_TRUE(Near(AtWorld({2, 0}), kGemFace));
 }
 
 TEST_F(Drawing, ScreenshotIsAReadablePng) {

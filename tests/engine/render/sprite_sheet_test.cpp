@@ -160,6 +160,24 @@ TEST(SpriteSheet, MissingSpriteIsReportedByNameOnce) {
   EXPECT_EQ(sheet->missing(), std::vector<std::string>{"units/archer/bow"});
 }
 
+TEST(SpriteSheet, ALargePictureWithoutAClearPixelIsOpaque) {
+  std::vector<SpriteImage> images;
+  images.push_back({"backdrop", 600, 600, std::vector<uint8_t>(600 * 600 * 4, 255)});
+  images.push_back({"window", 600, 600, std::vector<uint8_t>(600 * 600 * 4, 255)});
+  images.back().rgba[(300 * 600 + 300) * 4 + 3] = 254;
+  images.push_back({"icon", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)});  // too small to cover anything
+  auto sheet = SpriteSheet::Build(std::move(images));
+  EXPECT_TRUE(sheet->Find("backdrop")->opaque);
+  EXPECT_FALSE(sheet->Find("window")->opaque);
+  EXPECT_FALSE(sheet->Find("icon")->opaque);
+  // Every page is a layer of one set.
+  ASSERT_GE(sheet->pages().size(), 1u);
+  for (size_t i = 0; i < sheet->pages().size(); ++i) {
+    ASSERT_TRUE(sheet->pages()[i]->layers);
+    EXPECT_EQ(sheet->pages()[i]->layers->images.at(i), sheet->pages()[i].get());
+  }
+}
+
 TEST(SpriteSheet, PicturesLargerThanAPageAreLeftOutOrGetTheLargePage) {
   std::vector<SpriteImage> images;
   images.push_back({"huge", 5000, 4, std::vector<uint8_t>(5000 * 4 * 4)});
