@@ -77,7 +77,7 @@ Modal& MakeModal(SceneObject& screen, std::string name, std::string title, Vec2 
 
   ThemedButton& close = IconButton(window, "Close", "ui/icons/close", theme::Tone::Red, kCloseSize);
   Widget(close.object()).Anchor({1, 1}, {1, 1}).Pivot({0.5f, 0.5f}).rect().SetAnchoredPosition({-18, -18});
-  close.onClick.AddAuthored(modal, [&modal] { modal.Hide(); });
+  modal.closeAction = close.onClick.AddAuthored(modal, [&modal] { modal.Hide(); });
   modal.closeButton = &close;
 
   Widget body = Node(window, "Body");

@@ -23,6 +23,8 @@ class Modal : public Component {
   Ref<RectTransform> window;
   Ref<RectTransform> content;
   Ref<ThemedButton> closeButton;
+  // The close button's own Hide, for a screen that closes the modal its own way.
+  ListenerId closeAction = 0;
   // A tap on the dim outside the window closes it too.
   bool closeOnShade = true;
   UiEvent<> onHidden;
