@@ -48,10 +48,12 @@ struct Section {
   const char* text;
 };
 constexpr std::array<Section, 5> kHowToPlay{{
-    {"목표", "몰려오는 적에게서 맥주통을 지키세요. 적이 방어선을 넘으면 맥주통의 체력이 줄고, 0이 되면 "
-             "패배합니다."},
-    {"뽑기와 배치", "상점을 돌려 유닛을 뽑고 맥주로 값을 치르세요. 뽑은 유닛은 끌어서 보드의 빈칸에 "
-                   "놓습니다."},
+    {"목표",
+     "몰려오는 적에게서 맥주통을 지키세요. 적이 방어선을 넘으면 맥주통의 체력이 줄고, 0이 되면 "
+     "패배합니다."},
+    {"뽑기와 배치",
+     "상점을 돌려 유닛을 뽑고 맥주로 값을 치르세요. 뽑은 유닛은 끌어서 보드의 빈칸에 "
+     "놓습니다."},
     {"합성", "같은 유닛을 겹쳐 놓으면 하나로 합쳐져 레벨이 오르고 더 강해집니다."},
     {"전투", "전투를 시작하면 유닛들이 적과 싸웁니다. 마지막 웨이브까지 버티면 스테이지 클리어!"},
     {"성장", "로비에서 유닛을 소환하고, 모은 조각과 골드로 레벨을 올리세요."},
@@ -106,8 +108,15 @@ void UnitsPage(Widget page) {
   Widget grid = Node(page, "UnitGrid").Width(width);
   auto& square = grid.object().AddComponent<GridAutoSquareByHeight>();
   // The band leaves room at the sides for the glow of the rarer cards.
-  square.grid = {.columns = 4, .xMin = 0.03f, .xMax = 0.97f, .spacingX = 14, .spacingY = 14, .paddingTop = 6,
-                 .paddingBottom = 6, .heightRatio = 1.3f, .minCellWidth = 120};
+  square.grid = {.columns = 4,
+                 .xMin = 0.03f,
+                 .xMax = 0.97f,
+                 .spacingX = 14,
+                 .spacingY = 14,
+                 .paddingTop = 6,
+                 .paddingBottom = 6,
+                 .heightRatio = 1.3f,
+                 .minCellWidth = 120};
   // The page's column places the grid; the grid only sizes itself and its cells.
   square.forceContentTopPivot = false;
   const std::optional<SquareGrid> laid = LayOutSquareGrid(square.grid, width, count);
@@ -170,15 +179,15 @@ void BuildGuidePanel(const LobbyContext& lobby, Button& opener) {
   panel.juice = &holder.object().AddComponent<UIJuice>();
   panel.animateClose = true;
   // The dim and the close button close it through the panel, which shrinks it first.
-  modal.closeOnShade = false;
-  modal.closeButton->onClick.RemoveAuthored(modal.closeAction);
-  modal.closeButton->onClick.AddAuthored(panel, &UIShowHideWithJuice::Close);
-  modal.object().AddComponent<Button>().onClick.AddAuthored(panel, &UIShowHideWithJuice::Close);
+  modal.close = [shown = Ref<UIShowHideWithJuice>(&panel)] {
+    if (shown) shown->Close();
+  };
   opener.onClick.AddAuthored(panel, &UIShowHideWithJuice::Toggle);
 
   ScrollList view = ScrollView(body, "Pages");
   view.view.Fill().rect().SetOffsets({0, 0}, {0, -kViewTop});
-  const std::array<Widget, 3> pages{GuidePage(view.content, "HowToPlayPage"), GuidePage(view.content, "UnitsPage"),
+  const std::array<Widget, 3> pages{GuidePage(view.content, "HowToPlayPage"),
+                                    GuidePage(view.content, "UnitsPage"),
                                     GuidePage(view.content, "EnemiesPage")};
   HowToPlayPage(pages[0]);
   UnitsPage(pages[1]);
@@ -199,8 +208,8 @@ void BuildGuidePanel(const LobbyContext& lobby, Button& opener) {
   bar.selectDefaultOnEnable = false;
   const std::array<const char*, 3> captions{"기본", "유닛", "적"};
   for (int i = 0; i < 3; ++i) {
-    ShopTabBarUI::Tab tab = LobbyTab(row, ("Tab" + std::to_string(i)).c_str(), captions[static_cast<size_t>(i)],
-                                     kTab, nullptr);
+    ShopTabBarUI::Tab tab =
+        LobbyTab(row, ("Tab" + std::to_string(i)).c_str(), captions[static_cast<size_t>(i)], kTab, nullptr);
     tab.button->onClick.AddAuthored(switcher, [&switcher, scroll = Ref<ScrollRect>(&view.scroll), i] {
       switcher.ShowPanel(i);
       if (!scroll) return;
