@@ -21,6 +21,7 @@
 #include "engine/render/text/text_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
@@ -59,6 +60,9 @@ constexpr float kSparkScale = 0.7f;
 constexpr float kSparkLife = 0.14f;
 constexpr Vec2 kBurstPieceSize{64, 64};
 constexpr float kBurstDistance = 150;  // layout units, from the enemy's screen point
+// Game seconds over which a new enemy comes into sight: out of view above a 9:16 screen all along,
+// seen on a taller one, where the enemies drop in from within the view.
+constexpr float kFadeInSeconds = 0.35f;
 
 // The figure's side of an enemy: its clips' hit frame reaches the enemy on the root, its walk
 // clip plays while the enemy moves, and it turns to face the way it walks (the art faces left).
@@ -98,6 +102,31 @@ class EnemyFigure : public Component {
   Vec2 _last{0, 0};
 };
 
+// A new enemy's pictures, its bar's included, fade in from clear to their own alpha. Clear from
+// its wake, so that its first frame does not flash.
+class EnemyFadeIn : public Component {
+ protected:
+  void Awake() override {
+    for (SpriteRenderer* sprite : object().GetComponentsInChildren<SpriteRenderer>())
+      _sprites.push_back({sprite, sprite->color.a});
+    Show(0);
+  }
+  void LateUpdate() override {
+    _elapsed += Time().deltaTime;
+    Show(std::min(1.0f, _elapsed / kFadeInSeconds));
+    if (_elapsed >= kFadeInSeconds) SetEnabled(false);
+  }
+
+ private:
+  void Show(float share) {
+    for (const auto& [sprite, alpha] : _sprites)
+      if (sprite) sprite->color.a = alpha * share;
+  }
+
+  std::vector<std::pair<Ref<SpriteRenderer>, float>> _sprites;
+  float _elapsed = 0;
+};
+
 void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,
                 const std::shared_ptr<const AnimatorController>& animator, const Template* missile,
                 Canvas* burstCanvas) {
@@ -135,6 +164,7 @@ void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,
   enemy.projectilePrefab = missile;
   enemy.fxCanvas = burstCanvas;
   root.AddComponent<EnemyDropIn>();
+  root.AddComponent<EnemyFadeIn>();
 
   auto& look = figure->AddComponent<EnemyFigure>();
   look.enemy = &enemy;
