@@ -67,6 +67,9 @@ constexpr float kFadeInSeconds = 0.35f;
 // The figure's side of an enemy: its clips' hit frame reaches the enemy on the root, its walk
 // clip plays while the enemy moves, and it turns to face the way it walks (the art faces left).
 // The main part's flash is worn by every part, so the whole figure flashes on a hit.
+// A new enemy's pictures, its bar's included, fade in from clear to their own alpha, from its wake
+// on, so that its first frame does not flash. (The figure does it rather than a component of its
+// own: the enemies' instance ids, which their drop-in pushes read, stay as they are.)
 class EnemyFigure : public Component {
  public:
   Ref<Enemy> enemy;
@@ -75,9 +78,20 @@ class EnemyFigure : public Component {
   std::vector<Ref<SpriteRenderer>> parts;
 
  protected:
+  void Awake() override {
+    if (!enemy) return;
+    for (SpriteRenderer* sprite : enemy->object().GetComponentsInChildren<SpriteRenderer>())
+      _fading.push_back({sprite, sprite->color.a});
+    Fade(0);
+  }
   void Start() override { _last = enemy ? Vec2(enemy->object().position()) : Vec2(0, 0); }
   void LateUpdate() override {
     if (!enemy) return;
+    if (!_fading.empty()) {
+      _faded += Time().deltaTime;
+      Fade(std::min(1.0f, _faded / kFadeInSeconds));
+      if (_faded >= kFadeInSeconds) _fading.clear();
+    }
     Vec2 now = Vec2(enemy->object().position());
     Vec2 step = now - _last;
     _last = now;
@@ -91,6 +105,10 @@ class EnemyFigure : public Component {
     for (const Ref<SpriteRenderer>& part : parts)
       if (part) part->color = main->color;
   }
+  void Fade(float share) {
+    for (const auto& [sprite, alpha] : _fading)
+      if (sprite) sprite->color.a = alpha * share;
+  }
   std::optional<MessageValue> OnMessage(std::string_view name, const MessageValue&) override {
     if (name == "PlayFootstep") return MessageValue{};
     if (name != "OnAttackHit") return std::nullopt;
@@ -100,31 +118,8 @@ class EnemyFigure : public Component {
 
  private:
   Vec2 _last{0, 0};
-};
-
-// A new enemy's pictures, its bar's included, fade in from clear to their own alpha. Clear from
-// its wake, so that its first frame does not flash.
-class EnemyFadeIn : public Component {
- protected:
-  void Awake() override {
-    for (SpriteRenderer* sprite : object().GetComponentsInChildren<SpriteRenderer>())
-      _sprites.push_back({sprite, sprite->color.a});
-    Show(0);
-  }
-  void LateUpdate() override {
-    _elapsed += Time().deltaTime;
-    Show(std::min(1.0f, _elapsed / kFadeInSeconds));
-    if (_elapsed >= kFadeInSeconds) SetEnabled(false);
-  }
-
- private:
-  void Show(float share) {
-    for (const auto& [sprite, alpha] : _sprites)
-      if (sprite) sprite->color.a = alpha * share;
-  }
-
-  std::vector<std::pair<Ref<SpriteRenderer>, float>> _sprites;
-  float _elapsed = 0;
+  std::vector<std::pair<Ref<SpriteRenderer>, float>> _fading;
+  float _faded = 0;
 };
 
 void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,
@@ -164,7 +159,6 @@ void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,
   enemy.projectilePrefab = missile;
   enemy.fxCanvas = burstCanvas;
   root.AddComponent<EnemyDropIn>();
-  root.AddComponent<EnemyFadeIn>();
 
   auto& look = figure->AddComponent<EnemyFigure>();
   look.enemy = &enemy;
