@@ -239,7 +239,8 @@ Screen Player::Look() {
 
 bool Player::Execute(const Command& c) {
   const auto& a = c.args;
-  if (c.name == "tap") return Tap(Target::FromWord(a[0]));
+  if (c.name == "tap")
+    return Tap(Target::FromWord(a[0]), a.size() > 1 ? Frames(ParseDouble(a[1].text).value_or(0)) : 0);
   if (c.name == "drag") return Drag(Target::FromWord(a[0]), Target::FromWord(a[1]), a.size() > 2);
   if (c.name == "release") return Release();
   if (c.name == "type") {
@@ -354,10 +355,10 @@ void Player::Press(Vec2 layout, InputEventType type) {
   _app->Post(event);
 }
 
-bool Player::Tap(const Target& target) {
+bool Player::Tap(const Target& target, int holdFrames) {
   Vec2 at;
   if (!Touchable(target, at)) return false;
-  TouchAt(at);
+  TouchAt(at, holdFrames);
   return true;
 }
 
@@ -398,9 +399,9 @@ void Player::MoveFinger(Vec2 from, Vec2 to) {
   }
 }
 
-void Player::TouchAt(Vec2 at) {
+void Player::TouchAt(Vec2 at, int holdFrames) {
   Press(at, InputEventType::PointerDown);
-  Step(kTapHoldFrames);
+  Step(std::max(holdFrames, kTapHoldFrames));
   Press(at, InputEventType::PointerUp);
   Step(kSettleFrames);
 }

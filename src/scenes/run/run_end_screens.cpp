@@ -55,7 +55,7 @@ Label& Line(SceneObject& parent, std::string name, std::string text, Vec2 box, V
 // The dim over the whole screen and a cream window in the middle of it.
 Widget Window(Widget holder, Vec2 size, float centreY) {
   Shade(holder, "Shade");
-  return Panel(holder, "Window", PanelLook::Cream).Size(size).At(540, centreY);
+  return Panel(holder, "Window", PanelLook::Cream).Size(size).At(540, centreY).InMiddle();
 }
 
 // An action button with a small picture left of its text; the picture is handed back.
@@ -196,7 +196,7 @@ void BuildResultPanel(Widget screen, SlotMachineFlow& flow) {
 
 void BuildStageClearPopup(Widget screen) {
   Widget holder = Node(screen, "StageClearPopup").Fill();
-  Widget popup = Node(holder, "Popup").Size({900, 420}).At(540, 760);
+  Widget popup = Node(holder, "Popup").Size({900, 420}).At(540, 760).InMiddle();
   Widget ribbon = Panel(popup, "Ribbon", PanelLook::Ribbon).Size({860, 200}).At(450, 260);
   ribbon.Get<Image>().raycastTarget = false;
   Line(ribbon, "Text", "STAGE CLEAR!", {800, 160}, {430, 96}, theme::kHeadline, TextLook::Gold);
