@@ -2,16 +2,16 @@
 # screenshots left out and requires the same output again, less the screenshot lines. So neither
 # the clock, nor hash order, nor drawing can change how a game plays.
 #   cmake -DPLAYTEST=... -DSCRIPT=... [-DSCENE=name] -DOUT=dir -P play_twice.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/run_playtest.cmake)
 file(MAKE_DIRECTORY ${OUT})
 set(scene_args)
 if(SCENE)
   set(scene_args --scene ${SCENE})
 endif()
 function(play script result)
-  execute_process(COMMAND ${PLAYTEST} --seed 7 ${scene_args} ${script} WORKING_DIRECTORY ${OUT}
-    OUTPUT_VARIABLE output ERROR_QUIET RESULT_VARIABLE code)
+  run_playtest(code output errors ${OUT} --seed 7 ${scene_args} ${script})
   if(NOT code EQUAL 0)
-    message(FATAL_ERROR "playtest ${script} failed (${code}):\n${output}")
+    message(FATAL_ERROR "playtest ${script} failed (${code}):\n${output}\n${errors}")
   endif()
   set(${result} "${output}" PARENT_SCOPE)
 endfunction()
