@@ -334,7 +334,13 @@ struct Renderer::Gpu {
     GLint wrap = first.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
-    GLint minify = first.filterLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+    // Pictures take the one level nearest their drawn size, filtered within it: blending two levels
+    // cost the software renderer a sixth of a frame, and at the window's common scales (half the
+    // layout, or all of it) the nearest level is the one a blend would have weighted wholly anyway.
+    // Text keeps the blend, whose distance field reads every size.
+    GLint minify = !first.filterLinear   ? GL_NEAREST
+                   : first.channels == 4 ? GL_LINEAR_MIPMAP_NEAREST
+                                         : GL_LINEAR_MIPMAP_LINEAR;
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, first.filterLinear ? GL_LINEAR : GL_NEAREST);
   }
@@ -557,6 +563,7 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   Pass boundPass = Pass::World;
   Vec4 toClip[2] = {camera.WorldToClip(), camera.LayoutToClip()};
   size_t start = 0;  // first quad of the current run
+  bool blending = true;
   for (const DrawBatch& batch : _batches.batches()) {
     const DrawItem& first = _batches.Lead(list, batch);
     size_t run = batch.quadCount;
@@ -597,6 +604,13 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
       if (TextureOf(item)) g.Send(*item.image, _stats);
     }
     g.Bind(*batch.image);
+    if (batch.blend != blending) {
+      blending = batch.blend;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
     glDrawElements(
         GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
         // GL takes the offset into the bound index buffer as a pointer.
