@@ -50,13 +50,11 @@ void HalveRowAny(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int wi
   }
 }
 
-MipLevel Halve(std::span<const uint8_t> above, int width, int height, int channels) {
-  MipLevel level;
-  level.width = std::max(1, width / 2);
-  level.height = std::max(1, height / 2);
-  level.pixels.resize(size_t(level.width) * level.height * channels);
-  ForRowPieces(level.height, [&](int first, int last) {
-    for (int y = first; y < last; ++y) {
+// Rows [first, last) of `level` from the level above it.
+void HalveRows(std::span<const uint8_t> above, int width, int height, int channels, MipLevel& level,
+               int first, int last) {
+  ForRowPieces(last - first, [&](int from, int to) {
+    for (int y = first + from; y < first + to; ++y) {
       const uint8_t* top = &above[size_t(std::min(2 * y, height - 1)) * width * channels];
       const uint8_t* bottom = &above[size_t(std::min(2 * y + 1, height - 1)) * width * channels];
       uint8_t* out = &level.pixels[size_t(y) * level.width * channels];
@@ -68,6 +66,14 @@ MipLevel Halve(std::span<const uint8_t> above, int width, int height, int channe
         HalveRowAny(top, bottom, out, width, level.width, channels);
     }
   });
+}
+
+MipLevel Halve(std::span<const uint8_t> above, int width, int height, int channels) {
+  MipLevel level;
+  level.width = std::max(1, width / 2);
+  level.height = std::max(1, height / 2);
+  level.pixels.resize(size_t(level.width) * level.height * channels);
+  HalveRows(above, width, height, channels, level, 0, level.height);
   return level;
 }
 
@@ -103,6 +109,15 @@ std::vector<MipLevel> SmallerMipLevels(std::span<const uint8_t> pixels, int widt
     above = levels.back().pixels;
   }
   return levels;
+}
+
+std::pair<int, int> RemakeMipRows(std::span<const uint8_t> pixels, int width, int height, int channels,
+                                  MipLevel& below, int top, int bottom) {
+  // A row of `below` reads rows 2y and 2y + 1 of the level above (the last one twice when odd).
+  int first = std::clamp(top / 2, 0, below.height);
+  int last = std::clamp((bottom + 1) / 2, first, below.height);
+  HalveRows(pixels, width, height, channels, below, first, last);
+  return {first, last};
 }
 
 }  // namespace keg
