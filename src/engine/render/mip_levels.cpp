@@ -27,8 +27,8 @@ void HalveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int width
   // The texels whose 2 x 2 lies wholly inside the row; an odd last column is counted twice.
   int whole = std::min(outWidth, width / 2);
   for (int x = 0; x < whole; ++x) {
-    const uint8_t* t = top + 2 * x * Channels;
-    const uint8_t* b = bottom + 2 * x * Channels;
+    const uint8_t* t = top + ptrdiff_t(2 * x * Channels);
+    const uint8_t* b = bottom + ptrdiff_t(2 * x * Channels);
     for (int c = 0; c < Channels; ++c)
       out[x * Channels + c] = uint8_t((t[c] + t[Channels + c] + b[c] + b[Channels + c] + 2) / 4);
   }
