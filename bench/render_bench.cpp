@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/mip_levels.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_renderer.h"
@@ -86,6 +87,17 @@ void Collect600(benchmark::State& state) {
   state.counters["items"] = double(list.items().size());
 }
 BENCHMARK(Collect600)->Unit(benchmark::kMicrosecond);
+
+// The CPU side of sending a page: its smaller levels, in RGBA (pictures) and in one channel (glyphs).
+void MipLevelsOfAPage(benchmark::State& state) {
+  const int channels = int(state.range(0));
+  std::vector<uint8_t> page(size_t(SpriteSheet::kPageSize) * SpriteSheet::kPageSize * channels);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = uint8_t(i * 2654435761u >> 24);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        SmallerMipLevels(page, SpriteSheet::kPageSize, SpriteSheet::kPageSize, channels));
+}
+BENCHMARK(MipLevelsOfAPage)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keg

@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_sheet.h"
+#include "engine/render/text/glyph_atlas.h"
 
 namespace keg {
 
@@ -42,6 +43,11 @@ void Display::PreloadAPage() {
     for (const auto& page : sheet->pages())
       if (_renderer->Preload(*page)) return;
   _preloaded = true;
+}
+
+void Display::PreloadPages() {
+  while (!_preloaded) PreloadAPage();
+  if (const GlyphAtlas* glyphs = MainGlyphAtlas()) _renderer->Preload(glyphs->image());
 }
 
 bool Display::Screenshot(World& world, const Camera& camera, const std::string& path) {

@@ -28,6 +28,9 @@ class Display {
   // Draws the world through the camera and shows it; then sends one more page of the sprite sheet
   // to the GPU, until all are there.
   void Present(World& world, const Camera& camera);
+  // Sends every page of the sprite sheet not yet on the GPU, and the glyphs made so far, now: for
+  // a start that shows no boot picture to send them behind.
+  void PreloadPages();
   // Draws the world and writes what was drawn as a PNG at the drawable size. False, with the
   // reason logged, when the file cannot be written.
   bool Screenshot(World& world, const Camera& camera, const std::string& path);

@@ -125,6 +125,9 @@ bool Player::Start(std::string& error) {
   _app->world().sceneLoaded.Connect([this](const Scene&, LoadMode) { _sceneLoaded = true; });
   _reportedExceptions = 0;
   ++_launches;
+  // The game sends its pages behind the boot picture; a start straight into a scene has none, so
+  // they go now, as the first scene's first picture would otherwise pay for them.
+  if (_display) _display->PreloadPages();
   // --scene and --save sign in before the first scene, over a few frames.
   for (int frame = 0; _app->opening() && frame < kOpeningFrames; ++frame) Step();
   if (_app->opening()) {

@@ -38,6 +38,15 @@ bool Contains(const Rect& outer, const Rect& inner) {
          outer.y + outer.height >= inner.y + inner.height;
 }
 
+// Every quad of an opaque item at full alpha: its colour can replace what is beneath.
+bool Solid(const DrawList& list, const DrawItem& item) {
+  const auto& quads = list.quads();
+  for (uint32_t q = item.firstQuad; q < item.firstQuad + item.quadCount; ++q)
+    for (const QuadVertex& v : quads[q].corners)
+      if (v.color.a < 1) return false;
+  return item.opaque;
+}
+
 // An opaque, unfaded quad, upright, over all of `view`: nothing drawn before it shows.
 bool Covers(const DrawList& list, const DrawItem& item, const Rect& view) {
   if (!item.opaque || (item.clip && !Contains(*item.clip, view))) return false;
@@ -68,7 +77,8 @@ void DrawBatches::Plan(const DrawList& list, const Rect& worldView, const Rect& 
   while (from > 0 &&
          !Covers(list, items[from - 1], items[from - 1].pass == Pass::World ? worldView : layoutView))
     --from;
-  if (from > 0) --from;  // the cover itself is drawn
+  const bool covered = from > 0;
+  if (covered) --from;  // the cover itself is drawn
   for (uint32_t i = from; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     if (Invisible(list, item)) continue;
@@ -80,7 +90,7 @@ void DrawBatches::Plan(const DrawList& list, const Rect& worldView, const Rect& 
     for (size_t b = _openCount; b-- > stop;) {
       Open& open = _open[b];
       const DrawItem& lead = items[open.lead];
-      if (lead.pass != item.pass) break;
+      if (lead.pass != item.pass || open.cover) break;
       const void* texture = TextureOf(item);
       if (list.Batches(lead, item) && (!texture || !open.texture || texture == open.texture)) {
         join = &open;
@@ -97,6 +107,7 @@ void DrawBatches::Plan(const DrawList& list, const Rect& worldView, const Rect& 
       join->bounds = bounds;
       join->items.clear();
       join->itemBounds.clear();
+      join->cover = covered && i == from && Solid(list, item);
     }
     if (!join->texture && TextureOf(item)) {
       join->texture = TextureOf(item);
@@ -115,6 +126,7 @@ void DrawBatches::Plan(const DrawList& list, const Rect& worldView, const Rect& 
     batch.firstItem = uint32_t(_order.size());
     batch.itemCount = uint32_t(open.items.size());
     batch.image = open.image;
+    batch.blend = !open.cover;
     for (uint32_t i : open.items) batch.quadCount += items[i].quadCount;
     _order.insert(_order.end(), open.items.begin(), open.items.end());
   }

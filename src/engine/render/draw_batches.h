@@ -7,7 +7,8 @@
 // where two items cover no pixel in common, the order they are drawn in cannot change the picture.
 // The overlap test takes each item's bounds (its quads, cut by its clip), strictly, so items that
 // only touch along an edge share no pixel. Items that are wholly transparent are left out, and so
-// is whatever lies beneath an opaque picture that covers the whole view (a backdrop).
+// is whatever lies beneath an opaque picture that covers the whole view (a backdrop), which draws
+// in a call of its own, without blending.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,9 @@ struct DrawBatch {
   uint32_t itemCount = 0;
   uint32_t quadCount = 0;
   const DynamicImage* image = nullptr;  // what to bind: an image of the call's texture
+  // False for the opaque picture that covers the whole view: it replaces what is beneath, which
+  // spares the renderer reading and mixing every pixel it covers. Such a call draws it alone.
+  bool blend = true;
 };
 
 class DrawBatches {
@@ -50,6 +54,7 @@ class DrawBatches {
     Rect bounds;  // of all its items
     std::vector<uint32_t> items;
     std::vector<Rect> itemBounds;
+    bool cover = false;  // the opaque picture over the whole view, drawn alone without blending
   };
   bool Overlaps(const Open& batch, const Rect& bounds) const;
 

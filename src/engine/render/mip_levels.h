@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace keg {
@@ -25,5 +26,11 @@ int MipLevelCount(int width, int height);
 // (rounded down, never below 1) to 1 x 1, each texel the rounded mean of the 2 x 2 above it (an
 // odd last row or column is counted twice). Filter premultiplied colour, so edges do not darken.
 std::vector<MipLevel> SmallerMipLevels(std::span<const uint8_t> pixels, int width, int height, int channels);
+
+// After rows [top, bottom) of an image (width x height) changed, makes again the rows of `below`,
+// its next smaller level as SmallerMipLevels made it, that those rows feed. Returns the rows of
+// `below` it made, [first, second), for the next level down.
+std::pair<int, int> RemakeMipRows(std::span<const uint8_t> pixels, int width, int height, int channels,
+                                  MipLevel& below, int top, int bottom);
 
 }  // namespace keg

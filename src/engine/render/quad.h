@@ -42,8 +42,19 @@ struct ImageLayers {
   std::vector<const DynamicImage*> images;
 };
 
-// Pixels kept on the CPU; the renderer uploads them again whenever `version` changes.
+// Pixels kept on the CPU; the renderer uploads them again whenever `version` changes. An image
+// that changes a few rows at a time (a glyph atlas) says which with ChangeRows, and the renderer
+// then sends only those rows of it.
 struct DynamicImage {
+  // Rows [top, bottom) that `version` changed.
+  struct RowChange {
+    uint32_t version = 0;
+    int top = 0;
+    int bottom = 0;
+  };
+  // How many of the latest changes the image remembers; a renderer further behind sends it whole.
+  static constexpr size_t kRememberedChanges = 64;
+
   int width = 0;
   int height = 0;
   int channels = 1;  // 1: a distance field or mask, 4: RGBA
@@ -57,6 +68,15 @@ struct DynamicImage {
   // The set this image is a layer of, if any.
   const ImageLayers* layers = nullptr;
   int layer = 0;
+  // The latest changes made through ChangeRows, oldest first.
+  std::vector<RowChange> rowChanges;
+
+  // A new version whose only change is rows [top, bottom).
+  void ChangeRows(int top, int bottom) {
+    ++version;
+    if (rowChanges.size() == kRememberedChanges) rowChanges.erase(rowChanges.begin());
+    rowChanges.push_back({version, top, bottom});
+  }
 };
 
 }  // namespace keg

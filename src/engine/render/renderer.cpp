@@ -2,8 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -143,6 +145,21 @@ void main() {
 }
 )";
 
+// The rows changed since `since`, when the image remembers every change after it.
+std::optional<std::pair<int, int>> ChangedRowsSince(const DynamicImage& image, uint32_t since) {
+  if (image.version <= since) return std::nullopt;
+  int top = image.height, bottom = 0;
+  uint32_t found = 0;
+  for (const DynamicImage::RowChange& change : image.rowChanges) {
+    if (change.version <= since) continue;
+    top = std::min(top, change.top);
+    bottom = std::max(bottom, change.bottom);
+    ++found;
+  }
+  if (found != image.version - since) return std::nullopt;
+  return std::pair{top, bottom};
+}
+
 struct GpuVertex {
   float x, y, u, v;
   uint8_t rgba[4];
@@ -249,6 +266,9 @@ struct Renderer::Gpu {
     int64_t lastUsed;
     int levels = 1;
     bool only = false;  // an image handed its pixels over: this is the one copy, never evicted
+    // The smaller levels of a one-channel image as last sent, from which a change of a few rows
+    // makes just the rows below them again.
+    std::vector<MipLevel> smallerLevels;
   };
 
   Program plain, sdf, effect;
@@ -298,9 +318,12 @@ struct Renderer::Gpu {
     size_t layer = image.layers ? size_t(image.layer) : 0;
     if (layer >= t.images.size() || (t.images[layer] == &image && t.versions[layer] == image.version))
       return false;
+    std::optional<std::pair<int, int>> rows;
+    if (t.images[layer] == &image) rows = ChangedRowsSince(image, t.versions[layer]);
     t.images[layer] = &image;
     t.versions[layer] = image.version;
     glBindTexture(GL_TEXTURE_2D_ARRAY, t.id);
+    if (rows && UploadRows(t, image, int(layer), *rows, stats)) return true;
     return Upload(t, image, int(layer), stats);
   }
 
@@ -320,6 +343,7 @@ struct Renderer::Gpu {
     t.repeat = first.repeat;
     int w = std::max(first.width, 1), h = std::max(first.height, 1);
     t.levels = first.filterLinear ? MipLevelCount(w, h) : 1;
+    t.smallerLevels.clear();
     if (t.id) glDeleteTextures(1, &t.id);
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D_ARRAY, t.id);
@@ -334,7 +358,13 @@ struct Renderer::Gpu {
     GLint wrap = first.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, wrap);
-    GLint minify = first.filterLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+    // Pictures take the one level nearest their drawn size, filtered within it: blending two levels
+    // cost the software renderer a sixth of a frame, and at the window's common scales (half the
+    // layout, or all of it) the nearest level is the one a blend would have weighted wholly anyway.
+    // Text keeps the blend, whose distance field reads every size.
+    GLint minify = !first.filterLinear   ? GL_NEAREST
+                   : first.channels == 4 ? GL_LINEAR_MIPMAP_NEAREST
+                                         : GL_LINEAR_MIPMAP_LINEAR;
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, first.filterLinear ? GL_LINEAR : GL_NEAREST);
   }
@@ -372,17 +402,49 @@ struct Renderer::Gpu {
     glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, image.width, image.height, 1, format,
                     GL_UNSIGNED_BYTE, level0);
     // Art is baked at layout scale and drawn smaller on most screens: mip levels keep it smooth.
+    t.smallerLevels.clear();
     if (t.levels > 1) {
       std::vector<MipLevel> levels =
           SmallerMipLevels({level0, expected}, image.width, image.height, image.channels);
       for (size_t k = 0; k < levels.size(); ++k)
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(k + 1), 0, 0, layer, levels[k].width, levels[k].height, 1,
                         format, GL_UNSIGNED_BYTE, levels[k].pixels.data());
+      if (image.channels == 1 && !image.handPixelsToGpu && !image.layers) t.smallerLevels = std::move(levels);
     }
     // The image asked for this (handPixelsToGpu): it is drawn through the cache from now on.
     if (image.handPixelsToGpu) {
       std::vector<uint8_t>().swap(const_cast<DynamicImage&>(image).pixels);
       t.only = true;
+    }
+    return true;
+  }
+
+  // Sends rows [top, bottom) of a one-channel image, and the rows of each smaller level that they
+  // feed, into the bound texture, which holds an older version of it. False when it cannot, and
+  // the whole image must go.
+  static bool UploadRows(Texture& t, const DynamicImage& image, int layer, std::pair<int, int> rows,
+                         RenderStats& stats) {
+    const int w = image.width, h = image.height;
+    if (image.channels != 1 || w != t.width || h != t.height || image.layers ||
+        t.smallerLevels.size() + 1 != size_t(t.levels) || image.pixels.size() < size_t(w) * h)
+      return false;
+    int top = std::clamp(rows.first, 0, h), bottom = std::clamp(rows.second, top, h);
+    ++stats.uploads;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (bottom > top)
+      glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, top, layer, w, bottom - top, 1, GL_RED, GL_UNSIGNED_BYTE,
+                      image.pixels.data() + size_t(top) * w);
+    std::span<const uint8_t> above = image.pixels;
+    int aboveWidth = w, aboveHeight = h;
+    for (size_t k = 0; k < t.smallerLevels.size() && bottom > top; ++k) {
+      MipLevel& level = t.smallerLevels[k];
+      std::tie(top, bottom) = RemakeMipRows(above, aboveWidth, aboveHeight, 1, level, top, bottom);
+      if (bottom > top)
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(k + 1), 0, top, layer, level.width, bottom - top, 1,
+                        GL_RED, GL_UNSIGNED_BYTE, level.pixels.data() + size_t(top) * level.width);
+      above = level.pixels;
+      aboveWidth = level.width;
+      aboveHeight = level.height;
     }
     return true;
   }
@@ -557,6 +619,7 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
   Pass boundPass = Pass::World;
   Vec4 toClip[2] = {camera.WorldToClip(), camera.LayoutToClip()};
   size_t start = 0;  // first quad of the current run
+  bool blending = true;
   for (const DrawBatch& batch : _batches.batches()) {
     const DrawItem& first = _batches.Lead(list, batch);
     size_t run = batch.quadCount;
@@ -597,6 +660,13 @@ void Renderer::Draw(DrawList& list, const Camera& camera) {
       if (TextureOf(item)) g.Send(*item.image, _stats);
     }
     g.Bind(*batch.image);
+    if (batch.blend != blending) {
+      blending = batch.blend;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
     glDrawElements(
         GL_TRIANGLES, GLsizei(run * 6), GL_UNSIGNED_INT,
         // GL takes the offset into the bound index buffer as a pointer.

@@ -104,6 +104,22 @@ TEST_F(Batching, WhatAnOpaqueBackdropCoversIsNotDrawn) {
   }
 }
 
+TEST_F(Batching, TheCoverDrawsAloneAndWithoutBlending) {
+  for (bool solid : {true, false}) {
+    SCOPED_TRACE(solid ? "solid" : "faded");
+    list.Clear();
+    Quad cover = Box(kView);
+    for (QuadVertex& v : cover.corners) v.color.a = solid ? 1 : 0.9f;
+    list.AddUiQuads(&page, {&cover, 1}, {}, true);
+    Picture({0, 0, 100, 100}, page);  // on the backdrop, of the same page
+    std::vector<bool> blends;
+    CallList calls = Calls();
+    for (const DrawBatch& b : batches.batches()) blends.push_back(b.blend);
+    EXPECT_EQ(calls, solid ? (CallList{{0}, {1}}) : (CallList{{0, 1}}));
+    EXPECT_EQ(blends, solid ? (std::vector<bool>{false, true}) : (std::vector<bool>{true}));
+  }
+}
+
 TEST_F(Batching, AnItemNeverMovesPastOneItOverlaps) {
   Picture({0, 0, 500, 500}, page);    // a panel
   Text({50, 50, 300, 100});           // its title

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace keg {
 namespace {
 
@@ -28,6 +30,29 @@ TEST(MipLevels, EachLevelHalvesToOneTexelAndAveragesTheFourAbove) {
   ASSERT_EQ(big.size(), 9u);
   for (const MipLevel& level : big)
     for (size_t i = 0; i < level.pixels.size(); ++i) ASSERT_EQ(level.pixels[i], i % 4 * 60);
+}
+
+TEST(MipLevels, RowsRemadeAfterAChangeMatchLevelsMadeAfresh) {
+  // Odd sizes, so that the last row and column of each level are in play.
+  constexpr int kWidth = 37, kHeight = 23;
+  std::vector<uint8_t> image(size_t(kWidth) * kHeight);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7 % 251);
+  for (auto [top, bottom] : {std::pair{5, 9}, {0, 1}, {22, 23}, {0, 23}}) {
+    SCOPED_TRACE(testing::Message() << "rows " << top << " to " << bottom);
+    auto levels = SmallerMipLevels(image, kWidth, kHeight, 1);
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < kWidth; ++x) image[size_t(y) * kWidth + x] = uint8_t(x * 13 + y * 3 + top);
+    std::span<const uint8_t> above = image;
+    int width = kWidth, height = kHeight;
+    for (MipLevel& level : levels) {
+      std::tie(top, bottom) = RemakeMipRows(above, width, height, 1, level, top, bottom);
+      above = level.pixels, width = level.width, height = level.height;
+    }
+    auto fresh = SmallerMipLevels(image, kWidth, kHeight, 1);
+    ASSERT_EQ(levels.size(), fresh.size());
+    for (size_t k = 0; k < levels.size(); ++k)
+      EXPECT_EQ(levels[k].pixels, fresh[k].pixels) << "level " << k + 1;
+  }
 }
 
 TEST(MipLevels, PremultiplyScalesColourByAlphaAndLeavesOpaqueAlone) {

@@ -167,6 +167,34 @@ TEST_F(Drawing, ImagesAreUploadedOnceAndAgainWhenTheirVersionChanges) {
   EXPECT_TRUE(Near(AtWorld({0, 0}), 0xff00ff));
 }
 
+TEST_F(Drawing, AnImageThatSaysWhichRowsChangedIsDrawnWithTheChange) {
+  // A coverage mask, as the glyph atlas is: white where it is set.
+  DynamicImage mask;
+  mask.width = mask.height = 64;
+  mask.channels = 1;
+  mask.pixels.assign(64 * 64, 255);
+  mask.version = 1;
+  Quad q = PivotQuad({2, 2}, {0.5f, 0.5f}, {0, 0, 1, 1}, Color::White());
+  DrawList list;
+  list.AddQuads(&mask, {&q, 1}, SortKey::Single(0, 0, 1));
+  Draw(list);
+  // The bottom half cleared in two changes, the second of them a row more than needed.
+  std::fill(mask.pixels.begin() + 32 * 64, mask.pixels.begin() + 48 * 64, 0);
+  mask.ChangeRows(32, 48);
+  std::fill(mask.pixels.begin() + 48 * 64, mask.pixels.end(), 0);
+  mask.ChangeRows(47, 64);
+  Draw(list);
+  EXPECT_EQ(renderer->stats().uploads, 1);
+  EXPECT_TRUE(Near(AtWorld({0, 0.5f}), 0xffffff));
+  EXPECT_TRUE(Near(AtWorld({0, -0.5f}), kBackground));
+  // A change it does not describe sends it whole, and is drawn too.
+  std::fill(mask.pixels.begin(), mask.pixels.begin() + 32 * 64, 0);
+  ++mask.version;
+  Draw(list);
+  EXPECT_EQ(renderer->stats().uploads, 1);
+  EXPECT_TRUE(Near(AtWorld({0, 0.5f}), kBackground));
+}
+
 TEST_F(Drawing, BatchesBreakOnlyWhereTheTextureChanges) {
   DynamicImage other = WhiteImage();
   DynamicImage third = WhiteImage();

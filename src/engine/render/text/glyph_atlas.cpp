@@ -166,7 +166,7 @@ GlyphInfo GlyphAtlas::MakeGlyph(const GlyphField& field) {
     std::memcpy(&_image.pixels[static_cast<size_t>(y0 + y) * _image.width + x0],
                 &field.pixels[static_cast<size_t>(y) * field.width], static_cast<size_t>(field.width));
   _usedRows = std::max(_usedRows, y0 + field.height + pad);
-  ++_image.version;
+  _image.ChangeRows(y0, y0 + field.height);
 
   info.left = field.left / em;
   info.top = field.top / em;
