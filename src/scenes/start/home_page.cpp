@@ -208,9 +208,9 @@ HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   Widget(guide.object())
       .Anchor({0, 1}, {0, 1})
       .rect()
-      .SetAnchoredPosition({40 + kSideButton / 2, -kGuideFromTop});
+      .SetAnchoredPosition({kSideInset + kSideButton / 2, -kGuideFromTop});
   Label& guideCaption = Centred(Text(guide.object(), "Caption", "게임 방법", theme::kSmall));
-  Widget(guideCaption.object()).Size({kSideButton + 80, 44}).At(kGuideButton / 2, kGuideButton + 26);
+  Widget(guideCaption.object()).Size({kSideCaptionWidth, 44}).At(kGuideButton / 2, kGuideButton + 26);
 
   return {screen, stages,     mail,     mailBadge, ranking,  attendance,
           quests, questBadge, settings, guide,     milestone};
