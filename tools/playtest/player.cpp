@@ -76,6 +76,10 @@ Player::Player(PlayerSetup setup, GameAssets& assets, std::ostream& out)
                  .value_or(DateTime::ParseIso(kDefaultNow).value_or(DateTime()))
                  .WithKind(DateKind::Local)),
       _monkey(_setup.launch.seed.value_or(0) ^ 0x6d6f6e6b6579ull) {
+  _linkProbes.push_back(
+      AddProbe("links", [this] { return ProbeValue(static_cast<int64_t>(_links.size())); }));
+  _linkProbes.push_back(
+      AddProbe("link", [this] { return _links.empty() ? ProbeValue() : ProbeValue(_links.back()); }));
   if (!_setup.serveBackend) return;
   _server = std::make_unique<LoopbackBackend>();
   Settings& settings = _setup.launch.settings;
@@ -109,6 +113,10 @@ bool Player::Start(std::string& error) {
   app.windowInput = false;
   app.screenSize = _setup.screenSize;
   app.seededIds = true;
+  app.openLink = [this](const std::vector<std::string>& argv) {
+    _links.push_back(argv.back());
+    return std::string();
+  };
   // A relaunch comes back to the data the first launch left, the stored record included.
   if (_launches == 0) app.saveRecord = _setup.saveRecord;
   _app = App::Start(_setup.launch, app, error);

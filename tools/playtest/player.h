@@ -136,6 +136,10 @@ class Player {
     bool stuck = false;
   };
   std::optional<WaveWatch> _wave;
+  // The links the game asked the desktop to open, kept instead of opened: probes "links" (how
+  // many) and "link" (the last).
+  std::vector<std::string> _links;
+  std::vector<ProbeHandle> _linkProbes;
 };
 
 }  // namespace keg::playtest
