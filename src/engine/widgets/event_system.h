@@ -10,6 +10,9 @@
 // pointer_events.h: the collider under a press holds it until release), then the UI: every
 // graphic with raycastTarget on, active, not under a CanvasGroup that stops raycasts, front to
 // back (canvas sortOrder, then hierarchy order reversed: what is drawn last is hit first).
+// A click is a press and a release on the same control. A finger that stays in place while the
+// control moves away under it (a page sliding in) still clicks it, when nothing covers it where it
+// is drawn at the release.
 #pragma once
 
 #include <deque>

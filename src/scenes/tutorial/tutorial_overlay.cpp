@@ -103,6 +103,7 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
 
   Widget dialogue =
       Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);
+  if (options.dialogueKeepsToBottom) dialogue.OnField();
   Label& line = Text(dialogue, "Line", "", kDialogueText, TextLook::OnPanel);
   Widget(line.object()).Fill(theme::kPadding * 1.5f);
   Centred(line);

@@ -26,6 +26,9 @@ struct TutorialOverlayOptions {
   bool skip = false;        // a skip button, for the tutorial scene only
   int sortOrder = 900;      // below the run's end screens
   float dialogueFromTop = 340;
+  // Placed on the 9:16 drawing from the top, but kept at its distance from the bottom edge on a
+  // taller screen, beside the controls that stand on the bottom (the lobby's start button).
+  bool dialogueKeepsToBottom = false;
   Vec2 boardHintAt{540, 865};  // "BoardHint", where the finger shows a board cell
   // Objects named by the steps as hole targets: a full-screen overlay is made for each, named
   // "Hole" + the target's own name, that lets touches through only over that target.

@@ -65,8 +65,10 @@ void BuildLobbyTutorial() {
     return TutorialController::IsCurrentStepWaitingForSignal(key);
   };
   GachaManager::tutorial.raise = [](std::string_view key) { TutorialSignals::Raise(key); };
-  TutorialController* tutorial = BuildTutorialOverlay(
-      {.script = "Start", .sortOrder = kLobbyTutorialSortOrder, .dialogueFromTop = kLobbyDialogueFromTop});
+  TutorialController* tutorial = BuildTutorialOverlay({.script = "Start",
+                                                       .sortOrder = kLobbyTutorialSortOrder,
+                                                       .dialogueFromTop = kLobbyDialogueFromTop,
+                                                       .dialogueKeepsToBottom = true});
   // Built disabled: a lobby visit runs these steps only to continue the tutorial scene's hand-over,
   // never again once the tutorial is over.
   if (tutorial) tutorial->EnableIfHandOverPending();
