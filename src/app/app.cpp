@@ -52,7 +52,9 @@ std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& se
   app->_physics = std::make_unique<PhysicsWorld>(*app->_world);
   app->_services->backend().AttachTo(*app->_world);
 
-  GameRandom().Seed(options.seed ? *options.seed : SeedFromClock());
+  const uint64_t seed = options.seed ? *options.seed : SeedFromClock();
+  GameRandom().Seed(seed);
+  LookRandom().Seed(seed);
   app->_clock = setup.clock;
   if (!app->_clock) {
     if (auto now = LaunchTime(options)) {

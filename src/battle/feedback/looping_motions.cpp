@@ -33,7 +33,7 @@ void GlowPulse::Update() {
 void GentleBob::Awake() {
   _startPos = object().localPosition();
   _startScale = object().localScale();
-  _seed = GameRandom().Range(0, kMaxSeed);
+  _seed = LookRandom().Range(0, kMaxSeed);
 }
 
 void GentleBob::Update() {

@@ -89,4 +89,9 @@ Random& GameRandom() {
   return random;
 }
 
+Random& LookRandom() {
+  static Random random(2);
+  return random;
+}
+
 }  // namespace keg

@@ -60,4 +60,8 @@ class Random {
 // The generator the game's rules draw from; the app seeds it at start.
 Random& GameRandom();
 
+// The generator that purely decorative motions draw from (a bob's phase): kept apart from
+// GameRandom, so that adding a decoration never changes how a seeded game plays.
+Random& LookRandom();
+
 }  // namespace keg

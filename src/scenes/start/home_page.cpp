@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/feedback/looping_motions.h"
 #include "meta/home/pending_reward_claim_button.h"
 #include "meta/stages/stage_select_ui.h"
 #include "meta/stages/start_button_handler.h"
@@ -30,6 +31,11 @@ constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
 constexpr Color kMilestoneGlow = Color::Hex(0xffd447);
 constexpr float kKeeperSize = 420;
+// The keepers' idle: a slow sway and a breath, each keeper out of step with the other.
+constexpr Vec2 kKeeperBob{4, 7};
+constexpr Vec2 kKeeperBobSpeed{0.9f, 1.7f};
+constexpr float kKeeperBreath = 0.015f;
+constexpr float kKeeperBreathSpeed = 1.7f;
 // The clearing stands on the room between the subtitle and the mode tabs, as far over the tabs as
 // at 9:16, and grows a little into the extra room of a taller screen, under the side buttons.
 constexpr float kRoomTop = 420;
@@ -103,8 +109,16 @@ void Keeper(Widget clearing, const char* name, std::string_view folder,
             std::initializer_list<const char*> parts, Vec2 at, bool mirrored) {
   Widget figure = Node(clearing, name).Size({kKeeperSize, kKeeperSize}).At(at.x, at.y);
   if (mirrored) figure.object().SetLocalScale(Vec3(-1, 1, 1));
+  // The figure breathes on the spot: the bob moves a filling child, whose place in the figure
+  // stays the same however the clearing grows.
+  Widget body = Node(figure, "Breath").Fill();
+  auto& bob = body.object().AddComponent<GentleBob>();
+  bob.amplitude = kKeeperBob;
+  bob.speed = kKeeperBobSpeed;
+  bob.scaleAmp = kKeeperBreath;
+  bob.scaleSpeed = kKeeperBreathSpeed;
   for (const char* part : parts) {
-    Widget picture = Icon(figure, part, std::string(folder) + "/" + part, {kKeeperSize, kKeeperSize});
+    Widget picture = Icon(body, part, std::string(folder) + "/" + part, {kKeeperSize, kKeeperSize});
     picture.Fill().Get<Image>().raycastTarget = false;
   }
 }
