@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/slider.h"
 #include "scenes/kit/pieces.h"
 
 namespace keg::kit {
@@ -55,6 +56,24 @@ Bar& ProgressBar(SceneObject& parent, std::string name, Color color, Vec2 size) 
   bar.caption = &caption;
   bar.SetFraction(0);
   return bar;
+}
+
+Meter MeterBar(Widget holder, Color fill, std::string text) {
+  Widget track = Panel(holder, "Track", PanelLook::Navy);
+  track.Fill();
+  auto& back = track.Get<Image>();
+  back.SetSprite(theme::kPillArt);
+  back.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
+  back.raycastTarget = false;
+  Widget fillWidget = Node(track, "Fill");
+  fillWidget.Anchor({0, 0}, {0, 1}).rect().SetOffsets({0, kTrackInset}, {0, -kTrackInset});
+  SlicedImage(fillWidget.object(), theme::kBarFillArt, theme::kBarFillBorder, fill).raycastTarget = false;
+  auto& slider = track.object().AddComponent<Slider>();
+  slider.fillRect = Ref<RectTransform>(&fillWidget.rect());
+  slider.readOnly = true;
+  Label& label = Text(holder, "Count", std::move(text), theme::kSmall);
+  Widget(label.object()).Fill();
+  return {slider, label};
 }
 
 }  // namespace keg::kit

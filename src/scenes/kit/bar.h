@@ -9,6 +9,7 @@
 namespace keg {
 class Image;
 class Label;
+class Slider;
 }  // namespace keg
 
 namespace keg::kit {
@@ -30,5 +31,13 @@ class Bar : public Component {
 };
 
 Bar& ProgressBar(SceneObject& parent, std::string name, Color fill, Vec2 size = {600, 48});
+
+// A read-only slider over all of `holder`: a dark pill track, a fill of `fill` from the left, and
+// a small text over both, for components that drive a slider and a label of their own.
+struct Meter {
+  Slider& slider;
+  Label& text;
+};
+Meter MeterBar(Widget holder, Color fill, std::string text);
 
 }  // namespace keg::kit

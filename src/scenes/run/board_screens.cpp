@@ -35,6 +35,8 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "run/board_widgets/unit_count_buff_system.h"
+#include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/list.h"
@@ -56,6 +58,10 @@ constexpr float kLinkIcon = 104;
 constexpr int kLinkSlots = 4;
 constexpr int kBoardColumns = 4;
 constexpr float kCountY = kBoardBottom + 28;
+// The board's fullness tiers, a shield each, in a row right of the count as they open.
+constexpr float kTierIcon = 52;
+constexpr float kTierFirstX = 624;
+constexpr float kTierStep = 58;
 // The active synergies stand in the right strip, between the merge and type buttons.
 constexpr float kSynergyIcon = 76;
 constexpr float kSynergyColumnTop = 756;  // below the merge button's caption
@@ -246,12 +252,26 @@ void BuildBoardParts(UnitPlacer& board) {
   board.mergeVfxProfile = profile;
 }
 
-void BuildCount(Widget screen, UnitPlacer& board) {
+// The tiers speak of the board being built, as the count does: both show in the shop only.
+void BuildCount(Widget screen, UnitPlacer& board, SlotMachineUI* shop) {
   Label& text = Centred(Text(screen, "BoardCount", "0/12", theme::kBody, TextLook::Gold));
   Widget(text.object()).Size({200, 50}).At(540, kCountY).OnField();
   auto& count = text.object().AddComponent<UnitBoardCountTextUI>();
   count.unitPlacer = &board;
   count.tmpText = &text;
+
+  Widget tiers = Node(screen, "CountTiers").Fill();
+  auto& buffs = tiers.object().AddComponent<UnitCountBuffSystem>();
+  for (size_t i = 0; i < buffs.tierIcons.size(); ++i) {
+    const std::string sprite = "ui/tiers/tier_" + std::to_string(i + 1);
+    Widget icon = Icon(tiers, "Tier" + std::to_string(i + 1), sprite, {kTierIcon, kTierIcon})
+                      .At(kTierFirstX + kTierStep * static_cast<float>(i), kCountY)
+                      .OnField();
+    icon.Get<Image>().raycastTarget = false;
+    buffs.tierIcons[i] = Ref<Image>(&icon.Get<Image>());
+    buffs.tierSprites[i] = sprite;
+  }
+  if (shop) shop->shopOnlyObjects.emplace_back(&tiers.object());
 }
 
 void BuildUnitPanel(Widget screen, const std::vector<Ref<RectTransform>>& sellKeepsClearOf) {
@@ -588,7 +608,7 @@ bool BuildBoardScreens(const BoardScreensSettings& settings) {
     Widget screen = Screen("BoardScreens", settings.screenOrder);
     Canvas& canvas = screen.Get<Canvas>();
     BuildBoardParts(board);
-    BuildCount(screen, board);
+    BuildCount(screen, board, flow.refs.ui.get());
     BuildLinks(screen, canvas, board, *boardData, flow);
     TypeSynergyManager& typeSynergies = BuildSynergies(screen, board, data, *boardData);
     ThemedButton& types = IconButton(screen, "Types", "ui/types/single", theme::Tone::Blue, kHudButton);

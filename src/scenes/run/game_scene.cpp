@@ -127,6 +127,12 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   BuildRunExtras(screen.object(), flow);
   // The keg's HP shows from the start of a fight, while the shop still slides away over it.
   if (SceneObject* kegHp = screen.object().FindChild("KegHp")) PutBehind(*kegHp, *shop.drawer);
+  if (field.enemies) {
+    // Switched on with each fight, so that each wave's bars start from that wave's full strength.
+    SceneObject& hpSummary = BuildBattleHpSummary(screen.object(), *units, *field.enemies);
+    PutBehind(hpSummary, *shop.drawer);
+    shop.ui->combatOnlyObjects.emplace_back(&hpSummary);
+  }
   // The type counts speak of the board being built; in combat they would sit over the enemies.
   SceneObject* scores = screen.object().FindChild("TypeScores");
   if (scores) shop.ui->shopOnlyObjects.emplace_back(scores);

@@ -12,6 +12,7 @@
 #include "run/kill_reward/kill_reward_progress_bar_ui.h"
 #include "run/kill_reward/kill_reward_system.h"
 #include "run/slot_machine_flow.h"
+#include "scenes/kit/bar.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
@@ -30,6 +31,7 @@ constexpr float kIconSize = 170;
 // Left of the enemy count, on the line under the top bar.
 constexpr Vec2 kBarSize{600, 44};
 constexpr Vec2 kBarAt{350, theme::kTopHudLineY};
+constexpr Color kBarFill = Color::Hex(0xffc23a);
 constexpr const char* kHeading = "보상을 하나 고르세요";
 // Above the field's damage numbers (1), the board's screens (3) and the wave banners (20), so that
 // the shade dims them all; below the run's end screens.
@@ -93,25 +95,11 @@ KillRewardPanelUI& BuildPanel(SceneObject& screen) {
 void BuildProgressBar(SceneObject& screen) {
   Widget holder = Node(screen, "KillRewardBar");
   holder.Size(kBarSize).At(kBarAt);
-  Widget track = Panel(holder, "Track", PanelLook::Navy);
-  track.Fill();
-  auto& back = track.Get<Image>();
-  back.SetSprite(theme::kPillArt);
-  back.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
-  back.raycastTarget = false;
-  Widget fill = Node(track, "Fill");
-  fill.Anchor({0, 0}, {0, 1}).rect().SetOffsets({0, 6}, {0, -6});
-  SlicedImage(fill.object(), theme::kBarFillArt, theme::kBarFillBorder, Color::Hex(0xffc23a)).raycastTarget =
-      false;
-  auto& slider = track.object().AddComponent<Slider>();
-  slider.fillRect = Ref<RectTransform>(&fill.rect());
-  slider.readOnly = true;
-  Label& text = Text(holder, "Count", "0/10", theme::kSmall);
-  Widget(text.object()).Fill();
+  Meter meter = MeterBar(holder, kBarFill, "0/10");
 
   auto& bar = holder.object().AddComponent<KillRewardProgressBarUI>();
-  bar.slider = Ref<Slider>(&slider);
-  bar.progressText = Ref<Label>(&text);
+  bar.slider = Ref<Slider>(&meter.slider);
+  bar.progressText = Ref<Label>(&meter.text);
   // The shop's preview of the next wave takes this place; the bar returns with the fight.
   bar.showInShop = false;
 }

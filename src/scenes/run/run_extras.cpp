@@ -7,12 +7,15 @@
 #include "engine/scene/scene_object.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
+#include "engine/widgets/slider.h"
 #include "run/board_widgets/placed_unit_type_count_text_ui.h"
+#include "run/hud/battle_hp_summary_ui.h"
 #include "run/hud/time_scale_toggles.h"
 #include "run/hud/tower_hp_text.h"
 #include "run/legend_shop_sacrifice_altar.h"
 #include "run/slot_machine_flow.h"
 #include "scenes/common/ui_objects.h"
+#include "scenes/kit/bar.h"
 #include "scenes/kit/button.h"
 #include "scenes/kit/controls.h"
 #include "scenes/kit/modal.h"
@@ -32,6 +35,13 @@ constexpr float kBelowBoardY = 1252;
 constexpr Vec2 kAltarSize{170, 170};
 constexpr float kSpeedSide = 112;
 constexpr float kKegHpAboveBottom = 90;
+// The army's and the enemies' HP either side of the keg, below the goal line: nothing walks there.
+constexpr Vec2 kHpSummaryBar{300, 48};
+constexpr float kHpSummaryY = 1790;
+constexpr float kHpSummaryInset = 212;  // the bar's centre from its screen edge
+constexpr float kHpSummaryIcon = 72;
+constexpr Color kAllyFill = Color::Hex(0x58c43e);
+constexpr Color kEnemyFill = Color::Hex(0xe2453a);
 // How long the goal banner holds at a run's start, between its slam and its fade.
 constexpr float kGoalIntroSeconds = 1;
 
@@ -126,6 +136,24 @@ void BuildTypeScores(Widget screen, SlotMachineFlow& flow) {
   flow.worldUI.extraRootToToggle = Ref<SceneObject>(&row.object());
 }
 
+struct SideMeter {
+  Ref<Slider> slider;
+  Ref<Label> text;
+};
+
+// A bar with the side's face at its outer end: left of the keg for the army, right for the enemies.
+SideMeter BuildSideMeter(Widget summary, std::string name, std::string_view face, Color fill, bool left) {
+  const float x = left ? kHpSummaryInset : 1080 - kHpSummaryInset;
+  Widget holder = Node(summary, std::move(name)).Size(kHpSummaryBar).At(x, kHpSummaryY).OnField();
+  Meter meter = MeterBar(holder, fill, "0 / 0");
+  const float faceX = left ? 0 : kHpSummaryBar.x;
+  Icon(holder, "Face", face, {kHpSummaryIcon, kHpSummaryIcon})
+      .At(faceX, kHpSummaryBar.y * 0.5f)
+      .Get<Image>()
+      .raycastTarget = false;
+  return {Ref<Slider>(&meter.slider), Ref<Label>(&meter.text)};
+}
+
 void BuildGoalBanner(SlotMachineFlow& flow) {
   BuildGoalIntro();
   flow.goalIntro = [](std::string_view body, std::string_view title) {
@@ -145,6 +173,20 @@ void BuildRunExtras(SceneObject& screen, SlotMachineFlow& flow) {
   BuildTypeScores(root, flow);
   // Last: its modal must cover everything before it.
   BuildAltar(root);
+}
+
+SceneObject& BuildBattleHpSummary(SceneObject& screen, SceneObject& allies, SceneObject& enemies) {
+  Widget summary = Node(screen, "HpSummary").Fill();
+  SideMeter army = BuildSideMeter(summary, "Allies", "units/NormalViking/icon", kAllyFill, true);
+  SideMeter foes = BuildSideMeter(summary, "Enemies", "enemies/goblin/icon", kEnemyFill, false);
+  auto& ui = summary.object().AddComponent<BattleHpSummaryUI>();
+  ui.allyUnitsRoot = Ref<SceneObject>(&allies);
+  ui.enemyUnitsRoot = Ref<SceneObject>(&enemies);
+  ui.allyHpSlider = army.slider;
+  ui.allyHpText = army.text;
+  ui.enemyHpSlider = foes.slider;
+  ui.enemyHpText = foes.text;
+  return summary.object();
 }
 
 }  // namespace keg
