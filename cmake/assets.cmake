@@ -40,7 +40,7 @@ endfunction()
 set(KEG_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
 # art/**/*.json holds the pivots that sit beside the pictures.
 keg_stage_assets(${CMAKE_SOURCE_DIR}/assets ${KEG_ASSET_OUT} KEG_ASSET_FILES
-  data/*.json audio/*.ogg art/*.json)
+  data/*.json audio/*.ogg art/*.json pages/*.html)
 add_custom_target(keg_assets ALL DEPENDS ${KEG_ASSET_FILES})
 
 set(KEG_TEST_DATA_OUT ${CMAKE_BINARY_DIR}/test_data)

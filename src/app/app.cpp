@@ -45,7 +45,7 @@ std::optional<DateTime> LaunchTime(const LaunchOptions& options) {
 
 std::unique_ptr<App> App::Start(const LaunchOptions& options, const AppSetup& setup, std::string& error) {
   std::unique_ptr<App> app(new App());
-  app->_services = Services::Open(options, error);
+  app->_services = Services::Open(options, error, setup.openLink ? setup.openLink : SpawnDetached);
   if (!app->_services) return nullptr;
 
   app->_world = std::make_unique<World>();

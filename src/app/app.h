@@ -22,6 +22,7 @@
 #include "engine/core/probes.h"
 #include "engine/render/camera.h"
 #include "engine/scene/task.h"
+#include "platform/links.h"
 
 namespace keg {
 
@@ -47,6 +48,9 @@ struct AppSetup {
   // Scripted play: a new device's custom id comes from the seeded generator, so that two replays
   // of one script sign in as the same player. The game keeps the system's random source.
   bool seededIds = false;
+  // What the links the game opens are handed to; empty starts the desktop's opener. Scripted play
+  // keeps them instead, so that no browser opens.
+  ProcessSpawner openLink;
   // Stored as the player's save record before the first scene, which then finds the tutorial
   // seen (playtest's --save).
   std::optional<std::string> saveRecord;

@@ -1,5 +1,6 @@
 #include "app/services.h"
 
+#include "engine/core/asset_files.h"
 #include "engine/core/log.h"
 #include "platform/data_folder.h"
 #include "platform/embedded_backend.h"
@@ -34,7 +35,8 @@ std::unique_ptr<Backend> OpenBackend(const std::filesystem::path& dataFolder, co
 
 }  // namespace
 
-std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::string& error) {
+std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::string& error,
+                                         ProcessSpawner openLink) {
   std::unique_ptr<Services> services(new Services());
   services->_dataFolder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
   error = PrepareDataFolder(services->_dataFolder);
@@ -66,9 +68,10 @@ std::unique_ptr<Services> Services::Open(const LaunchOptions& options, std::stri
   }
   services->_ads = std::make_unique<RewardedAds>(services->_faults);
   services->_analytics = std::make_unique<LogAnalytics>(services->_faults);
-  services->_links = std::make_unique<LinkOpener>();
+  services->_links = std::make_unique<LinkOpener>(std::move(openLink), AssetPath(kOwnPagesFolder));
   InstallPlatformServices({services->_storage.get(), services->_backend.get(), services->_analytics.get(),
-                           services->_dataFolder, services->_ads.get(), services->_billing.get()});
+                           services->_dataFolder, services->_ads.get(), services->_billing.get(),
+                           services->_links.get()});
   services->_installed = true;
   return services;
 }

@@ -23,8 +23,10 @@ namespace keg {
 class Services {
  public:
   // Prepares the data folder, takes its lock and opens device storage. Null, with one sentence
-  // for the player in `error`, when any of that fails.
-  static std::unique_ptr<Services> Open(const LaunchOptions& options, std::string& error);
+  // for the player in `error`, when any of that fails. Links the game opens are handed to
+  // `openLink`, which starts the desktop's opener unless told otherwise.
+  static std::unique_ptr<Services> Open(const LaunchOptions& options, std::string& error,
+                                        ProcessSpawner openLink = SpawnDetached);
   // Puts back the game code's view of the services (Platform()) as it was before Open.
   ~Services();
   Services(const Services&) = delete;

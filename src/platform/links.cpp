@@ -3,10 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <fmt/core.h>
 
+#include "engine/core/asset_files.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -15,6 +18,38 @@ namespace keg {
 namespace {
 
 constexpr const char* kOpener = "xdg-open";
+constexpr std::string_view kFileScheme = "file://";
+constexpr std::string_view kPageExtension = ".html";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~' || c == '/';
+}
+
+int HexValue(char c) {
+  auto at = kHexDigits.find(static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c));
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// The path a file link names; nothing for a bad escape, an escaped NUL or a relative path.
+std::optional<std::filesystem::path> FileLinkPath(std::string_view url) {
+  std::string_view rest = url.substr(kFileScheme.size());
+  std::string path;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    if (i + 2 >= rest.size()) return std::nullopt;
+    int high = HexValue(rest[i + 1]), low = HexValue(rest[i + 2]);
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    path += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  return std::filesystem::path(path);
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -71,9 +106,48 @@ std::string SpawnDetached(const std::vector<std::string>& argv) {
   return {};
 }
 
+std::string FileLink(const std::filesystem::path& file) {
+  std::string link(kFileScheme);
+  for (unsigned char c : std::filesystem::absolute(file).string()) {
+    if (IsUnreserved(c)) {
+      link += static_cast<char>(c);
+    } else {
+      link += '%';
+      link += kHexDigits[c >> 4];
+      link += kHexDigits[c & 0xf];
+    }
+  }
+  return link;
+}
+
+std::string OwnPageLink(std::string_view page) {
+  return FileLink(AssetPath(std::string(kOwnPagesFolder) + "/" + std::string(page)));
+}
+
+bool LinkOpener::IsOwnPage(std::string_view url) const {
+  if (_pages.empty() || !StartsWithNoCase(url, kFileScheme)) return false;
+  for (unsigned char c : url) {
+    if (c <= ' ' || c == 0x7f) return false;
+  }
+  std::optional<std::filesystem::path> path = FileLinkPath(url);
+  if (!path) return false;
+  std::error_code error;
+  const std::filesystem::path page = std::filesystem::canonical(*path, error);
+  if (error || page.extension() != kPageExtension) return false;
+  if (!std::filesystem::is_regular_file(page, error)) return false;
+  const std::filesystem::path pages = std::filesystem::canonical(_pages, error);
+  if (error) return false;
+  // Component by component, so that ".../pages-other/x.html" is not inside ".../pages".
+  auto [inPages, inPage] = std::mismatch(pages.begin(), pages.end(), page.begin(), page.end());
+  return inPages == pages.end() && inPage != page.end();
+}
+
 bool LinkOpener::Open(std::string_view url) const {
-  if (!IsOpenableLink(url)) {
-    LogWarning(fmt::format("Links: refused to open '{}': only http and https links are opened", url));
+  if (!IsOpenableLink(url) && !IsOwnPage(url)) {
+    LogWarning(
+        fmt::format("Links: refused to open '{}': only http and https links and the game's own pages "
+                    "are opened",
+                    url));
     return false;
   }
   std::string problem = _spawner({kOpener, std::string(url)});

@@ -13,15 +13,17 @@ class Analytics;
 class Backend;
 class BillingClient;
 class DeviceStorage;
+class LinkOpener;
 class RewardedAds;
 
 struct PlatformServices {
   DeviceStorage* storage = nullptr;
   Backend* backend = nullptr;
   Analytics* analytics = nullptr;
-  std::filesystem::path dataFolder;  // where files of the player's own live (legacy saves)
-  RewardedAds* ads = nullptr;        // the rewarded ads, attached to the world
-  BillingClient* billing = nullptr;  // the store, attached to the world
+  std::filesystem::path dataFolder;   // where files of the player's own live (legacy saves)
+  RewardedAds* ads = nullptr;         // the rewarded ads, attached to the world
+  BillingClient* billing = nullptr;   // the store, attached to the world
+  const LinkOpener* links = nullptr;  // opens web links and the game's own pages in the browser
 
   // The store, or a logic_error naming what is missing: a game without one is wired wrongly.
   DeviceStorage& Storage() const;

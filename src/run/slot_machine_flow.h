@@ -38,11 +38,11 @@
 #include "run/spin_odds.h"
 #include "run/spin_offers.h"
 #include "run/spin_pool.h"
-#include "store/rewarded_ad_request.h"
 
 namespace keg {
 
 class BuildSlotUI;
+struct PendingRequest;
 class Random;
 class RevivePanelUI;
 class Unit;
@@ -346,7 +346,7 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   void ReenableDoubleRewardIfPending();
   // The host's ad manager, or nothing, logged and told to the player, when the scene has none.
   ZuvoRewardedAdManager* RunAdManager();
-  static PendingRequestPtr RunAdRequest(const std::string& key, const std::string& label);
+  static std::shared_ptr<PendingRequest> RunAdRequest(const std::string& key, const std::string& label);
   bool PlaceFreeUnit(const UnitDef& unit, int level, int slot = -1);  // -1: a random empty cell
   bool TrySummonRandomOf(UnitRare rare);
   RarityOddsInputs RarityInputs() const;

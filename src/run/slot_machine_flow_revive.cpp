@@ -218,7 +218,8 @@ ZuvoRewardedAdManager* SlotMachineFlow::RunAdManager() {
   return ads;
 }
 
-PendingRequestPtr SlotMachineFlow::RunAdRequest(const std::string& key, const std::string& label) {
+std::shared_ptr<PendingRequest> SlotMachineFlow::RunAdRequest(const std::string& key,
+                                                              const std::string& label) {
   auto request = std::make_shared<PendingRequest>();
   request->requestKey = key;
   request->debugLabel = label;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "support/captured_log.h"
+#include "support/temp_folder.h"
 
 namespace keg {
 namespace {
@@ -50,6 +53,51 @@ TEST(Links, OnlyWebLinksWithAHostAreOpened) {
       EXPECT_EQ(log.Count(LogLevel::Warning, "refused"), 1) << c.url;
     }
   }
+}
+
+// The game's own pages open by file link; no other file does, however the link is spelt.
+TEST(Links, FileLinksOpenOnlyTheGamesOwnPages) {
+  test::TempFolder root;
+  const auto pages = root / "pages 1";
+  std::filesystem::create_directories(pages);
+  std::filesystem::create_directories(root / "pages 1-other");
+  for (const char* file : {"pages 1/guide.html", "pages 1/notes.txt", "pages 1-other/x.html", "secret.html"})
+    std::ofstream(root / file) << "<p>hi</p>";
+  std::filesystem::create_symlink(root / "secret.html", pages / "link.html");
+  const std::string inside = FileLink(pages / "guide.html");
+  ASSERT_NE(inside.find("pages%201/guide.html"), std::string::npos) << inside;
+  const std::string base = FileLink(root.path());
+
+  struct Case {
+    std::string url;
+    bool opened;
+  };
+  const Case cases[] = {
+      {inside, true},
+      {base + "/pages%201/../pages%201/guide.html", true},
+      {base + "/pages%201/notes.txt", false},       // not a page
+      {base + "/pages%201/missing.html", false},    // no such file
+      {base + "/pages%201-other/x.html", false},    // a folder that only starts alike
+      {base + "/pages%201/../secret.html", false},  // climbs out
+      {base + "/pages%201/link.html", false},       // points out
+      {base + "/pages%201/guide.html%00.txt", false},
+      {base + "/pages%201/guide.htm%", false},
+      {"file://pages/guide.html", false},  // relative
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> spawned;
+    LinkOpener links(
+        [&](const std::vector<std::string>& argv) {
+          spawned.push_back(argv.back());
+          return std::string();
+        },
+        pages);
+    CapturedLog log;
+    EXPECT_EQ(links.Open(c.url), c.opened) << c.url;
+    EXPECT_EQ(spawned.size(), c.opened ? 1u : 0u) << c.url;
+  }
+  EXPECT_FALSE(LinkOpener([](const auto&) { return std::string(); }).Open(inside))
+      << "no pages folder, no files";
 }
 
 TEST(Links, AnOpenerThatCannotStartIsLogged) {

@@ -40,7 +40,8 @@ TEST(PlayScript, ReportsEveryBadLineBeforeAnyRuns) {
   } cases[] = {
       {"tapp Start", "unknown command 'tapp'"},
       {"\"tap\" Start", "unknown command 'tap'"},
-      {"tap", "expected tap TARGET"},
+      {"tap", "expected tap TARGET [SECONDS]"},
+      {"tap Start slowly", "SECONDS must be a number, not 'slowly'"},
       {"drag Board/Slot1", "expected drag TARGET TARGET [hold]"},
       {"drag Board/Slot1 Board/Slot2 later", "a drag ends with 'hold' or nothing, not 'later'"},
       {"release now", "expected release"},

@@ -76,6 +76,10 @@ Player::Player(PlayerSetup setup, GameAssets& assets, std::ostream& out)
                  .value_or(DateTime::ParseIso(kDefaultNow).value_or(DateTime()))
                  .WithKind(DateKind::Local)),
       _monkey(_setup.launch.seed.value_or(0) ^ 0x6d6f6e6b6579ull) {
+  _linkProbes.push_back(
+      AddProbe("links", [this] { return ProbeValue(static_cast<int64_t>(_links.size())); }));
+  _linkProbes.push_back(
+      AddProbe("link", [this] { return _links.empty() ? ProbeValue() : ProbeValue(_links.back()); }));
   if (!_setup.serveBackend) return;
   _server = std::make_unique<LoopbackBackend>();
   Settings& settings = _setup.launch.settings;
@@ -109,6 +113,10 @@ bool Player::Start(std::string& error) {
   app.windowInput = false;
   app.screenSize = _setup.screenSize;
   app.seededIds = true;
+  app.openLink = [this](const std::vector<std::string>& argv) {
+    _links.push_back(argv.back());
+    return std::string();
+  };
   // A relaunch comes back to the data the first launch left, the stored record included.
   if (_launches == 0) app.saveRecord = _setup.saveRecord;
   _app = App::Start(_setup.launch, app, error);
@@ -231,7 +239,8 @@ Screen Player::Look() {
 
 bool Player::Execute(const Command& c) {
   const auto& a = c.args;
-  if (c.name == "tap") return Tap(Target::FromWord(a[0]));
+  if (c.name == "tap")
+    return Tap(Target::FromWord(a[0]), a.size() > 1 ? Frames(ParseDouble(a[1].text).value_or(0)) : 0);
   if (c.name == "drag") return Drag(Target::FromWord(a[0]), Target::FromWord(a[1]), a.size() > 2);
   if (c.name == "release") return Release();
   if (c.name == "type") {
@@ -346,10 +355,10 @@ void Player::Press(Vec2 layout, InputEventType type) {
   _app->Post(event);
 }
 
-bool Player::Tap(const Target& target) {
+bool Player::Tap(const Target& target, int holdFrames) {
   Vec2 at;
   if (!Touchable(target, at)) return false;
-  TouchAt(at);
+  TouchAt(at, holdFrames);
   return true;
 }
 
@@ -390,9 +399,9 @@ void Player::MoveFinger(Vec2 from, Vec2 to) {
   }
 }
 
-void Player::TouchAt(Vec2 at) {
+void Player::TouchAt(Vec2 at, int holdFrames) {
   Press(at, InputEventType::PointerDown);
-  Step(kTapHoldFrames);
+  Step(std::max(holdFrames, kTapHoldFrames));
   Press(at, InputEventType::PointerUp);
   Step(kSettleFrames);
 }

@@ -76,7 +76,8 @@ class Player {
   void WatchWave();
   Screen Look();
 
-  bool Tap(const Target& target);
+  // A finger held down for `holdFrames` (a quick tap's one at the least) and lifted in place.
+  bool Tap(const Target& target, int holdFrames = 0);
   // With `hold` the finger stays down over `to` until Release().
   bool Drag(const Target& from, const Target& to, bool hold = false);
   bool Release();
@@ -84,7 +85,7 @@ class Player {
   bool Touchable(const Target& target, Vec2& point);
   void Press(Vec2 layout, InputEventType type);
   // A finger down and up at one point, or down, moved over frames and up, and the frames after.
-  void TouchAt(Vec2 layout);
+  void TouchAt(Vec2 layout, int holdFrames = 0);
   void Swipe(Vec2 from, Vec2 to);
   void MoveFinger(Vec2 from, Vec2 to);
   void Type(const std::string& text);
@@ -135,6 +136,10 @@ class Player {
     bool stuck = false;
   };
   std::optional<WaveWatch> _wave;
+  // The links the game asked the desktop to open, kept instead of opened: probes "links" (how
+  // many) and "link" (the last).
+  std::vector<std::string> _links;
+  std::vector<ProbeHandle> _linkProbes;
 };
 
 }  // namespace keg::playtest

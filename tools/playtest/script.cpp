@@ -18,7 +18,7 @@ struct Grammar {
 };
 
 constexpr std::array kGrammar{
-    Grammar{"tap", 1, 1, "tap TARGET"},
+    Grammar{"tap", 1, 2, "tap TARGET [SECONDS]"},
     Grammar{"drag", 2, 3, "drag TARGET TARGET [hold]"},
     Grammar{"release", 0, 0, "release"},
     Grammar{"type", 1, 1, "type TEXT"},
@@ -89,6 +89,7 @@ std::string CheckArguments(const Command& command) {
       return std::string(what) + " must be a whole number, not '" + command.args[i].text + "'";
     return {};
   };
+  if (command.name == "tap") return number(1, "SECONDS");
   if (command.name == "wait" || command.name == "clock")
     return number(0, command.name == "wait" ? "SECONDS" : "HOURS");
   if (command.name == "until") {

@@ -1,6 +1,7 @@
 #include "battle/enemies/enemy_projectile.h"
 
 #include "battle/enemies/enemy.h"
+#include "battle/units/healer_unit.h"
 #include "battle/units/unit.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sorting.h"
@@ -45,6 +46,12 @@ void EnemyProjectile::OnTriggerEnter(Collider& other) {
   if (Unit* unit = hit.GetComponentInParent<Unit>(); unit && unit->hp() > 0) {
     _hasHit = true;
     unit->TakeDamage(damage);
+    Destroy(object());
+    return;
+  }
+  if (HealerUnit* healer = hit.GetComponentInParent<HealerUnit>(); healer && healer->hp > 0) {
+    _hasHit = true;
+    healer->TakeDamage(damage);
     Destroy(object());
   }
 }

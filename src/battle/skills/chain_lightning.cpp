@@ -77,6 +77,8 @@ void ChainLightningSkillHandler::TryExecute(const UnitSkillDef* def, Enemy* firs
       LogInfo(Format("[ChainLightningSkillHandler] no next target / chainIndex={0}", i));
       break;
     }
+    LogInfo(Format("[ChainLightningSkillHandler] HIT / chainIndex={0} / from={1} / to={2} / chainDamage={3}",
+                   i, current->object().name(), next->object().name(), damage));
     SpawnChainLightningVfx(current.get(), next, data, grade);
     excluded.emplace(next);
     Ref<Enemy> struck = next;
@@ -137,6 +139,11 @@ void ChainLightningSkillHandler::SpawnChainLightningVfx(Enemy* from, Enemy* to,
   const float duration = std::max(kMinLineDuration, data.popupDelay);
   const int segments = std::max(kMinSegments, chainLightningSegments);
   const float jitter = std::max(0.0f, chainLightningJitter);
+  const SceneObject* parent = chainLightningVfxParent.get();
+  LogInfo(
+      Format("[ChainLightningSkillHandler.VFX] play / start={0} / end={1} / duration={2} / segments={3} / "
+             "jitter={4} / parent={5}",
+             start, end, duration, segments, jitter, parent ? parent->name() : std::string("null")));
   effect.Play(segments, {data.startColor, 0}, {data.midColor, 0.5f}, {data.endColor, 1}, start, end, duration,
               chainLightningStartWidth * look.widthScale, chainLightningEndWidth * look.widthScale, jitter);
 }

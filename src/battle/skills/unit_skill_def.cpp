@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/skills/skill_text_args.h"
 #include "engine/core/random.h"
 
 namespace keg {
@@ -9,26 +10,7 @@ namespace {
 
 constexpr const char* kUnlimitedCount = "무제한";
 
-FormatArg Int(int value) {
-  return format_detail::MakeArg(value);
-}
-FormatArg Float(float value) {
-  return format_detail::MakeArg(value);
-}
-// Fractions are shown as per cents: 0.2 passes 20.
-FormatArg Percent(float fraction) {
-  return Float(fraction * 100.0f);
-}
-FormatArg Text(std::string text) {
-  FormatArg arg;
-  arg.kind = FormatArg::Kind::Text;
-  arg.owned = std::move(text);
-  return arg;
-}
-// A cap written as text, with what to write when there is none.
-FormatArg CapText(int cap, const char* whenUncapped) {
-  return Text(cap < 1 ? std::string(whenUncapped) : std::to_string(cap));
-}
+using namespace skill_text_args;
 
 }  // namespace
 

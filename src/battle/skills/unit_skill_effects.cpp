@@ -103,12 +103,13 @@ void UnitSkillTrigger::OnHitEnemy(Enemy& target, int damage) {
   if (!unit || runtimeSkills.empty() || unit->isSkillClone()) return;
   std::vector<Firing> firing;
   for (const RuntimeSkillState& state : runtimeSkills)
-    if (state.IsUnlocked() && IsOnHitType(state.def->effectType) && CanActivateEffect(*state.def))
+    if (state.IsUnlocked() && IsOnHitType(state.def->effectType))
       firing.push_back({state.def, state.CurrentSkillLevel()});
   Ref<Enemy> hit = &target;
+  // Each condition is read as its turn comes: a heal before it may have lifted the unit past it.
   for (const Firing& f : firing) {
     if (!hit || !owner) return;
-    ExecuteEffect(*f.def, *hit, damage, f.level);
+    if (CanActivateEffect(*f.def)) ExecuteEffect(*f.def, *hit, damage, f.level);
   }
 }
 
@@ -116,12 +117,12 @@ void UnitSkillTrigger::OnKillEnemy(Enemy& target) {
   if (!owner || runtimeSkills.empty()) return;
   std::vector<Firing> firing;
   for (const RuntimeSkillState& state : runtimeSkills)
-    if (state.IsUnlocked() && IsOnKillType(state.def->effectType) && CanActivateEffect(*state.def))
+    if (state.IsUnlocked() && IsOnKillType(state.def->effectType))
       firing.push_back({state.def, state.CurrentSkillLevel()});
   Ref<Enemy> killed = &target;
   for (const Firing& f : firing) {
     if (!killed || !owner) return;
-    ExecuteEffect(*f.def, *killed, 0, f.level);
+    if (CanActivateEffect(*f.def)) ExecuteEffect(*f.def, *killed, 0, f.level);
   }
 }
 
@@ -546,7 +547,8 @@ void UnitSkillTrigger::CleanupDestroyedSkillClones() {
 }
 
 Routine UnitSkillTrigger::DespawnSkillCloneAtWave(Ref<Unit> clone, int despawnWave) {
-  while (clone && RunControllers::SlotMachine() && GetCurrentWaveIndex() < despawnWave) co_await NextFrame();
+  while (clone && (!RunControllers::SlotMachine() || GetCurrentWaveIndex() < despawnWave))
+    co_await NextFrame();
   if (clone) Destroy(clone->object());
   CleanupDestroyedSkillClones();
   RebuildAllTeamAuraBuffs();

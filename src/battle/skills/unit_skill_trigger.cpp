@@ -4,6 +4,7 @@
 
 #include "battle/run_controllers.h"
 #include "battle/skills/chain_lightning.h"
+#include "battle/skills/skill_text_args.h"
 #include "battle/skills/unit_skill_def.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_def.h"
@@ -36,20 +37,7 @@ int StartLevelShown(const UnitSkillDef& def) {
   return std::min(start, std::max(1, def.maxSkillLevel));
 }
 
-FormatArg Percent(float fraction) {
-  return format_detail::MakeArg(fraction * 100.0f);
-}
-
-FormatArg Text(std::string text) {
-  FormatArg arg;
-  arg.kind = FormatArg::Kind::Text;
-  arg.owned = std::move(text);
-  return arg;
-}
-
-FormatArg CapText(int cap, const char* whenUncapped) {
-  return Text(cap < 1 ? std::string(whenUncapped) : std::to_string(cap));
-}
+using namespace skill_text_args;
 
 UnitSkillTrigger* TriggerOf(Unit& unit) {
   if (UnitSkillTrigger* trigger = unit.SkillTrigger()) return trigger;

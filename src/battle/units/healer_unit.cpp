@@ -9,6 +9,7 @@
 #include "battle/units/heal_projectile.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_registry.h"
+#include "board/links/board_effects.h"
 #include "engine/core/rounding.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animation/animator.h"
@@ -271,7 +272,9 @@ bool HealerUnit::TryUpgrade(int maxLevel) {
 
 void HealerUnit::SetHomePosition(Vec3 home) {
   homePos = home;
-  homeMoved.Emit();
+  if (World* world = World::CurrentOrNull())
+    if (BoardEffectSystem* effects = world->FindObjectOfType<BoardEffectSystem>(true))
+      effects->RecalculateAndApply();
 }
 
 void HealerUnit::SetMoving(bool on) {

@@ -18,7 +18,6 @@
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
-#include "engine/scene/signal.h"
 
 namespace keg {
 
@@ -79,8 +78,6 @@ class HealerUnit : public Component {
   std::optional<GamePhase> lastPhase;
   int hpRestored = 0;  // HP this healer's shots have given back
 
-  // Raised when a healer's home moves, for the board's link effects to be worked out again.
-  static inline Signal<> homeMoved;
   // The enabled healers.
   static const std::vector<Ref<HealerUnit>>& All();
 
@@ -89,6 +86,7 @@ class HealerUnit : public Component {
   void TakeDamage(int dmg);
   void Heal(int amount);
   bool TryUpgrade(int maxLevel);
+  // Moving home works the board's link effects out again at once.
   void SetHomePosition(Vec3 home);
   bool IsMovingForFootstep() const { return _isMovingAnim; }
   void OnAttackHit();

@@ -8,6 +8,7 @@
 #include "battle/units/unit.h"
 #include "battle/units/unit_buff_status.h"
 #include "battle/units/unit_registry.h"
+#include "board/drag/unit_drag.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 #include "engine/core/asset_files.h"
@@ -176,6 +177,8 @@ void SpellTotem::RebuildTargets() {
 }
 
 BuildSlotUI* SpellTotem::FindOwnSlot() {
+  if (const UnitDrag* drag = GetComponent<UnitDrag>())
+    if (BuildSlotUI* slot = drag->currentSlot.get()) return slot;
   UnitPlacer* board = UnitPlacer::I.get();
   for (const Ref<BuildSlotUI>& ref : board->slots) {
     BuildSlotUI* slot = ref.get();

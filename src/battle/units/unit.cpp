@@ -20,6 +20,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
+#include "engine/widgets/canvas.h"
 
 namespace keg {
 namespace {
@@ -511,6 +512,8 @@ void Unit::ConfigureAsSkillClone(float statMultiplier, float alpha, float visual
   }
   for (SpriteRenderer* renderer : object().GetComponentsInChildren<SpriteRenderer>(true))
     renderer->color.a *= _skillCloneAlpha;
+  for (CanvasGroup* group : object().GetComponentsInChildren<CanvasGroup>(true))
+    group->alpha *= _skillCloneAlpha;
 }
 
 Vec3 Unit::GetVisualCenterWorld() const {

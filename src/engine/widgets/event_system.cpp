@@ -8,6 +8,7 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/graphic.h"
 #include "engine/widgets/layout.h"
+#include "engine/widgets/rect_transform.h"
 
 namespace keg {
 namespace {
@@ -21,6 +22,14 @@ SceneObject* HandlerObject(SceneObject* from) {
     for (Component* c : o->components())
       if (c->isActiveAndEnabled() && dynamic_cast<H*>(c)) return o;
   return nullptr;
+}
+
+// Where an object of a canvas stands, in layout units.
+std::optional<Vec2> LayoutPlace(const SceneObject& object) {
+  const auto* rect = object.GetComponent<RectTransform>();
+  const Canvas* canvas = rect ? rect->canvas() : nullptr;
+  if (!canvas) return std::nullopt;
+  return canvas->WorldToLayout(Vec2(object.position()));
 }
 
 // Tells every live H on the object; a throwing handler is logged like a hook and the rest still hear.
@@ -269,6 +278,7 @@ void EventSystem::PointerDown(int id, int button, Vec2 layout) {
   if (_selected && pressTarget != _selected.get()) ClearSelection();
   p.pressed = pressTarget;
   p.clickTarget = clickTarget;
+  p.clickTargetPlace = clickTarget ? LayoutPlace(*clickTarget) : std::nullopt;
   p.eligibleForClick = true;
   p.dragTarget = HandlerObject<IDragHandler>(hit);
   PointerEvent e = MakeEvent(p, id);
@@ -329,6 +339,7 @@ void EventSystem::PointerUp(int id, int button, Vec2 layout) {
     Send<IPointerUpHandler>(_world, p.pressed.get(), "OnPointerUp",
                             [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     SceneObject* clickHere = HandlerObject<IPointerClickHandler>(hit);
+    if (clickHere != p.clickTarget.get()) clickHere = CarriedClickTarget(p, layout);
     if (p.eligibleForClick && p.pressed && p.clickTarget && clickHere == p.clickTarget.get()) {
       double now = _world.clock().unscaledTime;
       bool again = p.lastClickTime >= 0 && now - p.lastClickTime <= kDoubleTapSeconds &&
@@ -350,10 +361,24 @@ void EventSystem::PointerUp(int id, int button, Vec2 layout) {
   }
   p.pressed.Reset();
   p.clickTarget.Reset();
+  p.clickTargetPlace.reset();
   p.dragTarget.Reset();
   p.dragging = false;
   p.eligibleForClick = false;
   if (id != 0 && uiEnabled) UpdateHover(p, id, nullptr);
+}
+
+// A tap in place on something that moved under the finger (a page sliding in) lands on what the
+// finger pressed: the pressed point is carried along with it and tested where it is drawn now. A
+// target that stood still gets nothing, so whatever has come over it since still wins.
+SceneObject* EventSystem::CarriedClickTarget(const Pointer& p, Vec2 layout) const {
+  SceneObject* target = p.clickTarget.get();
+  if (!target || !p.clickTargetPlace || p.dragging ||
+      glm::distance(layout, p.pressPosition) >= kDragThreshold)
+    return nullptr;
+  std::optional<Vec2> now = LayoutPlace(*target);
+  if (!now || glm::distance(*now, *p.clickTargetPlace) < kDragThreshold) return nullptr;
+  return HandlerObject<IPointerClickHandler>(RaycastTop(p.pressPosition + (*now - *p.clickTargetPlace)));
 }
 
 void EventSystem::Wheel(Vec2 lines) {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/input_event.h"
@@ -105,6 +106,7 @@ class EventSystem {
     std::vector<Ref<SceneObject>> entered;  // hovered and its parents that heard Enter
     Ref<SceneObject> pressed;
     Ref<SceneObject> clickTarget;
+    std::optional<Vec2> clickTargetPlace;  // where the click target stood at the press
     Ref<SceneObject> dragTarget;
     bool dragging = false;
     bool eligibleForClick = false;
@@ -124,6 +126,7 @@ class EventSystem {
   void TextEvent(const InputEvent& event);
   void HoldWorld();
   void UpdateHover(Pointer& p, int id, SceneObject* hit);
+  SceneObject* CarriedClickTarget(const Pointer& p, Vec2 layout) const;
   PointerEvent MakeEvent(const Pointer& p, int id) const;
   WorldPointer MakeWorldPointer(const Pointer& p, int id) const;
 

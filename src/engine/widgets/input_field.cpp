@@ -18,6 +18,15 @@ int CodePoints(std::string_view text) {
   return int(DecodeUtf8(text).size());
 }
 
+// A character the fonts cannot draw would show as the replacement mark, so the field ignores it
+// as a dead key. Without an atlas nothing is known to be missing.
+std::string DrawableOnly(const std::string& text, const GlyphAtlas* atlas) {
+  if (!atlas) return text;
+  std::u32string chars = DecodeUtf8(text);
+  std::erase_if(chars, [atlas](char32_t c) { return !atlas->Draws(c); });
+  return EncodeUtf8(chars);
+}
+
 }  // namespace
 
 void InputField::Set(std::string text, bool notify) {
@@ -84,6 +93,8 @@ void InputField::OnTextInput(const std::string& committed) {
   std::string clean = SanitizeUtf8(committed);
   // One line: a pasted line break ends where it stands.
   if (auto cut = clean.find_first_of("\r\n"); cut != std::string::npos) clean.resize(cut);
+  const Label* label = textComponent.get();
+  clean = DrawableOnly(clean, label && label->atlas ? label->atlas : MainGlyphAtlas());
   if (characterLimit > 0) {
     int room = characterLimit - Utf16Length(_text);
     clean = std::string(TruncateUtf16(clean, std::max(0, room)));

@@ -18,6 +18,8 @@ namespace {
 // The gain small above the value: {0} the gain, {1} the value.
 constexpr std::string_view kAttackGainFormat = "<size=70%><color=#E7F7B8>(+{0})</color></size>\n{1}";
 constexpr std::string_view kHealGainFormat = "<size=70%><color=#8EF7B8>(+{0})</color></size>\n{1}";
+// Up to two decimals, then the unit for seconds: "1초", "0.85초".
+constexpr std::string_view kAttackSpeedFormat = "0.##초";
 // The heal figure the lobby shows rises this much with each fusion level.
 constexpr float kHealMultPerLevel = 0.3f;
 
@@ -70,7 +72,7 @@ void UnitPageUnitPanelUI::ApplyStats(const UnitDef* def) {
   const Figures next = atMax ? now : At(stats, level + 1);
   Put(atkText, StatWithGain(now.damage, next.damage, kAttackGainFormat));
   Put(hpText, StatWithGain(now.maxHp, next.maxHp, kAttackGainFormat));
-  Put(atkSpeedText, AttackIntervalText(def->baseAttackSpeed));
+  Put(atkSpeedText, FormatFloat(def->baseAttackSpeed, kAttackSpeedFormat));
   float speed = 0;
   Put(moveSpeedText, TryGetMoveSpeed(def, speed) ? Format("{0:0.##}", speed) : "-");
   if (support) {

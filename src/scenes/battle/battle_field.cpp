@@ -33,8 +33,9 @@ namespace {
 using namespace kit;
 
 constexpr float kLaneX[] = {-1.5f, -0.5f, 0.5f, 1.5f};
-// Spawn points, as they stand over the 9:16 view's top edge at y 5.
-constexpr float kViewTop = 5;
+// Spawn points, just out of sight over the 9:16 view's top edge at y 5. They stay there on a
+// taller screen, which sees them, so that every fight starts as soon at any shape of screen; the
+// enemies fade in as they come.
 constexpr float kSpawnY = 6.6f;
 constexpr float kBossSpawnY = 6.9f;
 // The screen, in layout units at 9:16.
@@ -101,18 +102,14 @@ class StageBackdrop : public Component {
   const StageDefinition* _shown = reinterpret_cast<const StageDefinition*>(1);
 };
 
-// Holds an object at a point of the view as the screen's shape changes: a taller screen sees further
-// up, so the backdrop keeps to the view's middle and the spawn points stay out of sight above it.
+// Holds the backdrop on the view's middle as the screen's shape changes: a taller screen sees
+// further up.
 class ViewFollow : public Component {
- public:
-  float viewFraction = 0.5f;  // of the view's height, from its bottom
-  float offset = 0;
-
  protected:
   void LateUpdate() override {
     Rect view = Canvas::screen().worldView();
     Vec3 at = object().position();
-    float y = view.y + view.height * viewFraction + offset;
+    float y = view.y + view.height * 0.5f;
     if (at.y != y) object().SetPosition(Vec3(at.x, y, at.z));
   }
 };
@@ -193,14 +190,9 @@ WaveSpawner& BuildSpawner(BattleField& field, const BattleFieldSettings& setting
   spawner.manualStageKey = std::string(settings.manualStageKey);
   spawner.storage = settings.storage;
   spawner.spawnPoints.clear();
-  // The spawn points stand as far above the view's top edge as at 9:16, whatever the screen's shape.
-  SceneObject* sky = SceneObject::Create("Sky", root);
-  auto& follow = sky->AddComponent<ViewFollow>();
-  follow.viewFraction = 1;
-  follow.offset = -kViewTop;
   for (int lane = 0; lane < WaveSpawner::kMaxLanes; ++lane)
-    spawner.spawnPoints.emplace_back(Point(*sky, "Lane" + std::to_string(lane), {kLaneX[lane], kSpawnY}));
-  spawner.bossSpawnPoints.emplace_back(Point(*sky, "BossLane", {0, kBossSpawnY}));
+    spawner.spawnPoints.emplace_back(Point(*root, "Lane" + std::to_string(lane), {kLaneX[lane], kSpawnY}));
+  spawner.bossSpawnPoints.emplace_back(Point(*root, "BossLane", {0, kBossSpawnY}));
   spawner.dropPoint = Point(*root, "DropPoint", {0, kLandingY});
   spawner.bossDropPoint = Point(*root, "BossDropPoint", {0, kBossLandingY});
   spawner.spawnedEnemyParent = field.enemies;

@@ -21,6 +21,7 @@
 #include "engine/render/text/text_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/rect_transform.h"
@@ -59,10 +60,16 @@ constexpr float kSparkScale = 0.7f;
 constexpr float kSparkLife = 0.14f;
 constexpr Vec2 kBurstPieceSize{64, 64};
 constexpr float kBurstDistance = 150;  // layout units, from the enemy's screen point
+// Game seconds over which a new enemy comes into sight: out of view above a 9:16 screen all along,
+// seen on a taller one, where the enemies drop in from within the view.
+constexpr float kFadeInSeconds = 0.35f;
 
 // The figure's side of an enemy: its clips' hit frame reaches the enemy on the root, its walk
 // clip plays while the enemy moves, and it turns to face the way it walks (the art faces left).
 // The main part's flash is worn by every part, so the whole figure flashes on a hit.
+// A new enemy's pictures, its bar's included, fade in from clear to their own alpha, from its wake
+// on, so that its first frame does not flash. (The figure does it rather than a component of its
+// own: the enemies' instance ids, which their drop-in pushes read, stay as they are.)
 class EnemyFigure : public Component {
  public:
   Ref<Enemy> enemy;
@@ -71,9 +78,20 @@ class EnemyFigure : public Component {
   std::vector<Ref<SpriteRenderer>> parts;
 
  protected:
+  void Awake() override {
+    if (!enemy) return;
+    for (SpriteRenderer* sprite : enemy->object().GetComponentsInChildren<SpriteRenderer>())
+      _fading.push_back({sprite, sprite->color.a});
+    Fade(0);
+  }
   void Start() override { _last = enemy ? Vec2(enemy->object().position()) : Vec2(0, 0); }
   void LateUpdate() override {
     if (!enemy) return;
+    if (!_fading.empty()) {
+      _faded += Time().deltaTime;
+      Fade(std::min(1.0f, _faded / kFadeInSeconds));
+      if (_faded >= kFadeInSeconds) _fading.clear();
+    }
     Vec2 now = Vec2(enemy->object().position());
     Vec2 step = now - _last;
     _last = now;
@@ -87,6 +105,10 @@ class EnemyFigure : public Component {
     for (const Ref<SpriteRenderer>& part : parts)
       if (part) part->color = main->color;
   }
+  void Fade(float share) {
+    for (const auto& [sprite, alpha] : _fading)
+      if (sprite) sprite->color.a = alpha * share;
+  }
   std::optional<MessageValue> OnMessage(std::string_view name, const MessageValue&) override {
     if (name == "PlayFootstep") return MessageValue{};
     if (name != "OnAttackHit") return std::nullopt;
@@ -96,6 +118,8 @@ class EnemyFigure : public Component {
 
  private:
   Vec2 _last{0, 0};
+  std::vector<std::pair<Ref<SpriteRenderer>, float>> _fading;
+  float _faded = 0;
 };
 
 void BuildEnemy(SceneObject& root, const EnemyRecord& record, const Rig& rig,

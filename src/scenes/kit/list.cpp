@@ -10,7 +10,9 @@ namespace {
 // Room above the first item for a tag pinned across its top edge ("받기", "NEW").
 constexpr float kEdgePadding = 28;
 
-ScrollList MakeView(SceneObject& parent, std::string name) {
+}  // namespace
+
+ScrollList ScrollView(SceneObject& parent, std::string name) {
   Widget view = Node(parent, std::move(name));
   // Clear, yet it catches the drags that start between items.
   auto& catcher = view.object().AddComponent<Image>();
@@ -24,10 +26,8 @@ ScrollList MakeView(SceneObject& parent, std::string name) {
   return {view, content, scroll};
 }
 
-}  // namespace
-
 ScrollList VerticalList(SceneObject& parent, std::string name, float spacing) {
-  ScrollList list = MakeView(parent, std::move(name));
+  ScrollList list = ScrollView(parent, std::move(name));
   auto& column = list.content.object().AddComponent<VerticalLayout>();
   column.spacing = spacing;
   column.padding = {0, 0, kEdgePadding, kEdgePadding};
@@ -38,7 +38,7 @@ ScrollList VerticalList(SceneObject& parent, std::string name, float spacing) {
 }
 
 ScrollList GridList(SceneObject& parent, std::string name, Vec2 cell, Vec2 spacing, int columns) {
-  ScrollList list = MakeView(parent, std::move(name));
+  ScrollList list = ScrollView(parent, std::move(name));
   auto& grid = list.content.object().AddComponent<GridLayout>();
   grid.cellSize = cell;
   grid.spacing = spacing;

@@ -19,6 +19,9 @@ struct ScrollList {
   ScrollRect& scroll;
 };
 
+// The view alone: its content is anchored along the top, as wide as the view and as tall as
+// whoever sizes it makes it.
+ScrollList ScrollView(SceneObject& parent, std::string name);
 // Rows as wide as the view, one below the other.
 ScrollList VerticalList(SceneObject& parent, std::string name, float spacing = 16);
 // Cells of one size, `columns` to a row.

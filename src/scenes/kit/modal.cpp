@@ -22,7 +22,10 @@ class ShadeCloser : public Component, public IPointerClickHandler {
   Ref<Modal> modal;
   void OnPointerClick(PointerEvent& event) override {
     if (event.endedDrag || !modal || !modal->closeOnShade) return;
-    modal->Hide();
+    // A tap on the window's bare panel or on a list inside it comes up here too: only the dim's own
+    // closes.
+    if (event.hovered.get() != &object()) return;
+    modal->AskClose();
   }
 };
 
@@ -37,6 +40,11 @@ void Modal::Show() {
   object().SetActive(true);
   StopRoutine(_pop);
   _pop = StartRoutine(CoPop(true));
+}
+
+void Modal::AskClose() {
+  if (close) return close();
+  Hide();
 }
 
 void Modal::Hide() {
@@ -77,7 +85,7 @@ Modal& MakeModal(SceneObject& screen, std::string name, std::string title, Vec2 
 
   ThemedButton& close = IconButton(window, "Close", "ui/icons/close", theme::Tone::Red, kCloseSize);
   Widget(close.object()).Anchor({1, 1}, {1, 1}).Pivot({0.5f, 0.5f}).rect().SetAnchoredPosition({-18, -18});
-  close.onClick.AddAuthored(modal, [&modal] { modal.Hide(); });
+  close.onClick.AddAuthored(modal, [&modal] { modal.AskClose(); });
   modal.closeButton = &close;
 
   Widget body = Node(window, "Body");

@@ -7,6 +7,7 @@
 //   gear.onClick.AddAuthored(settings, &Modal::Show);
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/widgets/canvas.h"
@@ -23,6 +24,9 @@ class Modal : public Component {
   Ref<RectTransform> window;
   Ref<RectTransform> content;
   Ref<ThemedButton> closeButton;
+  // What the close button and a tap on the dim do; empty hides the modal. A screen that closes it
+  // its own way sets this.
+  std::function<void()> close;
   // A tap on the dim outside the window closes it too.
   bool closeOnShade = true;
   UiEvent<> onHidden;
@@ -30,6 +34,7 @@ class Modal : public Component {
   // The window's inside, below the title: put the modal's pieces here.
   SceneObject& body() const { return content->object(); }
   bool shown() const { return object().activeSelf() && !_hiding; }
+  void AskClose();
   void Show();
   void Hide();
 

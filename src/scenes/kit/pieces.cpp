@@ -173,6 +173,7 @@ Counter AmountPill(SceneObject& parent, std::string name, std::string_view icon,
       .Pivot({0.5f, 0.5f})
       .Nudge({8, 0});
   Label& label = Text(pill, "Amount", std::move(amount), theme::kBody);
+  label.layout.wrap = false;  // a long amount shrinks rather than breaks in two
   Widget(label.object()).Fill().rect().SetOffsets({kPillIcon * 0.5f + 16, 4}, {-20, -4});
   return {pill, label};
 }

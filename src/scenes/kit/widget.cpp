@@ -54,6 +54,15 @@ Widget& Widget::OnField() {
   return *this;
 }
 
+Widget& Widget::InMiddle() {
+  Vec2 min = _rect->anchorMin(), max = _rect->anchorMax();
+  if (min.y != max.y) return *this;  // stretched up and down: it follows both edges already
+  Vec2 at = _rect->anchoredPosition();
+  _rect->SetAnchors({min.x, 0.5f}, {max.x, 0.5f});
+  _rect->SetAnchoredPosition({at.x, at.y + (min.y - 0.5f) * Camera::kLayoutHeight});
+  return *this;
+}
+
 Widget& Widget::Anchor(Vec2 min, Vec2 max) {
   _rect->SetAnchors(min, max);
   return *this;

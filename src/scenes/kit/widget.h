@@ -47,6 +47,9 @@ class Widget {
   // its distance from the bottom edge: the world's view keeps its bottom there on a taller screen
   // and sees further up, so the piece keeps its place over the world.
   Widget& OnField();
+  // A popup placed on the 9:16 drawing of a screen-high parent keeps its distance from the
+  // screen's middle: a taller screen grows above and below it alike, and it stays in the middle.
+  Widget& InMiddle();
   Widget& Anchor(Vec2 min, Vec2 max);
   Widget& Pivot(Vec2 pivot);
   // Stretched over the parent, inset on every side.

@@ -87,6 +87,12 @@ constexpr Color kClearShade = Color::Hex(0x000000, 0.01f);
 constexpr Color kDimShade = Color::Hex(0x120a06, 0.55f);
 constexpr Color kSlotTint = theme::kNavy.WithAlpha(0.88f);
 constexpr Color kLegendBurst = Color::Hex(0xffb13b);
+constexpr ColorBlock kUntinted{.normal = Color::White(),
+                               .highlighted = Color::White(),
+                               .pressed = Color::White(),
+                               .selected = Color::White(),
+                               .disabled = Color::White(),
+                               .fadeDuration = 0};
 
 const UnitType kTypes[] = {UnitType::Single, UnitType::Explosion, UnitType::Survival, UnitType::Economy};
 
@@ -105,6 +111,7 @@ std::string TypeTag(UnitType type) {
 }
 
 // A full-screen, nearly clear catcher: a tap outside the piece in front of it closes that piece.
+// It keeps its shade under a finger, as a dim should.
 Button& Backdrop(SceneObject& parent, std::string name, Color shade = kClearShade) {
   Widget back = Node(parent, std::move(name)).Fill();
   Image& image = back.object().AddComponent<Image>();
@@ -112,7 +119,13 @@ Button& Backdrop(SceneObject& parent, std::string name, Color shade = kClearShad
   image.raycastTarget = true;
   Button& button = back.object().AddComponent<Button>();
   button.targetGraphic = &image;
+  button.colors = kUntinted;
   return button;
+}
+
+// The window's dim, in the shade every modal of the game dims with.
+Button& DimBackdrop(SceneObject& parent, std::string name) {
+  return Backdrop(parent, std::move(name), theme::kShade);
 }
 
 Label& Line(SceneObject& parent, std::string name, std::string text, Vec2 size, Vec2 at,
@@ -327,7 +340,9 @@ TypeSynergyManager& BuildSynergies(Widget screen, UnitPlacer& board, const Battl
                                    const BoardData& boardData) {
   Widget detail = Node(screen, "SynergyDetail").Fill();
   Button& backdrop = Backdrop(detail, "Backdrop");
-  Widget panel = Panel(detail, "Panel").Size(kSynergyDetailSize).Pivot({0.5f, 1});
+  // The panel is held inside this, a margin from the screen's edges, as the other panels keep.
+  Widget area = Node(detail, "Area").Fill(theme::kPadding);
+  Widget panel = Panel(area, "Panel").Size(kSynergyDetailSize).Pivot({0.5f, 1});
   Widget icon = Icon(panel, "Icon", "ui/skill_empty", {110, 110}).At(90, 90);
   auto& detailUI = detail.object().AddComponent<SynergyDetailPanelUI>();
   detailUI.panelRoot = &panel.object();
@@ -382,8 +397,8 @@ const Template& TypeEntryTemplate() {
 
 TypeSynergyModalUI& BuildTypeModal(Widget screen) {
   Widget holder = Node(screen, "TypeSynergies").Fill();
-  Button& backdrop = Backdrop(holder, "Backdrop", kDimShade);
-  Widget window = Panel(holder, "Window").Size(kTypeWindowSize).At(540, 960);
+  Button& backdrop = DimBackdrop(holder, "Backdrop");
+  Widget window = Panel(holder, "Window").Size(kTypeWindowSize).InMiddle();
   TitleRibbon(window, "타입 시너지");
   ThemedButton& close = IconButton(window, "Close", "ui/icons/close", theme::Tone::Red, 96);
   Widget(close.object()).At(kTypeWindowSize.x - 30, 30);
@@ -506,8 +521,8 @@ UnitFusionEngine& BuildFusion(Widget screen, UnitPlacer& board, const BattleData
   flow.worldUI.mergeButton = &merge.object();
 
   Widget holder = Node(screen, "FusionPanel").Fill();
-  Button& shade = Backdrop(holder, "Backdrop", kDimShade);
-  Widget window = Panel(holder, "Window").Size(kFusionWindowSize).At(540, 960);
+  Button& shade = DimBackdrop(holder, "Backdrop");
+  Widget window = Panel(holder, "Window").Size(kFusionWindowSize).InMiddle();
   TitleRibbon(window, "유닛 합성");
   ThemedButton& close = IconButton(window, "Close", "ui/icons/close", theme::Tone::Red, 96);
   Widget(close.object()).At(kFusionWindowSize.x - 30, 30);

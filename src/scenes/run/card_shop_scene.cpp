@@ -123,7 +123,7 @@ struct GameOverScreen {
 GameOverScreen BuildGameOver() {
   Widget canvas = Screen("GameOver", kGameOverOrder);
   Widget shade = Shade(canvas, "Background");
-  Widget window = Panel(shade, "Window", PanelLook::Cream).Size({860, 640}).At(540, 900);
+  Widget window = Panel(shade, "Window", PanelLook::Cream).Size({860, 640}).At(540, 900).InMiddle();
   TitleRibbon(window, "GAME OVER");
   Label& word = Text(window, "Reached", "도달한 웨이브", theme::kBody, TextLook::OnPanel);
   Widget(word.object()).Size({700, 60}).At(430, 200);

@@ -75,7 +75,7 @@ KillRewardPanelUI& BuildPanel(SceneObject& screen) {
   shade.color = theme::kShade;
 
   Widget window = Node(root, "Window");
-  window.Size(kWindowSize).At(540, 900);
+  window.Size(kWindowSize).At(540, 900).InMiddle();
   Widget ribbon = Panel(window, "Heading", PanelLook::Ribbon);
   ribbon.Size({760, 130}).At(kWindowSize.x * 0.5f, 70);
   Label& heading = Text(ribbon, "Text", kHeading, theme::kTitle);

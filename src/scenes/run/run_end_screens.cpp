@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/sprite_sheet.h"
+#include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
@@ -16,6 +17,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/start/lobby_parts.h"
+#include "ui/scene_loader_overlay.h"
 #include "ui/ui_juice.h"
 
 namespace keg {
@@ -26,6 +28,8 @@ using namespace kit;
 // Above the board's screens and the kill reward choice, below the goal banner, the popups and the
 // lobby's loading cover.
 constexpr int kRunEndSortOrder = 1000;
+constexpr const char* kLobbyScene = "Start";
+constexpr const char* kBackToLobbyTip = "로비로 돌아가는 중입니다.";
 constexpr float kPauseButtonSize = 112;
 constexpr Vec2 kPauseButtonAt{1010, 80};
 constexpr Vec2 kReviveWindow{900, 1120};
@@ -51,7 +55,7 @@ Label& Line(SceneObject& parent, std::string name, std::string text, Vec2 box, V
 // The dim over the whole screen and a cream window in the middle of it.
 Widget Window(Widget holder, Vec2 size, float centreY) {
   Shade(holder, "Shade");
-  return Panel(holder, "Window", PanelLook::Cream).Size(size).At(540, centreY);
+  return Panel(holder, "Window", PanelLook::Cream).Size(size).At(540, centreY).InMiddle();
 }
 
 // An action button with a small picture left of its text; the picture is handed back.
@@ -165,8 +169,17 @@ void BuildResultPanel(Widget screen, SlotMachineFlow& flow) {
   });
   ThemedButton& lobby = ActionButton(window, "Lobby", "로비로", theme::Tone::Gold, kHalfButton);
   Widget(lobby.object()).At(690, 1340);
-  lobby.onClick.AddListener([run] {
-    if (run) run->OnClickGoToStart();
+  // The lobby loads behind the loading cover, which takes every press until it has come.
+  LoadingCover cover = BuildLoadingCover();
+  cover.tip.SetText(kBackToLobbyTip);
+  // On the run's end screen, which stays active, since the cover waits switched off.
+  auto& loader = screen.object().AddComponent<SceneLoaderOverlay>();
+  loader.loadingCg = &cover.group;
+  loader.targetScene = kLobbyScene;
+  lobby.onClick.AddListener([toLobby = Ref<SceneLoaderOverlay>(&loader)] {
+    if (!toLobby) return;
+    World::Current().SetTimeScale(1);  // the result froze the run; the lobby runs at full speed
+    toLobby->Load();
   });
 
   flow.worldUI.gameoverbackground = &holder.object();
@@ -183,7 +196,7 @@ void BuildResultPanel(Widget screen, SlotMachineFlow& flow) {
 
 void BuildStageClearPopup(Widget screen) {
   Widget holder = Node(screen, "StageClearPopup").Fill();
-  Widget popup = Node(holder, "Popup").Size({900, 420}).At(540, 760);
+  Widget popup = Node(holder, "Popup").Size({900, 420}).At(540, 760).InMiddle();
   Widget ribbon = Panel(popup, "Ribbon", PanelLook::Ribbon).Size({860, 200}).At(450, 260);
   ribbon.Get<Image>().raycastTarget = false;
   Line(ribbon, "Text", "STAGE CLEAR!", {800, 160}, {430, 96}, theme::kHeadline, TextLook::Gold);

@@ -153,7 +153,7 @@ void BuildBanners(ShopPanel& panel) {
   Widget(*holder).Fill();
 
   auto banner = [&](const char* name, const char* sprite, const char* text, Label** label) {
-    Widget root = Node(*holder, name).Size({760, 200}).At(540, 820);
+    Widget root = Node(*holder, name).Size({760, 200}).At(540, 820).InMiddle();
     Widget ribbon = Node(root, "Banner").Size({760, 190});
     SlicedImage(ribbon.object(), sprite, theme::kRibbonBorder).border.top = 0;
     ribbon.Get<Image>().border.bottom = 0;
@@ -180,7 +180,8 @@ void BuildBanners(ShopPanel& panel) {
   SceneObject* legendHolder = SceneObject::Create("LegendBanners", &canvas.object());
   legendHolder->AddComponent<RectTransform>();
   Widget(*legendHolder).Fill();
-  Widget legend = Panel(*legendHolder, "LegendBanner", PanelLook::Cream).Size({780, 620}).At(540, 860);
+  Widget legend =
+      Panel(*legendHolder, "LegendBanner", PanelLook::Cream).Size({780, 620}).At(540, 860).InMiddle();
   Image& frame = legend.Get<Image>();
   frame.SetSprite("ui/cards/frame_legend");
   frame.border = {theme::kCardBorder, theme::kCardBorder, theme::kCardBorder, theme::kCardBorder};

@@ -18,7 +18,13 @@ using namespace kit;
 using theme::Tone;
 
 constexpr float kSideButton = 140;
+constexpr float kSideInset = 40;  // from the screen's edge
+// A caption wider than its button, but a margin short of the screen's edge: a longer one shrinks.
+constexpr float kSideCaptionWidth = kSideButton + 2 * (kSideInset - theme::kSpacing);
 constexpr float kBadge = 40;
+// Under the ad button, down the left side, a little smaller than the side buttons.
+constexpr float kGuideButton = 112;
+constexpr float kGuideFromTop = 1185;
 constexpr Vec2 kMainStart{620, 170};
 constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
@@ -53,10 +59,12 @@ ThemedButton& SideButton(Widget screen, const char* name, const char* icon, cons
                          float fromTop) {
   ThemedButton& button = IconButton(screen, name, icon, Tone::Blue, kSideButton);
   const float edge = right ? 1.0f : 0.0f;
-  const float x = right ? -40 - kSideButton / 2 : 40 + kSideButton / 2;
+  const float x = right ? -kSideInset - kSideButton / 2 : kSideInset + kSideButton / 2;
   Widget(button.object()).Anchor({edge, 1}, {edge, 1}).rect().SetAnchoredPosition({x, -fromTop});
   Label& text = Centred(Text(button.object(), "Caption", caption, theme::kSmall));
-  Widget(text.object()).Size({kSideButton + 80, 44}).At(kSideButton / 2, kSideButton + 26);
+  text.layout.wrap = false;
+  text.layout.minSize = theme::kSmall * 0.8f;
+  Widget(text.object()).Size({kSideCaptionWidth, 44}).At(kSideButton / 2, kSideButton + 26);
   return button;
 }
 
@@ -196,7 +204,16 @@ HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   handler.tipText = &cover.tip;
   handler.loadingTips = picker.loadingTips;
 
-  return {screen, stages, mail, mailBadge, ranking, attendance, quests, questBadge, settings, milestone};
+  ThemedButton& guide = IconButton(screen, "GuideButton", "ui/icons/help", Tone::Green, kGuideButton);
+  Widget(guide.object())
+      .Anchor({0, 1}, {0, 1})
+      .rect()
+      .SetAnchoredPosition({40 + kSideButton / 2, -kGuideFromTop});
+  Label& guideCaption = Centred(Text(guide.object(), "Caption", "게임 방법", theme::kSmall));
+  Widget(guideCaption.object()).Size({kSideButton + 80, 44}).At(kGuideButton / 2, kGuideButton + 26);
+
+  return {screen, stages,     mail,     mailBadge, ranking,  attendance,
+          quests, questBadge, settings, guide,     milestone};
 }
 
 }  // namespace keg

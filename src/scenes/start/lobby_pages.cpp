@@ -102,8 +102,8 @@ void BuildTopBar(SceneObject& lobby) {
 
   Counter gold = AmountPill(bar, "gold", "ui/icons/coin", "0", 250);
   gold.widget.At(640, middle);
-  Counter gem = AmountPill(bar, "gem", "ui/icons/gem", "0", 220);
-  gem.widget.At(925, middle);
+  Counter gem = AmountPill(bar, "gem", "ui/icons/gem", "0", 250);
+  gem.widget.At(922, middle);
   auto& counter = bar.object().AddComponent<GoldUI>();
   counter.goldText = &gold.amount;
   counter.gemText = &gem.amount;

@@ -5,9 +5,11 @@
 #include "engine/scene/template.h"
 #include "engine/widgets/button.h"
 #include "meta/rewards/stage_select_reward_item_ui.h"
+#include "platform/platform_services.h"
 #include "scenes/kit/modal.h"
 #include "scenes/kit/pieces.h"
 #include "scenes/start/lobby_parts.h"
+#include "ui/button_actions.h"
 
 namespace keg {
 namespace {
@@ -105,6 +107,31 @@ const Sprite* GemSprite() {
 }
 const Sprite* ShardSprite() {
   return FindSprite("ui/icons/star");
+}
+
+void RecordsClicks(Button& button, std::string buttonId) {
+  auto& clicks = button.object().AddComponent<AnalyticsButton>();
+  clicks.buttonId = std::move(buttonId);
+  clicks.analytics = Platform().analytics;
+  button.onClick.AddAuthored(clicks, &AnalyticsButton::OnClick);
+}
+
+ShopTabBarUI::Tab LobbyTab(Widget row, const char* name, const char* caption, Vec2 size, SceneObject* page) {
+  Widget tab = Node(row, name).Prefer(size);
+  tab.Size(size);
+  Image& back = SlicedImage(tab.object(), theme::kPillArt, theme::kPillBorder);
+  back.raycastTarget = true;
+  auto& button = tab.object().AddComponent<Button>();
+  button.targetGraphic = &back;
+  Label& label = Centred(Text(tab, "Label", caption, theme::kButtonText * 0.85f, TextLook::OnPanel));
+  label.style.color = Color::White();  // the bar tints the caption itself
+  Widget(label.object()).Fill(8);
+  ShopTabBarUI::Tab made;
+  made.button = &button;
+  made.background = &back;
+  made.label = &label;
+  made.contentRoot = page;
+  return made;
 }
 
 Modal& LobbyModal(Widget popups, std::string name, std::string title, Vec2 windowSize,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "meta/shop/shop_tab_bar_ui.h"
 #include "scenes/kit/widget.h"
 
 namespace keg {
@@ -48,6 +49,11 @@ const Sprite* GoldSprite();
 const Sprite* GemSprite();
 const Sprite* ShardSprite();
 
+// A tab of a ShopTabBarUI row: a pill that takes the bar's colours, and its caption. `page` is what
+// the bar shows while the tab is chosen; null when something else switches the pages.
+ShopTabBarUI::Tab LobbyTab(kit::Widget row, const char* name, const char* caption, Vec2 size,
+                           SceneObject* page);
+
 // A modal whose component shows and hides it: `close` runs once it has gone, however it went (its
 // close button, a tap on the dim). Openers call the component's Open, then the modal's Show.
 kit::Modal& LobbyModal(kit::Widget popups, std::string name, std::string title, Vec2 windowSize,
@@ -78,6 +84,7 @@ struct HomePage {
   Button& questButton;
   SceneObject& questBadge;
   Button& settingsButton;
+  Button& guideButton;
   PendingRewardClaimButton& milestone;
 };
 HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover);
@@ -118,5 +125,14 @@ void BuildUnitPage(kit::Widget page, const LobbyContext& lobby);
 QuestPanelUI& BuildQuestPanel(const LobbyContext& lobby);
 AttendanceRewardPageUI& BuildAttendancePage(const LobbyContext& lobby);
 ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby);
+
+// The guide ("게임 방법"): how to play, the units and the enemies, each a tab of one scrolling page.
+// `opener` opens and closes it; its own close button and the dim close it.
+void BuildGuidePanel(const LobbyContext& lobby, Button& opener);
+// Makes each click of `button` record "button_click" with `buttonId`.
+void RecordsClicks(Button& button, std::string buttonId);
+// Makes `button` open the game's how-to-play page in the browser, and record its click under
+// `analyticsId`.
+void OpensHowToPlayPage(Button& button, std::string analyticsId);
 
 }  // namespace keg

@@ -89,6 +89,9 @@ ProfileCanvasUI& BuildProfilePanel(const LobbyContext& lobby) {
   ThemedButton& coupon = ActionButton(body, "CouponButton", "쿠폰 입력", Tone::Gold, kWideButton);
   Widget(coupon.object()).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -640});
   coupon.onClick.AddAuthored(profile, &ProfileCanvasUI::OpenCouponCanvas);
+  ThemedButton& page = ActionButton(body, "HowToPlayButton", "게임 방법 보기", Tone::Blue, kWideButton);
+  Widget(page.object()).Anchor({0.5f, 1}, {0.5f, 1}).rect().SetAnchoredPosition({0, -790});
+  OpensHowToPlayPage(page, "profile_guide_page");
   Widget account = Node(body, "Account");
   account.Size({760, 160}).Anchor({0.5f, 0}, {0.5f, 0}).rect().SetAnchoredPosition({0, 90});
   BuildWithdrawButton(account);

@@ -23,25 +23,6 @@ constexpr float kContentTop = kTabsTop + kTab.y + 30;
 constexpr float kBottomBar = 190;
 constexpr int kShardShopTab = 1;
 
-// A tab: a pill that takes the bar's colours, and its caption.
-ShopTabBarUI::Tab MakeTab(Widget row, const char* name, const char* caption, SceneObject& content) {
-  Widget tab = Node(row, name).Prefer(kTab);
-  tab.Size(kTab);
-  Image& back = SlicedImage(tab.object(), theme::kPillArt, theme::kPillBorder);
-  back.raycastTarget = true;
-  auto& button = tab.object().AddComponent<Button>();
-  button.targetGraphic = &back;
-  Label& label = Centred(Text(tab, "Label", caption, theme::kButtonText * 0.85f, TextLook::OnPanel));
-  label.style.color = Color::White();  // the bar tints the caption itself
-  Widget(label.object()).Fill(8);
-  ShopTabBarUI::Tab made;
-  made.button = &button;
-  made.background = &back;
-  made.label = &label;
-  made.contentRoot = &content;
-  return made;
-}
-
 Widget TabPage(Widget page, const char* name) {
   Widget content = Node(page, name);
   content.Fill().rect().SetOffsets({0, kBottomBar}, {0, -kContentTop});
@@ -66,9 +47,9 @@ ShopPage BuildShopPage(Widget page, const LobbyContext& lobby) {
   auto& bar = row.object().AddComponent<ShopTabBarUI>();
   // The resting tabs' captions light enough to read on their dark pills.
   bar.normalTextColor = theme::kMutedText;
-  bar.tabs = {MakeTab(row, "SummonTabButton", "소환", summon),
-              MakeTab(row, "ShardShopTabButton", "일일 상점", shardShop),
-              MakeTab(row, "ProductsTabButton", "상품", products)};
+  bar.tabs = {LobbyTab(row, "SummonTabButton", "소환", kTab, &summon.object()),
+              LobbyTab(row, "ShardShopTabButton", "일일 상점", kTab, &shardShop.object()),
+              LobbyTab(row, "ProductsTabButton", "상품", kTab, &products.object())};
   bar.onTabChanged.AddAuthored(shop, [&shop](int tab) {
     if (tab == kShardShopTab) shop.EnterShop();
   });

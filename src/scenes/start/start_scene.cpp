@@ -125,10 +125,7 @@ void BuildStartScene() {
 
   HomePage home = BuildHomePage(picker, cover);
   home.stagePickerButton.onClick.AddAuthored(picker, &StageSelectUI::Open);
-  auto& pickerClicks = home.stagePickerButton.object().AddComponent<AnalyticsButton>();
-  pickerClicks.buttonId = "stage_picker";
-  pickerClicks.analytics = Platform().analytics;
-  home.stagePickerButton.onClick.AddAuthored(pickerClicks, &AnalyticsButton::OnClick);
+  RecordsClicks(home.stagePickerButton, "stage_picker");
   home.mailButton.onClick.AddAuthored(mailbox, &MailboxPanelUI::Open);
   mailbox.activeWhenAnyMailClaimable = {Ref<SceneObject>(&home.mailBadge)};
   BuildRankingPanel(&home.rankingButton);
@@ -144,6 +141,8 @@ void BuildStartScene() {
   home.attendanceButton.onClick.AddAuthored(attendance, &AttendanceRewardPageUI::Open);
   ProfileCanvasUI& profile = BuildProfilePanel(lobby);
   home.settingsButton.onClick.AddAuthored(profile, &ProfileCanvasUI::Open);
+  BuildGuidePanel(lobby, home.guideButton);
+  RecordsClicks(home.guideButton, "guide");
 
   LobbyPages pages = BuildLobbyPages(home.canvas);
   ShopPage shop = BuildShopPage(pages.shop, lobby);

@@ -46,9 +46,9 @@ Image& Quiet(Image& image) {
   return image;
 }
 
-// The card's look in any size: glow, frame in the rarity's colour, portrait and, when asked, the
-// name in the frame's bottom band.
-OwnedUnitCardView& CardFace(SceneObject& root, Vec2 size, bool withName) {
+}  // namespace
+
+OwnedUnitCardView& UnitCardFace(SceneObject& root, Vec2 size, bool withName) {
   auto& view = root.AddComponent<OwnedUnitCardView>();
   view.rareFrameColors.clear();
   for (const RarityLook& rarity : kRarities) {
@@ -72,13 +72,15 @@ OwnedUnitCardView& CardFace(SceneObject& root, Vec2 size, bool withName) {
   return view;
 }
 
+namespace {
+
 void BuildCollectionCard(SceneObject& root) {
   root.AddComponent<RectTransform>();
   Widget card(root);
   card.Size(kCollectionCard);
   root.AddComponent<Image>().color = Color::Clear();  // the whole card takes the tap
   root.AddComponent<Button>();
-  OwnedUnitCardView& view = CardFace(root, kCollectionCard, true);
+  OwnedUnitCardView& view = UnitCardFace(root, kCollectionCard, true);
 
   Label& level = Text(root, "Level", "Lv.1", theme::kBody, TextLook::Gold);
   Widget(level.object()).Size({130, 48}).At(82, 34);
@@ -126,7 +128,7 @@ void BuildDeckSlot(SceneObject& root) {
   Widget card = Node(root, "Card").Fill();
   card.object().AddComponent<Image>().color = Color::Clear();
   card.object().AddComponent<Button>();
-  CardFace(card.object(), kDeckSlot, false);
+  UnitCardFace(card.object(), kDeckSlot, false);
 
   Widget badge = Panel(root, "Index", PanelLook::Navy);
   badge.Get<Image>().SetSprite(theme::kPillArt);
@@ -151,7 +153,7 @@ void BuildReplaceSlot(SceneObject& root) {
   ui.emptyRoot = &empty.object();
 
   Widget card = Node(root, "Card").Fill();
-  CardFace(card.object(), kReplaceSlot, true);
+  UnitCardFace(card.object(), kReplaceSlot, true);
 }
 
 }  // namespace

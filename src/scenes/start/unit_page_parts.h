@@ -8,10 +8,14 @@ namespace keg {
 
 class BattleDeckPanelUI;
 class DeckReplacePopupUI;
+class OwnedUnitCardView;
 class FloatingTextUI;
 class Template;
 class UnitPageUnitPanelUI;
 
+// The card's look in any size: glow, frame in the rarity's colour, portrait and, when asked, the
+// name in the frame's bottom band. Without a button on `root`, it takes no taps.
+OwnedUnitCardView& UnitCardFace(SceneObject& root, Vec2 size, bool withName);
 // A collection card: rarity frame and glow, portrait, level, name, shard bar, upgrade and deck
 // marks.
 const Template& CollectionCardTemplate();

@@ -264,7 +264,7 @@ LimitedPackageOfferCanvas& BuildLimitedOffer(const LobbyPages& pages) {
     root.Fill();
     Shade(root, "Shade");
     Widget window = Panel(root, "Window", PanelLook::Wood);
-    window.Size(kOfferWindow).At(540, 960);
+    window.Size(kOfferWindow).InMiddle();
     TitleRibbon(window, "한정 패키지");
     Label& lead = Centred(Text(window, "Lead", "지금만 살 수 있는 특별 구성!", theme::kBody, TextLook::Gold));
     Widget(lead.object()).Size({kOfferWindow.x - 80, 60}).At(kOfferWindow.x / 2, 170);

@@ -5,6 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/rect_transform.h"
 #include "run/tutorial/tutorial_controller.h"
 #include "run/tutorial/tutorial_overlay_input.h"
 #include "run/tutorial/tutorial_script.h"
@@ -13,6 +14,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
+#include "ui/floating_text_ui.h"
 
 namespace keg {
 namespace {
@@ -53,6 +55,22 @@ Widget TransparentOverlay(Widget parent, std::string name) {
   image.raycastTarget = true;
   overlay.Active(false);
   return overlay;
+}
+
+// The toast would show over the skip button, whose refusals ("지금은 할 수 없습니다.") come while
+// the player looks for what to do: it moves right of the button, low enough that its rise ends
+// under the dialogue.
+void KeepToastClearOfSkip(float dialogueBottom) {
+  // The scene is still asleep as it is built: its toast is found among the sleeping objects.
+  FloatingTextUI* toast = World::Current().FindObjectOfType<FloatingTextUI>(true);
+  RectTransform* band = toast ? toast->textRect.get() : nullptr;
+  if (!band) return;
+  const float left = kSkipX + kSkipSize.x * 0.5f + kSkipGap;
+  const float right = Camera::kLayoutWidth - theme::kPadding;
+  band->SetWidth(right - left);
+  const float centreY = dialogueBottom + kSkipGap + band->size().y * 0.5f + toast->endOffset.y;
+  toast->startPos = {(left + right - Camera::kLayoutWidth) * 0.5f, -centreY};
+  band->SetAnchoredPosition(toast->startPos);
 }
 
 }  // namespace
@@ -107,6 +125,7 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
     Widget(skip.object())
         .At(kSkipX, options.dialogueFromTop + kDialogueSize.y * 0.5f + kSkipGap + kSkipSize.y * 0.5f);
     skipButton = &skip;
+    KeepToastClearOfSkip(options.dialogueFromTop + kDialogueSize.y * 0.5f);
   }
 
   SceneObject* holder = SceneObject::Create("TutorialController");

@@ -4,6 +4,7 @@
 #include "battle/enemies/enemy_projectile.h"
 #include "battle/enemies/goal_line.h"
 #include "battle/feedback/damage_popup.h"
+#include "battle/units/healer_unit.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text/text_renderer.h"
 #include "engine/scene/template.h"
@@ -312,6 +313,28 @@ TEST_F(EnemyTest, AMissileThatMeetsNothingIsGoneAfterItsLife) {
   EXPECT_TRUE(alive);
   Run(0.2f);
   EXPECT_FALSE(alive);
+}
+
+TEST_F(EnemyTest, AMissileStrikesTheFirstLiveHealerInItsPath) {
+  auto healerAt = [](float x, int hp) -> HealerUnit& {
+    SceneObject* object = SceneObject::Create("Healer");
+    object->SetPosition({x, 0, 0.4f});
+    object->AddComponent<CircleCollider>(0.3f);
+    HealerUnit& healer = object->AddComponent<HealerUnit>();
+    healer.hp = hp;
+    return healer;
+  };
+  HealerUnit& fallen = healerAt(1, 0);
+  HealerUnit& standing = healerAt(2.5f, 20);
+  Step();
+  fallen.hp = 0;  // its start would have filled it
+  SceneObject* missile = kMissile.Instantiate(nullptr, {0, 0, 0.4f});
+  Ref<SceneObject> flying(missile);
+  missile->GetComponent<EnemyProjectile>()->Init({1, 0, 0}, 5, 6, nullptr);
+  Run(0.8f);
+  EXPECT_EQ(fallen.hp, 0);
+  EXPECT_EQ(standing.hp, 14);
+  EXPECT_FALSE(flying);
 }
 
 TEST_F(EnemyTest, EnemiesWaitForTheEngageGate) {

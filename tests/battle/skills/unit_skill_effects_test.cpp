@@ -75,6 +75,30 @@ TEST_F(SkillEffectTest, StunSlowAndHealsOnHit) {
   EXPECT_EQ(unit.hp(), 501);  // floor of 0.9 heals nothing
 }
 
+TEST_F(SkillEffectTest, EachConditionIsReadWhenItsEffectsTurnComes) {
+  UnitSkillDef& mend = Skill(SkillEffectType::HealSelfOnHit);
+  mend.healSelfOnHit.baseFlatHeal = 200;
+  UnitSkillDef& desperate = Skill(SkillEffectType::BonusDamageOnHit);
+  desperate.bonusDamageOnHit.baseFlatBonusDamage = 5;
+  desperate.conditionType = SkillConditionType::HpBelowPercent;
+  desperate.hpThreshold = 0.3f;
+
+  // At 25 % the heal listed first lifts the unit to 45 %, past the bonus's threshold.
+  Unit& healedFirst = SkilledUnit("viking", {&mend, &desperate});
+  Unit& strikesFirst = SkilledUnit("viking", {&desperate, &mend}, {2, 0});
+  struct Case {
+    Unit* unit;
+    int extra;
+  } cases[] = {{&healedFirst, 0}, {&strikesFirst, 5}};
+  for (const Case& c : cases) {
+    c.unit->SetHp(250);
+    Enemy& target = MakeEnemy({0, 2});
+    TriggerOf(*c.unit).OnHitEnemy(target, 10);
+    EXPECT_EQ(1000 - target.hp, c.extra);
+    EXPECT_EQ(c.unit->hp(), 450);
+  }
+}
+
 TEST_F(SkillEffectTest, KillEffects) {
   FakeRunController& live = MakeLiveController(GamePhase::Combat);
   UnitSkillDef& points = Skill(SkillEffectType::GainPointOnKill);

@@ -5,6 +5,7 @@
 #include "battle/feedback/hp_bar.h"
 #include "battle/units/unit_buff_status.h"
 #include "battle/units/unit_fixture.h"
+#include "board/drag/unit_drag.h"
 #include "board/slots/build_slot_ui.h"
 #include "board/slots/unit_placer.h"
 
@@ -149,6 +150,19 @@ TEST_F(SpellTotemTest, HealTotemPushedInTheShopRegeneratesInCombatOnly) {
   StepFor(1);
   EXPECT_NEAR(hurt.hp(), 430, 2);
   EXPECT_EQ(hurt.stats->hpRegained, hurt.hp() - 400);
+}
+
+// The drag's cell names the totem's place before the board's occupants do.
+TEST_F(SpellTotemTest, PatternCentresOnTheCellItsDragHolds) {
+  MakeController(GamePhase::Shop, true);
+  UnitPlacer& board = MakeBoard();
+  Unit& byDragCell = Place(board, 1, "viking");
+  Unit& byOccupiedCell = Place(board, 6, "viking");
+  Unit& totem = PlaceTotem(board, 5, SpellType::AtkPercent);
+  totem.object().AddComponent<UnitDrag>().currentSlot = board.slots[0];
+  StepFor(0.1f);
+  EXPECT_NEAR(byDragCell.stats->externalAtkMult, 1.2f, 1e-5f);
+  EXPECT_FLOAT_EQ(byOccupiedCell.stats->externalAtkMult, 1);
 }
 
 TEST_F(SpellTotemTest, RadiusTotemReachesLiveUnitsInTheFlatDistance) {

@@ -159,6 +159,28 @@ TEST_F(UnitAttackTest, MeleeAreaHitboxHitsOnlyWhatItTouches) {
   EXPECT_EQ(clear.hp, 1000);
 }
 
+TEST_F(UnitAttackTest, AFittedHitboxTakesTheUnitsSizeWhateverScaleItCameWith) {
+  // Without a sprite the figure counts as one world unit square.
+  Unit& unit = MakeUnit("viking", Unit::AttackMode::MeleeAOE, {0, 0},
+                        [](Unit& u) { u.settings.aoe.meleeAoeHitboxScaleMultiplier = 2; });
+  SceneObject* box = SceneObject::Create("Box");
+  box->SetLocalScale(Vec3(3, 3, 1));
+  BoxCollider& square = box->AddComponent<BoxCollider>();
+  unit.FitMeleeHitboxToUnit_Public(box);
+  EXPECT_EQ(box->localScale(), Vec3(1, 1, 1));
+  EXPECT_EQ(square.size(), Vec2(2, 2));
+  EXPECT_TRUE(square.isTrigger);
+
+  // A collider on a scaled child: its radius makes up for that scale.
+  SceneObject* ring = SceneObject::Create("Ring");
+  SceneObject* shape = SceneObject::Create("Shape", ring);
+  shape->SetLocalScale(Vec3(4, 4, 1));
+  CircleCollider& circle = shape->AddComponent<CircleCollider>();
+  unit.FitMeleeHitboxToUnit_Public(ring);
+  EXPECT_FLOAT_EQ(circle.radius(), 0.25f);  // half of 2, over the scale of 4
+  EXPECT_TRUE(circle.isTrigger);
+}
+
 TEST_F(UnitAttackTest, RangedShotsFlyToTheTargetAndExtraShotsFanOut) {
   MakeController(GamePhase::Combat, true);
   Unit& archer = Fighter(Unit::AttackMode::Ranged, [](Unit& u) {

@@ -5,6 +5,7 @@
 #include "battle/units/unit_fixture.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet.h"
+#include "engine/widgets/canvas.h"
 
 namespace keg::test {
 namespace {
@@ -53,8 +54,10 @@ TEST_F(UnitActorTest, ACloneStartsAtItsShareOfHpWhateverItsDamageTakenMultiplier
   // "shield" takes half damage at level 3: a plain hit lowering would leave it at 70 %.
   Unit& owner = MakeUnit("shield", Unit::AttackMode::Melee, {0, 0});
   owner.SetLevel(3);
+  CanvasGroup& panel = SceneObject::Create("Panel", &owner.object())->AddComponent<CanvasGroup>();
   owner.ConfigureAsSkillClone(0.4f, 0.5f, 0.8f);
   EXPECT_EQ(owner.hp(), 1400);
+  EXPECT_FLOAT_EQ(panel.alpha, 0.5f);  // sprites and canvas groups alike turn translucent
   EXPECT_FALSE(owner.IsDead());
   EXPECT_TRUE(owner.isSkillClone());
   EXPECT_TRUE(owner.advance().reportedArrivedThisWave());

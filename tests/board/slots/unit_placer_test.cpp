@@ -2,6 +2,7 @@
 
 #include "battle/units/spell_totem.h"
 #include "board/board_fixture.h"
+#include "board/links/board_effects.h"
 #include "board/panel/unit_panel_ui.h"
 #include "board/slots/build_slot_ui.h"
 #include "engine/widgets/canvas.h"
@@ -250,6 +251,23 @@ TEST_F(UnitPlacerTest, ThePanelOfACardShopHealerShowsAndSellsItForItsOwnPrice) {
   EXPECT_EQ(flow.calls.front(), "points 2");
   Step();
   EXPECT_FALSE(Cell(board, 1).IsOccupied());
+}
+
+// Nothing else tells the links when a healer moves: its own home move works them out again.
+TEST_F(UnitPlacerTest, MovingACardShopHealerHomeWorksTheLinkEffectsOutAgain) {
+  BoardEffectSystem& links = SceneObject::Create("Links")->AddComponent<BoardEffectSystem>();
+  links.cols = 4;
+  links.effects = {BoardEffectDef{}};  // a pair links
+  std::vector<HealerUnit*> healers;
+  for (int cell = 0; cell < 2; ++cell) {
+    HealerUnit& h = SceneObject::Create("Healer")->AddComponent<HealerUnit>();
+    h.unitId = "archer";
+    Cell(board, cell).SetOccupied(&h.object());
+    healers.push_back(&h);
+  }
+  EXPECT_TRUE(links.active().empty());
+  healers[1]->SetHomePosition(Cell(board, 1).object().position());
+  EXPECT_EQ(links.active().size(), 1u);
 }
 
 // A totem is a unit too: the panel's totem line follows the totem itself.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/text/glyph_atlas.h"
+#include "engine/render/text/text_fixtures.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/label.h"
@@ -241,6 +243,24 @@ TEST_F(InputFieldTest, TheLimitCountsUtf16UnitsAndEnterSubmits) {
 
   field.SetText(std::string("\xff") + "ok");  // bad bytes become a replacement mark
   EXPECT_EQ(field.text(), "\xEF\xBF\xBDok");
+}
+
+TEST_F(InputFieldTest, CharactersTheFontsCannotDrawAreIgnoredAsTyped) {
+  GlyphAtlas atlas(testing::GameFonts(), testing::SmallAtlas());
+  InputField& field = MakeField();
+  field.textComponent->SetAtlas(&atlas);
+  field.characterLimit = 4;
+  std::vector<std::string> changes;
+  field.onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+  Tap({540, 600});
+
+  Type(InputEventType::Text, "\U0001F37A");  // no font draws the beer mug: nothing happens
+  EXPECT_EQ(field.text(), "");
+  EXPECT_TRUE(changes.empty());
+  Type(InputEventType::Text, "맥\U0001F37A주 a");  // the rest stays, and the mug takes no room
+  EXPECT_EQ(field.text(), "맥주 a");
+  EXPECT_EQ(changes, (std::vector<std::string>{"맥주 a"}));
+  EXPECT_TRUE(atlas.missing().empty()) << "the refused character was never drawn";
 }
 
 TEST_F(ControlsTest, ClearingTheSelectionDeselectsTheFocusedControl) {

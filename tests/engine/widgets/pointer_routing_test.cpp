@@ -23,6 +23,40 @@ TEST_F(PointerRoutingTest, PressAndClickBubbleToTheNearestParentWithAHandler) {
   EXPECT_EQ(trace.str(), "card.Down card.Up");
 }
 
+// A page sliding in under a finger: the tap lands on what the finger pressed, tested where it is
+// drawn at the release, but not once something else has come over it, nor after the finger moved.
+TEST_F(PointerRoutingTest, ATapInPlaceFollowsWhatMovedUnderTheFinger) {
+  SceneObject* page = Box("Page", {540, 960}, {1080, 1920});
+  SceneObject* button = Box("Button", {540, 900}, {300, 120}, page);
+  button->AddComponent<ClickProbe>(trace, "button");
+  SceneObject* below = Box("Below", {540, 1120}, {300, 120}, page);
+  below->AddComponent<ClickProbe>(trace, "below");
+  auto& slide = *page->GetComponent<RectTransform>();
+  const Vec2 shown = slide.anchoredPosition();
+  const auto slideBy = [&](float up) { slide.SetAnchoredPosition(shown + Vec2(0, up)); };
+
+  slideBy(-200);  // the button is drawn around y 1100
+  Down({540, 1100});
+  slideBy(0);  // now the one below stands under the finger
+  Up({540, 1100});
+  EXPECT_EQ(trace.str(), "button.Down button.Up button.Click");
+
+  trace.Clear();
+  slideBy(-200);
+  Down({540, 1100});
+  slideBy(0);
+  Up({540, 1160});  // the finger went off: a cancelled tap, as on a still page
+  EXPECT_EQ(trace.str(), "button.Down button.Up");
+
+  trace.Clear();
+  slideBy(-200);
+  Down({540, 1100});
+  slideBy(0);
+  Box("Cover", {540, 900}, {300, 120});
+  Up({540, 1100});
+  EXPECT_EQ(trace.str(), "button.Down button.Up") << "covered where it is drawn now";
+}
+
 TEST_F(PointerRoutingTest, WhatIsDrawnInFrontTakesTheTap) {
   SceneObject* back = Box("Back", {400, 960}, {400, 400});
   back->AddComponent<ClickProbe>(trace, "back");

@@ -135,7 +135,8 @@ TEST_F(UnitPageTest, AMissingUnitShowsItsFirstLevelLockedWithTheGainOfTheSecond)
   EXPECT_EQ(Text(page->deployButtonText), "미보유");
   EXPECT_EQ(Text(page->atkText), "<size=70%><color=#E7F7B8>(+10)</color></size>\n100");
   EXPECT_EQ(Text(page->healText), "-");
-  EXPECT_EQ(Text(page->moveSpeedText), "-");  // no template to read it from
+  EXPECT_EQ(Text(page->moveSpeedText), "-");   // no template to read it from
+  EXPECT_EQ(Text(page->atkSpeedText), "1초");  // trailing zeros dropped
   EXPECT_FALSE(page->healPanelRoot->activeSelf());
 }
 

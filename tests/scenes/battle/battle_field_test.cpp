@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/sprite_sheet.h"
 #include "engine/scene/template.h"
 #include "engine/widgets/canvas.h"
@@ -260,6 +261,7 @@ TEST_F(ShippedField, ACrowdedWaveReadsInTwoColumnsWithItsIconsBesideThem) {
 
 TEST_F(ShippedField, ATallerScreenSeesMoreSkyButTheWaveTakesTheSamePath) {
   const float landing = field.spawner->dropPoint->position().y;
+  std::vector<float> drops;
   for (int height : {1920, 2520}) {
     SCOPED_TRACE(height);
     Camera screen(1080, height);
@@ -270,10 +272,30 @@ TEST_F(ShippedField, ATallerScreenSeesMoreSkyButTheWaveTakesTheSamePath) {
     EXPECT_NEAR(field.goalLine->position().y, -3.6f, 0.01f);
     EXPECT_FLOAT_EQ(field.spawner->dropPoint->position().y, landing);
     for (const Ref<SceneObject>& lane : field.spawner->spawnPoints)
-      EXPECT_NEAR(lane->position().y - (view.y + view.height), 1.6f, 1e-3f) << "out of sight, as far as ever";
+      drops.push_back(lane->position().y - landing);
+    if (height == 1920)
+      for (const Ref<SceneObject>& lane : field.spawner->spawnPoints)
+        EXPECT_GT(lane->position().y - 1.55f, view.y + view.height) << "out of sight with its bar";
     EXPECT_NEAR(field.root->FindChild("Backdrop")->position().y, view.y + view.height * 0.5f, 1e-3f);
   }
+  const size_t lanes = field.spawner->spawnPoints.size();
+  for (size_t i = 0; i < lanes; ++i)
+    EXPECT_FLOAT_EQ(drops[i], drops[lanes + i]) << "the same drop, as soon over";
   Canvas::SetScreen(Camera(1080, 1920));
+}
+
+// A taller screen sees the enemies where they drop in from: they come into sight from clear.
+TEST_F(ShippedField, ANewEnemyFadesIntoSight) {
+  SceneObject* goblin = field.spawner->enemyTemplates("goblin")->Instantiate(nullptr, Vec3(0, 6, 0.4f));
+  const auto alphas = [&] {
+    std::vector<float> a;
+    for (SpriteRenderer* sprite : goblin->GetComponentsInChildren<SpriteRenderer>())
+      a.push_back(sprite->color.a);
+    return a;
+  };
+  for (float a : alphas()) EXPECT_EQ(a, 0) << "clear from its first frame";
+  Run(1);
+  EXPECT_EQ(goblin->GetComponent<Enemy>()->sprite->color.a, 1) << "in full sight";
 }
 
 TEST_F(ShippedField, ABossWaveBlinksTheBannerUntilTheSpawnerStops) {

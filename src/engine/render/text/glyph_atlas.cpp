@@ -104,6 +104,13 @@ const GlyphInfo& GlyphAtlas::Glyph(char32_t codepoint) {
   return Add(codepoint);
 }
 
+bool GlyphAtlas::Draws(char32_t codepoint) const {
+  if (IsZeroWidth(codepoint)) return true;
+  if (_glyphs.contains(codepoint))
+    return std::find(_missing.begin(), _missing.end(), codepoint) == _missing.end();
+  return _fonts && _fonts->Pick(codepoint) >= 0;
+}
+
 void GlyphAtlas::Prepare(std::u32string_view codepoints) {
   for (char32_t c : codepoints) Glyph(c);
 }

@@ -69,6 +69,9 @@ class GlyphAtlas final : public GlyphSource {
   // Renders every code point not yet in the atlas (the build-time bake calls this).
   void Prepare(std::u32string_view codepoints);
   bool Contains(char32_t codepoint) const { return _glyphs.contains(codepoint); }
+  // Whether text shows the code point as itself rather than as the replacement mark: it is baked,
+  // a font of the stack draws it, or it takes no room. Adds nothing to the atlas.
+  bool Draws(char32_t codepoint) const;
   size_t glyphCount() const { return _glyphs.size(); }
   // Fields rendered since construction or load: the run-time cost of text the bake did not see.
   int renderedCount() const { return _rendered; }
