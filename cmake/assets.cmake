@@ -44,5 +44,5 @@ keg_stage_assets(${CMAKE_SOURCE_DIR}/assets ${KEG_ASSET_OUT} KEG_ASSET_FILES
 add_custom_target(keg_assets ALL DEPENDS ${KEG_ASSET_FILES})
 
 set(KEG_TEST_DATA_OUT ${CMAKE_BINARY_DIR}/test_data)
-keg_stage_assets(${CMAKE_SOURCE_DIR}/tests/data ${KEG_TEST_DATA_OUT} KEG_TEST_DATA_FILES *.json)
+keg_stage_assets(${CMAKE_SOURCE_DIR}/tests/data ${KEG_TEST_DATA_OUT} KEG_TEST_DATA_FILES *.json *.ogg)
 add_custom_target(keg_test_data ALL DEPENDS ${KEG_TEST_DATA_FILES})

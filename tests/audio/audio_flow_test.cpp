@@ -17,7 +17,7 @@ namespace keg {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-const std::filesystem::path kTone = std::filesystem::path(__FILE__).parent_path() / "../data/tone.ogg";
+const std::filesystem::path kTone = std::filesystem::path(KEG_TEST_DATA) / "tone.ogg";
 
 // A 0.1 s sound under the given name, so that tests can tell which clip a channel holds.
 AudioClipPtr Clip(const char* name) {

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
-const fs::path kTone = fs::path(__FILE__).parent_path() / "../../data/tone.ogg";  // 0.1 s, stereo
+const fs::path kTone = fs::path(KEG_TEST_DATA) / "tone.ogg";  // 0.1 s, stereo
 
 // A throwaway asset folder holding audio/sfx/tone.ogg and a file that only looks like a sound.
 // The shipped folder is the root again afterwards, for the tests that play shipped sounds.

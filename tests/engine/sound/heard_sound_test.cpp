@@ -10,7 +10,7 @@
 namespace keg {
 namespace {
 
-const std::filesystem::path kTone = std::filesystem::path(__FILE__).parent_path() / "../../data/tone.ogg";
+const std::filesystem::path kTone = std::filesystem::path(KEG_TEST_DATA) / "tone.ogg";
 
 // Whatever silences a sound, short of stopping it, takes it out of what is heard: its mixer group
 // at silence, its own mute or volume 0, or the listener's pause.
