@@ -462,31 +462,32 @@ bool AppendUInt(std::string& out, uint64_t value, std::string_view spec) {
 
 using namespace number_format;
 
-std::string FormatFloat(float value, std::string_view spec) {
+namespace {
+
+// The value in the given format, or in the default one when the given one does not suit it.
+template <typename T>
+std::string FormatOrDefault(T value, std::string_view spec,
+                            bool (*append)(std::string&, T, std::string_view)) {
   std::string out;
-  if (!AppendFloat(out, value, spec)) {
+  if (!append(out, value, spec)) {
     out.clear();
-    AppendFloat(out, value, {});
+    append(out, value, {});
   }
   return out;
+}
+
+}  // namespace
+
+std::string FormatFloat(float value, std::string_view spec) {
+  return FormatOrDefault(value, spec, AppendFloat);
 }
 
 std::string FormatDouble(double value, std::string_view spec) {
-  std::string out;
-  if (!AppendDouble(out, value, spec)) {
-    out.clear();
-    AppendDouble(out, value, {});
-  }
-  return out;
+  return FormatOrDefault(value, spec, AppendDouble);
 }
 
 std::string FormatInt(int64_t value, std::string_view spec) {
-  std::string out;
-  if (!AppendInt(out, value, spec)) {
-    out.clear();
-    AppendInt(out, value, {});
-  }
-  return out;
+  return FormatOrDefault(value, spec, AppendInt);
 }
 
 }  // namespace keg

@@ -1,6 +1,6 @@
-// One number in one spec, as a placeholder of Format writes it: the standard specs ("F2", "N0", "G",
-// "R", "D", "X") and custom patterns ("#,##0.00초"), rounded as the runtime rounds. Each gives false,
-// with `out` partly written, when the spec does not suit the value (D or X on a fraction).
+// One number in one format, as a placeholder of Format writes it: the standard formats ("F2", "N0",
+// "G", "R", "D", "X") and custom patterns ("#,##0.00초"), rounded as the runtime rounds. Each gives
+// false, with `out` partly written, when the format does not suit the value (D or X on a fraction).
 #pragma once
 
 #include <cstdint>
