@@ -35,7 +35,6 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/label.h"
-#include "run/board_widgets/slot_highlight_anim.h"
 #include "run/board_widgets/unit_count_buff_system.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
@@ -529,8 +528,6 @@ UnitFusionEngine& BuildFusion(Widget screen, UnitPlacer& board, const BattleData
   Widget(mergeLabel.object()).Size({kHudButton, 40}).At(kHudButton / 2, kHudButton + 20);
   Widget badge = Icon(merge.object(), "Badge", "ui/fusion/badge_normal", {64, 64}).At(kHudButton - 8, 8);
   badge.Get<Image>().raycastTarget = false;
-  // A ready fusion breathes on the button's corner, so that the eye finds it.
-  badge.object().AddComponent<SlotHighlightAnim>();
   // On the button, not the badge: it keeps polling while the badge is hidden.
   auto& indicator = merge.object().AddComponent<AnyRecipeReadyIndicator>();
   indicator.recipeDB = boardData.recipes;
