@@ -362,7 +362,13 @@ bool Player::SpinFor(const std::vector<std::string>& units) {
     std::vector<Offer> offers = ReadOffers("offers");
     bool all = true;
     for (const std::string& unit : units) {
-      auto found = std::ranges::find_if(offers, [&](const Offer& o) { return !o.sold && o.unitId == unit; });
+      // "Spear" is a spear of any level, "Spear:1" one of level 1.
+      const size_t colon = unit.find(':');
+      const std::string id = unit.substr(0, colon);
+      const int level = colon == std::string::npos ? 0 : ParseInt(unit.substr(colon + 1)).value_or(0);
+      auto found = std::ranges::find_if(offers, [&](const Offer& o) {
+        return !o.sold && o.unitId == id && (level == 0 || o.level == level);
+      });
       if (found == offers.end()) {
         all = false;
         break;
