@@ -21,7 +21,6 @@ namespace {
 
 using namespace kit;
 
-constexpr Vec2 kDialogueSize{1000, 230};
 constexpr float kDialogueText = 40;
 constexpr Vec2 kFingerSize{150, 150};
 // The finger's tip, as a fraction of its picture from the bottom left.
@@ -102,7 +101,7 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
   Node(screen, "BoardHint").Size(kBoardHintSize).At(options.boardHintAt).OnField();
 
   Widget dialogue =
-      Panel(screen, "Dialogue", PanelLook::Cream).Size(kDialogueSize).At(540, options.dialogueFromTop);
+      Panel(screen, "Dialogue", PanelLook::Cream).Size(options.dialogueSize).At(540, options.dialogueFromTop);
   if (options.dialogueKeepsToBottom) dialogue.OnField();
   Label& line = Text(dialogue, "Line", "", kDialogueText, TextLook::OnPanel);
   Widget(line.object()).Fill(theme::kPadding * 1.5f);
@@ -122,11 +121,11 @@ TutorialController* BuildTutorialOverlay(const TutorialOverlayOptions& options) 
 
   Button* skipButton = nullptr;
   if (options.skip) {
+    const float dialogueBottom = options.dialogueFromTop + options.dialogueSize.y * 0.5f;
     ThemedButton& skip = ActionButton(screen, "Skip", "건너뛰기", theme::Tone::Grey, kSkipSize);
-    Widget(skip.object())
-        .At(kSkipX, options.dialogueFromTop + kDialogueSize.y * 0.5f + kSkipGap + kSkipSize.y * 0.5f);
+    Widget(skip.object()).At(kSkipX, dialogueBottom + kSkipGap + kSkipSize.y * 0.5f);
     skipButton = &skip;
-    KeepToastClearOfSkip(options.dialogueFromTop + kDialogueSize.y * 0.5f);
+    KeepToastClearOfSkip(dialogueBottom);
   }
 
   SceneObject* holder = SceneObject::Create("TutorialController");

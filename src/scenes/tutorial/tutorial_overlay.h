@@ -22,10 +22,11 @@ namespace keg {
 class TutorialController;
 
 struct TutorialOverlayOptions {
-  std::string_view script;  // the scene's name in data/tutorial.json
-  bool skip = false;        // a skip button, for the tutorial scene only
-  int sortOrder = 900;      // below the run's end screens
-  float dialogueFromTop = 340;
+  std::string_view script;      // the scene's name in data/tutorial.json
+  bool skip = false;            // a skip button, for the tutorial scene only
+  int sortOrder = 900;          // below the run's end screens
+  float dialogueFromTop = 340;  // the dialogue's centre
+  Vec2 dialogueSize{1000, 230};
   // Placed on the 9:16 drawing from the top, but kept at its distance from the bottom edge on a
   // taller screen, beside the controls that stand on the bottom (the lobby's start button).
   bool dialogueKeepsToBottom = false;

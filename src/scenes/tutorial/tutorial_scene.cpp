@@ -24,6 +24,11 @@ constexpr const char* kTutorialLegendUnitId = "DrunkenLord";
 // above it, never on it.
 constexpr int kBoardHintCell = 5;
 constexpr int kStarterCell = 1;
+// The run's dialogue covers the shop's next-wave panel (1010 wide) and the type scores under it
+// whole: a smaller box left their edges and half a line of text peeking out around it.
+constexpr float kRunDialogueTop = 145;
+constexpr float kRunDialogueBottom = 455;
+constexpr float kRunDialogueWidth = 1030;
 // The dialogue sits low in the lobby, clear of its top bar and summon buttons.
 constexpr float kLobbyDialogueFromTop = 1380;
 // Over the lobby's popups, under its reward results: a draw's result must close for its signal.
@@ -48,6 +53,8 @@ void BuildTutorialScene() {
   TutorialController* tutorial =
       BuildTutorialOverlay({.script = "Tutorial",
                             .skip = true,
+                            .dialogueFromTop = (kRunDialogueTop + kRunDialogueBottom) * 0.5f,
+                            .dialogueSize = {kRunDialogueWidth, kRunDialogueBottom - kRunDialogueTop},
                             .boardHintAt = RunBoardCellCentre(kBoardHintCell),
                             .holeTargets = {"ShopButtons/Spin", "ShopButtons/StartWave"}});
   // Leaving the tutorial's run from the pause panel is its skip: the lobby goes on with the steps.
