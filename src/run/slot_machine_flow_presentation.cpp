@@ -43,7 +43,7 @@ Routine SlideOut(SlotMachineFlowSettings::CombatPanelSlideEntry* entry) {
   const Vec2 to{entry->shownPos.x, entry->hiddenY};
   co_await Tween(std::max(entry->duration, kMinSlideSeconds),
                  entry->useUnscaledTime ? Clock::Real : Clock::Game, [rect, from, to](float t) {
-                   if (rect) rect->SetAnchoredPosition(from + (to - from) * EaseOutCubic(t));
+                   if (rect) rect->SetAnchoredPosition(t >= 1 ? to : from + (to - from) * EaseOutCubic(t));
                  });
   if (entry->disableWhenHidden) SetActiveIfSet(entry->targetRoot, false);
 }

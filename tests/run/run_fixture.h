@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ class RunTest : public BoardTest {
       flow->refs.spawner = Ref<WaveSpawner>(spawner);
       flow->random = &rng;
       flow->worldUI.pauseOnGameOver = false;
+      if (configureFlow) configureFlow(*flow);
     });
     if (withKillRewards) AddKillRewards();
     Step();
@@ -183,6 +185,8 @@ class RunTest : public BoardTest {
   WaveSpawner* spawner = nullptr;
   SlotMachineFlow* flow = nullptr;
   bool withKillRewards = false;
+  // Scene wiring the controller must find when it wakes.
+  std::function<void(SlotMachineFlow&)> configureFlow;
   KillRewardSystem* rewards = nullptr;
   KillRewardPanelUI* panel = nullptr;
 

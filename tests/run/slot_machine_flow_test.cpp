@@ -291,6 +291,46 @@ TEST_F(SlotMachineFlowTest, APauseExitDuringTheSlideKeepsTheWaveFromStarting) {
   EXPECT_TRUE(run.CombatEngaged()) << "the gate was never closed behind the result";
 }
 
+// The side decorations leave sideways on real time, so a paused start still clears the view, and
+// return with the shop; a restart in place puts them straight back.
+TEST_F(SlotMachineFlowTest, TheSideBackdropsSlideOutForAFightAndBackForTheShop) {
+  RectTransform* left = nullptr;
+  RectTransform* right = nullptr;
+  configureFlow = [&](SlotMachineFlow& run) {
+    left = &SceneObject::Create("LeftBack")->AddComponent<RectTransform>();
+    right = &SceneObject::Create("RightBack")->AddComponent<RectTransform>();
+    left->SetAnchoredPosition({50, -400});
+    right->SetAnchoredPosition({1030, -400});
+    run.worldUI.leftBackRect = Ref<RectTransform>(left);
+    run.worldUI.rightBackRect = Ref<RectTransform>(right);
+    run.worldUI.sideBackSlideX = 120;
+  };
+  SlotMachineFlow& run = StartRun();
+  run.StartNextWave();
+  world.SetTimeScale(0);
+  for (int i = 0; i < 6; ++i) Step();
+  EXPECT_LT(left->anchoredPosition().x, 50) << "under way, eased, before its end";
+  EXPECT_GT(left->anchoredPosition().x, -70);
+  for (int i = 0; i < 6; ++i) Step();
+  EXPECT_EQ(left->anchoredPosition(), Vec2(-70, -400));
+  EXPECT_EQ(right->anchoredPosition(), Vec2(1150, -400));
+
+  world.SetTimeScale(1);
+  for (int i = 0; i < 15; ++i) Step();
+  KillWave();
+  ASSERT_EQ(run.Phase(), GamePhase::Shop);
+  for (int i = 0; i < 12; ++i) Step();
+  EXPECT_EQ(left->anchoredPosition(), Vec2(50, -400));
+  EXPECT_EQ(right->anchoredPosition(), Vec2(1030, -400));
+
+  run.StartNextWave();
+  for (int i = 0; i < 4; ++i) Step();
+  run.ResetGameForReuse();
+  EXPECT_EQ(left->anchoredPosition(), Vec2(50, -400));
+  for (int i = 0; i < 12; ++i) Step();
+  EXPECT_EQ(right->anchoredPosition(), Vec2(1030, -400)) << "the stopped slide moves nothing after";
+}
+
 TEST_F(SlotMachineFlowTest, ARestartInPlaceStartsCleanWithOneStarter) {
   SlotMachineFlow& run = StartRun();
   SceneObject* panel = SceneObject::Create("RevivePanel");

@@ -103,10 +103,13 @@ void PlacedUnitTypeCountTextUI::RefreshNow() {
     if (!text) continue;
     const int index = TypeIndex(entry.type);
     const int score = index < 0 ? 0 : scores[static_cast<size_t>(index)];
-    int next = synergies ? synergies->GetNextRequiredScore(entry.type, score) : 0;
-    // Past the last tier the score stands against that tier ("단일 14/6"), never against nothing.
-    if (next <= 0) next = synergies ? synergies->GetTopRequiredScore(entry.type) : 0;
-    text->SetText(Format(entry.format, score, next > 0 ? next : score));
+    int next = 0;
+    if (synergies) {
+      next = synergies->GetNextRequiredScore(entry.type, score);
+      // Past the last tier the score stands against that tier ("단일 14/6"), never against nothing.
+      if (next <= 0) next = synergies->GetTopRequiredScore(entry.type);
+    }
+    text->SetText(Format(entry.format, score, next));
   }
   if (Label* text = totalText.get())
     text->SetText(Format(totalFormat, scores[0] + scores[1] + scores[2] + scores[3]));

@@ -18,7 +18,7 @@ constexpr Color kLockedTint{1, 1, 1, 0.25f};
 
 bool Approximately(float a, float b) {
   const float scale = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(a - b) < std::max(0.000001f * scale, 8 * std::numeric_limits<float>::min());
+  return std::fabs(a - b) < std::max(0.000001f * scale, 8 * std::numeric_limits<float>::denorm_min());
 }
 
 int OccupiedCells() {

@@ -14,6 +14,23 @@ namespace {
 
 constexpr float kTrackInset = 6;
 
+struct Track {
+  Widget track;
+  Widget fill;
+};
+
+// A dark pill with a coloured fill inside it; the caller sizes and anchors both.
+Track MakeTrack(SceneObject& parent, std::string name, Color fill) {
+  Widget track = Panel(parent, std::move(name), PanelLook::Navy);
+  auto& back = track.Get<Image>();
+  back.SetSprite(theme::kPillArt);
+  // Borders taller than the bar shrink to fit it, which keeps its ends round.
+  back.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
+  Widget fillWidget = Node(track, "Fill");
+  SlicedImage(fillWidget.object(), theme::kBarFillArt, theme::kBarFillBorder, fill).raycastTarget = false;
+  return {track, fillWidget};
+}
+
 }  // namespace
 
 void Bar::SetFraction(float fraction) {
@@ -32,21 +49,8 @@ void Bar::SetValue(float current, float max) {
 }
 
 Bar& ProgressBar(SceneObject& parent, std::string name, Color color, Vec2 size) {
-  Widget track = Panel(parent, std::move(name), PanelLook::Navy);
-  auto& back = track.Get<Image>();
-  back.SetSprite(theme::kPillArt);
-  // Borders taller than the bar shrink to fit it, which keeps its ends round.
-  back.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
+  auto [track, fillWidget] = MakeTrack(parent, std::move(name), color);
   track.Size(size);
-
-  Widget fillWidget = Node(track, "Fill");
-  auto& fillImage = fillWidget.object().AddComponent<Image>();
-  fillImage.SetSprite(theme::kBarFillArt);
-  fillImage.type = Image::Type::Sliced;
-  fillImage.border = {theme::kBarFillBorder, theme::kBarFillBorder, theme::kBarFillBorder,
-                      theme::kBarFillBorder};
-  fillImage.color = color;
-  fillImage.raycastTarget = false;
 
   Label& caption = Text(track, "Caption", "", std::max(theme::kSmall, size.y * 0.62f));
   Widget(caption.object()).Fill();
@@ -59,15 +63,10 @@ Bar& ProgressBar(SceneObject& parent, std::string name, Color color, Vec2 size) 
 }
 
 Meter MeterBar(Widget holder, Color fill, std::string text) {
-  Widget track = Panel(holder, "Track", PanelLook::Navy);
+  auto [track, fillWidget] = MakeTrack(holder, "Track", fill);
   track.Fill();
-  auto& back = track.Get<Image>();
-  back.SetSprite(theme::kPillArt);
-  back.border = {theme::kPillBorder, theme::kPillBorder, theme::kPillBorder, theme::kPillBorder};
-  back.raycastTarget = false;
-  Widget fillWidget = Node(track, "Fill");
+  track.Get<Image>().raycastTarget = false;
   fillWidget.Anchor({0, 0}, {0, 1}).rect().SetOffsets({0, kTrackInset}, {0, -kTrackInset});
-  SlicedImage(fillWidget.object(), theme::kBarFillArt, theme::kBarFillBorder, fill).raycastTarget = false;
   auto& slider = track.object().AddComponent<Slider>();
   slider.fillRect = Ref<RectTransform>(&fillWidget.rect());
   slider.readOnly = true;

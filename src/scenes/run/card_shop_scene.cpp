@@ -31,6 +31,7 @@
 #include "scenes/kit/widget.h"
 #include "scenes/run/kill_reward_screen.h"
 #include "scenes/run/run_board.h"
+#include "scenes/run/run_extras.h"
 #include "scenes/run/shop_panel.h"
 
 namespace keg {
@@ -244,6 +245,7 @@ void BuildCardShopScene() {
   UnitPlacer& board = BuildRunBoard(screen, *units);
   board.unitDatabase = catalogue;
   BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
+  const SideBacks sideBacks = BuildSideBacks(screen.object());
   SceneObject* flowObject = SceneObject::Create("GameFlow");
   CardShopView shop = BuildShop(screen);
   GameOverScreen gameOver = BuildGameOver();
@@ -259,6 +261,9 @@ void BuildCardShopScene() {
   if (HPbar* bar = field.towerBar.get()) flow.hpBarUI = Ref<SceneObject>(&bar->object());
   flow.rerollButton = shop.reroll;
   flow.slotRootToToggle = board.slotsRoot;
+  flow.leftBackRect = sideBacks.left;
+  flow.rightBackRect = sideBacks.right;
+  flow.sideBackSlideX = sideBacks.slideOut;
   flow.gameoverbackground = gameOver.root;
   flow.gameoverWaveText = gameOver.wave;
   flow.killRewardSystem = Ref<KillRewardSystem>(&rewards);

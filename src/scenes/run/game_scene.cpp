@@ -72,6 +72,7 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   Widget screen = Screen("Run");
   UnitPlacer& board = BuildRunBoard(screen, *units);
   BoardChangeSteps::rebuildTeamAuras.Connect(board, [] { UnitSkillTrigger::RebuildAllTeamAuraBuffs(); });
+  const SideBacks sideBacks = BuildSideBacks(screen.object());
   SceneObject* flowObject = SceneObject::Create("SlotMachineFlow");
   ShopPanel shop = BuildShopPanel(screen, field.spawner.get());
   // Board units wear the same type tags as the offer cards.
@@ -120,6 +121,9 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
   slide.targetRect = Ref<RectTransform>(shop.drawer->GetComponent<RectTransform>());
   flow.refs.combatPanelSlides.push_back(slide);
   flow.worldUI.slotRootToToggle = board.slotsRoot;
+  flow.worldUI.leftBackRect = sideBacks.left;
+  flow.worldUI.rightBackRect = sideBacks.right;
+  flow.worldUI.sideBackSlideX = sideBacks.slideOut;
   flow.clearResultRewards = {kClearGold, kClearGems};
   flow.clearResultGoldSprite = GoldSprite();
   flow.clearResultGemSprite = GemSprite();

@@ -42,6 +42,11 @@ constexpr float kHpSummaryInset = 212;  // the bar's centre from its screen edge
 constexpr float kHpSummaryIcon = 72;
 constexpr Color kAllyFill = Color::Hex(0x58c43e);
 constexpr Color kEnemyFill = Color::Hex(0xe2453a);
+// The side shields hang over the field above the board, below the top bar and the next wave's
+// preview, clear of the type scores, the board's side buttons and the shop.
+constexpr Vec2 kSideBackSize{104, 173};
+constexpr float kSideBackTop = 362;
+constexpr float kSideBackSlideOut = kSideBackSize.x + 16;
 // How long the goal banner holds at a run's start, between its slam and its fade.
 constexpr float kGoalIntroSeconds = 1;
 
@@ -187,6 +192,18 @@ SceneObject& BuildBattleHpSummary(SceneObject& screen, SceneObject& allies, Scen
   ui.enemyHpSlider = foes.slider;
   ui.enemyHpText = foes.text;
   return summary.object();
+}
+
+SideBacks BuildSideBacks(SceneObject& screen) {
+  const float y = kSideBackTop + kSideBackSize.y / 2;
+  const auto hang = [&](std::string name, std::string_view sprite, float x) {
+    Widget side = Icon(screen, std::move(name), sprite, kSideBackSize).At(x, y).OnField();
+    side.Get<Image>().raycastTarget = false;
+    return Ref<RectTransform>(&side.rect());
+  };
+  return {.left = hang("SideBackLeft", "world/side_shield_left", kSideBackSize.x / 2),
+          .right = hang("SideBackRight", "world/side_shield_right", 1080 - kSideBackSize.x / 2),
+          .slideOut = kSideBackSlideOut};
 }
 
 }  // namespace keg
