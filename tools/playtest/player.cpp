@@ -309,6 +309,11 @@ bool Player::Execute(const Command& c) {
   }
   if (c.name == "screenshot") return Screenshot(a[0].text);
   if (c.name == "bot") return Bot(a.empty() ? 0 : ParseInt(a[0].text).value_or(0));
+  if (c.name == "spin") {
+    std::vector<std::string> units;
+    for (const Word& word : a) units.push_back(word.text);
+    return SpinFor(units);
+  }
   if (c.name == "monkey") return Monkey(ParseInt(a[0].text).value_or(0));
   if (c.name == "relaunch") return Relaunch(true);
   if (c.name == "crash") return Relaunch(false);

@@ -107,6 +107,9 @@ class Player {
   // nothing clears canMerge.
   bool BotMerge(const std::vector<bot::Cell>& cells, bool& canMerge);
   bool BotPickKillReward();
+  // Spins the shop until its offers hold each of the units (by id); a script's way to a set of
+  // offers that does not hang on the seed's sequence.
+  bool SpinFor(const std::vector<std::string>& units);
   // A tap or a drag that may not be possible now: false, and no failure, when it is not.
   bool BotTry(const Target& target);
   bool BotDrag(const std::string& from, const std::string& to);
