@@ -6,9 +6,11 @@
 
 #include "app/game_loop.h"
 #include "app/settings.h"
+#include "platform/memory_stats.h"
 
 int main(int argc, char** argv) {
   using namespace keg;
+  ReturnLargeBlocksWhenFreed();
   std::vector<std::string> args(argv + 1, argv + argc);
   ParsedCommandLine parsed = ParseCommandLine("kegkeeper", args);
   if (parsed.exit) {

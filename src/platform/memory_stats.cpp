@@ -38,6 +38,13 @@ int64_t ResidentMemoryBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
+void ReturnLargeBlocksWhenFreed() {
+#ifndef KEG_ADDRESS_SANITIZER
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
+}
+
 int64_t PeakResidentMemoryBytes() {
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;

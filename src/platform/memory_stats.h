@@ -15,4 +15,9 @@ int64_t ResidentMemoryBytes();
 // The most the process has had resident in its life.
 int64_t PeakResidentMemoryBytes();
 
+// Makes every block of a megabyte or more a mapping of its own, given back to the system when it
+// is freed. The allocator otherwise raises that bar after each such free, and later large blocks
+// (a page of pixels, its mip levels) stay resident in its pools once freed.
+void ReturnLargeBlocksWhenFreed();
+
 }  // namespace keg

@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "engine/core/date_time.h"
 #include "engine/sound/audio_mixer.h"
+#include "platform/memory_stats.h"
 #include "playtest/player.h"
 
 namespace {
@@ -137,6 +138,7 @@ int Play(keg::ParsedCommandLine& parsed, const PlayOptions& play) {
 
 int main(int argc, char** argv) {
   using namespace keg;
+  ReturnLargeBlocksWhenFreed();
   PlayOptions play;
   const ExtraOption extras[] = {
       {"--save", "FILE.json", "Store this text as the player's save record first", &play.save},

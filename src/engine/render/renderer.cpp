@@ -536,8 +536,8 @@ void Renderer::Collect(World& world, const Camera& camera, DrawList& list) {
       [&](SceneObject& object) {
         for (Component* c : object.components()) {
           if (!c->isActiveAndEnabled()) continue;
-          auto* renderable = dynamic_cast<Renderable*>(c);
-          auto* text = renderable ? nullptr : dynamic_cast<TextRenderer*>(c);
+          auto* renderable = ComponentAs<Renderable>(c);
+          auto* text = renderable ? nullptr : ComponentAs<TextRenderer>(c);
           if (!renderable && !text) continue;
           try {
             if (renderable)

@@ -50,7 +50,7 @@ SortKey MakeSortKey(const Component& owner, int sortingLayer, int sortingOrder) 
   int count = 0;
   for (const SceneObject* o = &owner.object(); o; o = o->parent()) {
     for (Component* c : o->components()) {
-      auto* group = dynamic_cast<SortingGroup*>(c);
+      auto* group = ComponentAs<SortingGroup>(c);
       if (!group || !group->isActiveAndEnabled()) continue;
       if (count < int(groups.size()))
         groups[count++] = {group->sortingLayer, group->sortingOrder, group->id()};

@@ -29,6 +29,14 @@ bool FitsPage(const SpriteImage& image, int pageSize) {
   return image.width <= room && image.height <= room;
 }
 
+// A picture more than half a page both ways leaves its page strips too narrow for most others (a
+// backdrop filled half of one and wasted the rest), and one that fits no page would make every
+// page a large one: each gets an image of its own, at its own size.
+bool HasAnImageOfItsOwn(const SpriteImage& image) {
+  constexpr int kHalf = SpriteSheet::kPageSize / 2;
+  return !FitsPage(image, SpriteSheet::kPageSize) || (image.width > kHalf && image.height > kHalf);
+}
+
 // Reads a folder's pivots.json: { "body": [0.5, 0.1] }. Bad entries are reported with the file.
 std::map<std::string, Vec2> ReadPivots(const fs::path& file) {
   std::map<std::string, Vec2> pivots;
@@ -185,15 +193,10 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
                                                 SpritePixels pixels) {
   std::sort(images.begin(), images.end(),
             [](const SpriteImage& a, const SpriteImage& b) { return a.name < b.name; });
-  int pageSize = kPageSize;
   std::erase_if(images, [&](const SpriteImage& image) {
-    if (FitsPage(image, kPageSize)) return false;
-    if (FitsPage(image, kLargePageSize)) {
-      pageSize = kLargePageSize;
-      return false;
-    }
+    if (image.width <= kLargestPicture && image.height <= kLargestPicture) return false;
     LogError("[Render] sprite '" + image.name + "' is " + std::to_string(image.width) + "x" +
-             std::to_string(image.height) + ", larger than an atlas page");
+             std::to_string(image.height) + ", larger than the largest picture drawn");
     return true;
   });
 
@@ -222,22 +225,42 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     }
     content[i] = Trim(image);
   });
+  // The shared pages come first, then the pictures with images of their own, one each.
+  std::vector<char> own(images.size());
+  std::vector<size_t> shared;
   std::vector<glm::ivec2> sizes;
-  sizes.reserve(images.size());
-  for (const SpriteImage& image : images) sizes.push_back({image.width, image.height});
-  std::vector<PackedRect> placed = PackRects(sizes, pageSize, kPadding);
-
-  auto sheet = std::make_unique<SpriteSheet>();
+  for (size_t i = 0; i < images.size(); ++i) {
+    own[i] = HasAnImageOfItsOwn(images[i]);
+    if (own[i]) continue;
+    shared.push_back(i);
+    sizes.push_back({images[i].width, images[i].height});
+  }
+  std::vector<PackedRect> packed = PackRects(sizes, kPageSize, kPadding);
+  std::vector<PackedRect> placed(images.size());
   int pageCount = 0;
-  for (const PackedRect& at : placed) pageCount = std::max(pageCount, at.page + 1);
-  for (int p = 0; p < pageCount; ++p) {
+  for (size_t k = 0; k < shared.size(); ++k) {
+    placed[shared[k]] = packed[k];
+    pageCount = std::max(pageCount, packed[k].page + 1);
+  }
+  auto sheet = std::make_unique<SpriteSheet>();
+  auto addPage = [&](int width, int height) {
     auto page = std::make_unique<DynamicImage>();
-    page->width = page->height = pageSize;
+    page->width = width;
+    page->height = height;
     page->channels = 4;
-    if (pixels != SpritePixels::None) page->pixels.assign(size_t(pageSize) * pageSize * 4, 0);
     page->handPixelsToGpu = pixels == SpritePixels::HandToGpu;
     page->version = 1;
     sheet->_pages.push_back(std::move(page));
+  };
+  for (int p = 0; p < pageCount; ++p) {
+    addPage(kPageSize, kPageSize);
+    if (pixels != SpritePixels::None)
+      sheet->_pages.back()->pixels.assign(size_t(kPageSize) * kPageSize * 4, 0);
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (!own[i]) continue;
+    placed[i] = {int(sheet->_pages.size()), 0, 0};
+    addPage(images[i].width, images[i].height);
   }
   // Places never overlap, so the pictures are read and copied onto their pages side by side. Each
   // goes as soon as it is on its page, so that the two are not all held at once.
@@ -256,7 +279,11 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
         image.height = height;
       }
       opaque[i] = IsOpaque(image);
-      Blit(image, *sheet->_pages[placed[i].page], placed[i].x, placed[i].y);
+      DynamicImage& page = *sheet->_pages[placed[i].page];
+      if (own[i])
+        page.pixels = std::move(image.rgba);
+      else
+        Blit(image, page, placed[i].x, placed[i].y);
       std::vector<uint8_t>().swap(image.rgba);
     });
   }
@@ -268,8 +295,8 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     auto sprite = std::make_unique<Sprite>();
     sprite->name = images[i].name;
     sprite->page = &page;
-    float inv = 1.0f / float(pageSize);
-    sprite->uv = {at.x * inv, at.y * inv, images[i].width * inv, images[i].height * inv};
+    Vec2 inv{1.0f / float(page.width), 1.0f / float(page.height)};
+    sprite->uv = {at.x * inv.x, at.y * inv.y, images[i].width * inv.x, images[i].height * inv.y};
     sprite->pixelSize = {float(whole[i].x), float(whole[i].y)};
     sprite->content = {float(content[i].x), float(content[i].y), float(content[i].z), float(content[i].w)};
     sprite->pivot = images[i].pivot;
@@ -278,7 +305,7 @@ std::unique_ptr<SpriteSheet> SpriteSheet::Build(std::vector<SpriteImage> images,
     sheet->_sprites.push_back(std::move(sprite));
   }
   sheet->_pageLayers = std::make_unique<ImageLayers>();
-  for (size_t i = 0; i < sheet->_pages.size(); ++i) {
+  for (size_t i = 0; i < size_t(pageCount); ++i) {
     sheet->_pages[i]->layers = sheet->_pageLayers.get();
     sheet->_pages[i]->layer = int(i);
     sheet->_pageLayers->images.push_back(sheet->_pages[i].get());

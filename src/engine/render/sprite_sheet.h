@@ -1,7 +1,8 @@
 // Sprites and the atlases they live on.
 //
-// At start-up every baked PNG under <assets>/art is packed into a few square atlas pages (2048, or
-// 4096 when a picture needs it) and named by its path without the extension: "units/archer/body".
+// At start-up every baked PNG under <assets>/art is packed into a few square atlas pages of 2048
+// and named by its path without the extension: "units/archer/body". A picture too large to share
+// a page well (a backdrop) gets an image of its own instead.
 // The characters' parts (units/, enemies/) are drawn on large canvases with wide clear margins:
 // only their content goes on the pages, and it draws where it sat on its canvas.
 // A folder may hold a pivots.json beside its pictures, { "body": [0.5, 0.1] }, giving a pivot as a
@@ -78,13 +79,13 @@ enum class SpritePixels {
 class SpriteSheet {
  public:
   static constexpr int kPageSize = 2048;
-  static constexpr int kLargePageSize = 4096;
+  static constexpr int kLargestPicture = 4096;
   // Clear texels around each sprite, so that filtering and the smaller mip levels never pick up a
   // neighbour; outline glow reads up to this far outside a sprite as well.
   static constexpr int kPadding = 6;
   static constexpr float kPixelsPerUnit = 192;
 
-  // Packs the pictures in name order. A picture larger than the large page is reported and left out.
+  // Packs the pictures in name order. A picture larger than kLargestPicture is reported and left out.
   static std::unique_ptr<SpriteSheet> Build(std::vector<SpriteImage> images,
                                             float pixelsPerUnit = kPixelsPerUnit,
                                             SpritePixels pixels = SpritePixels::Keep);
@@ -103,7 +104,8 @@ class SpriteSheet {
 
   size_t size() const { return _sprites.size(); }
   const std::vector<std::unique_ptr<Sprite>>& sprites() const { return _sprites; }
-  // RGBA, straight alpha, linear filtering; the layers of one texture when drawn.
+  // RGBA, straight alpha, linear filtering: the shared pages, the layers of one texture when
+  // drawn, then the images of pictures that have one of their own (no layers).
   const std::vector<std::unique_ptr<DynamicImage>>& pages() const { return _pages; }
 
   // The sheet that SpriteRenderer::SetSprite(name) and FindSprite look in.

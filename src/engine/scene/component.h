@@ -14,9 +14,13 @@
 // An exception escaping a hook is logged with the object's name, and the frame goes on.
 #pragma once
 
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -103,5 +107,29 @@ class Component : public Object {
   // here would push every subclass's own fields onto another cache line of each frame's walk.
   int _routineCount = 0;
 };
+
+// The component as a T, or nullptr: dynamic_cast's answer. dynamic_cast walks the class's bases and
+// compares their names as strings on every call, and components are looked up by kind many times
+// a frame; a class's answer never changes, so it is kept (per thread, in a small table by class
+// that a clash of two classes only makes ask again) as the distance from the component to its T.
+template <class T>
+T* ComponentAs(Component* component) {
+  if (!component) return nullptr;
+  constexpr ptrdiff_t kNotAT = PTRDIFF_MIN;
+  constexpr size_t kSlots = 64;
+  struct Known {
+    const std::type_info* type = nullptr;
+    ptrdiff_t offset = kNotAT;
+  };
+  thread_local Known known[kSlots];
+  const std::type_info* type = &typeid(*component);
+  Known& slot = known[(reinterpret_cast<uintptr_t>(type) >> 4) % kSlots];
+  char* base = reinterpret_cast<char*>(component);
+  if (slot.type != type) {
+    T* t = dynamic_cast<T*>(component);
+    slot = {type, t ? reinterpret_cast<char*>(t) - base : kNotAT};
+  }
+  return slot.offset == kNotAT ? nullptr : reinterpret_cast<T*>(base + slot.offset);
+}
 
 }  // namespace keg

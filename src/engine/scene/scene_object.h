@@ -182,7 +182,7 @@ T& SceneObject::AddComponent(A&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   for (Component* c : _components)
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    if (auto* t = ComponentAs<T>(c)) return t;
   return nullptr;
 }
 
@@ -190,7 +190,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> found;
   for (Component* c : _components)
-    if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    if (auto* t = ComponentAs<T>(c)) found.push_back(t);
   return found;
 }
 

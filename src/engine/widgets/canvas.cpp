@@ -101,7 +101,7 @@ GroupState GroupStateOf(const SceneObject& object) {
   GroupState state;
   for (const SceneObject* o = &object; o; o = o->parent()) {
     for (Component* c : o->components()) {
-      auto* group = dynamic_cast<CanvasGroup*>(c);
+      auto* group = ComponentAs<CanvasGroup>(c);
       if (!group || !group->isActiveAndEnabled()) continue;
       state.alpha *= group->alpha;
       state.interactable = state.interactable && group->interactable;

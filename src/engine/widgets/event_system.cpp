@@ -20,7 +20,7 @@ template <class H>
 SceneObject* HandlerObject(SceneObject* from) {
   for (SceneObject* o = from; o; o = o->parent())
     for (Component* c : o->components())
-      if (c->isActiveAndEnabled() && dynamic_cast<H*>(c)) return o;
+      if (c->isActiveAndEnabled() && ComponentAs<H>(c)) return o;
   return nullptr;
 }
 
@@ -39,7 +39,7 @@ bool Send(World& world, SceneObject* target, const char* hook, F&& call) {
   auto components = target->components();  // a handler may add or remove components
   bool any = false;
   for (Component* c : components) {
-    auto* handler = dynamic_cast<H*>(c);
+    auto* handler = ComponentAs<H>(c);
     if (!handler || !c->isActiveAndEnabled()) continue;
     world.Guard(c, hook, [&] { call(*handler); });
     any = true;
@@ -139,7 +139,7 @@ std::vector<RaycastHit> UiRaycastAll(World& world, Vec2 layout) {
   world.ForEachObject(
       [&](SceneObject& o) {
         for (Component* c : o.components()) {
-          auto* g = dynamic_cast<Graphic*>(c);
+          auto* g = ComponentAs<Graphic>(c);
           if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
           Canvas* canvas = g->canvas();
           if (!canvas) continue;

@@ -60,8 +60,8 @@ const char* KindOf(const SceneObject& o) {
 bool HasPointerHandler(const SceneObject& o) {
   for (Component* c : o.components()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (dynamic_cast<IPointerDownHandler*>(c) || dynamic_cast<IPointerClickHandler*>(c) ||
-        dynamic_cast<IDragHandler*>(c) || dynamic_cast<IBeginDragHandler*>(c))
+    if (ComponentAs<IPointerDownHandler>(c) || ComponentAs<IPointerClickHandler>(c) ||
+        ComponentAs<IDragHandler>(c) || ComponentAs<IBeginDragHandler>(c))
       return true;
   }
   return false;
@@ -69,7 +69,7 @@ bool HasPointerHandler(const SceneObject& o) {
 
 bool HasWorldHandler(const SceneObject& o) {
   for (Component* c : o.components())
-    if (c->isActiveAndEnabled() && dynamic_cast<IWorldPointerHandler*>(c)) return true;
+    if (c->isActiveAndEnabled() && ComponentAs<IWorldPointerHandler>(c)) return true;
   return false;
 }
 

@@ -24,7 +24,7 @@ RebuildState& State() {
 template <class T>
 T* Live(const SceneObject& object) {
   for (Component* c : object.components())
-    if (auto* t = dynamic_cast<T*>(c); t && c->enabled()) return t;
+    if (auto* t = ComponentAs<T>(c); t && c->enabled()) return t;
   return nullptr;
 }
 

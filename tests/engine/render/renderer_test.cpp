@@ -212,8 +212,9 @@ TEST_F(Drawing, BatchesBreakOnlyWhereTheTextureChanges) {
 TEST_F(Drawing, PagesOfASheetDrawInOneCall) {
   // Two pictures too large to share a page, each one colour, beside a quad in plain colour.
   auto solid = [](const char* name, uint32_t rgb) {
-    SpriteImage image{name, 1200, 1200};
-    image.rgba.resize(size_t(1200) * 1200 * 4);
+    // Too tall for two on a page, and narrow enough to share one.
+    SpriteImage image{name, 1024, 1300};
+    image.rgba.resize(size_t(1024) * 1300 * 4);
     for (size_t i = 0; i < image.rgba.size(); i += 4) {
       image.rgba[i] = uint8_t(rgb >> 16), image.rgba[i + 1] = uint8_t(rgb >> 8),
       image.rgba[i + 2] = uint8_t(rgb);
@@ -227,7 +228,7 @@ TEST_F(Drawing, PagesOfASheetDrawInOneCall) {
   auto big = SpriteSheet::Build(std::move(images));
   ASSERT_EQ(big->pages().size(), 2u);
   DrawList list;
-  list.AddSprite(*big->Find("coin"), Mat3(0.2f), Color::White(), false, false, SortKey::Single(0, 0, 1));
+  list.AddSprite(*big->Find("coin"), Mat3(0.25f), Color::White(), false, false, SortKey::Single(0, 0, 1));
   Quad plain = PivotQuad({1, 1}, {0.5f, 0.5f}, {0, 0, 1, 1}, Color::Hex(kMugBody));
   list.AddQuads(nullptr, {&plain, 1}, SortKey::Single(0, 1, 2));
   Mat3 right(0.2f);

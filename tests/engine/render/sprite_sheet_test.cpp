@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/log.h"
 #include "engine/render/draw_list.h"
 
@@ -178,15 +180,38 @@ TEST(SpriteSheet, ALargePictureWithoutAClearPixelIsOpaque) {
   }
 }
 
-TEST(SpriteSheet, PicturesLargerThanAPageAreLeftOutOrGetTheLargePage) {
+// Pictures that no page holds, or that would leave most of theirs empty, get images of their own;
+// the rest share the pages as before.
+TEST(SpriteSheet, LargePicturesGetImagesOfTheirOwnOrAreLeftOut) {
+  auto solid = [](std::string name, int width, int height, uint8_t red) {
+    SpriteImage image{std::move(name), width, height, std::vector<uint8_t>(size_t(width) * height * 4, 255)};
+    for (size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = red;
+    return image;
+  };
   std::vector<SpriteImage> images;
-  images.push_back({"huge", 5000, 4, std::vector<uint8_t>(5000 * 4 * 4)});
-  images.push_back({"wide", 3000, 4, std::vector<uint8_t>(3000 * 4 * 4)});
+  images.push_back(solid("huge", 5000, 4, 1));
+  images.push_back(solid("wide", 3000, 4, 2));
+  images.push_back(solid("backdrop", 1080, 1920, 3));
+  images.push_back(solid("fence", 1080, 170, 4));
+  images.push_back(solid("icon", 8, 8, 5));
   ScopedLogSink quiet([](LogLevel, std::string_view) {});
   auto sheet = SpriteSheet::Build(std::move(images));
   EXPECT_FALSE(sheet->Find("huge"));
-  ASSERT_TRUE(sheet->Find("wide"));
-  EXPECT_EQ(sheet->pages()[0]->width, SpriteSheet::kLargePageSize);
+  ASSERT_EQ(sheet->pages().size(), 3u) << "one shared page, two images of their own";
+  const DynamicImage& shared = *sheet->pages()[0];
+  EXPECT_EQ(shared.width, SpriteSheet::kPageSize);
+  for (const char* name : {"fence", "icon"}) EXPECT_EQ(sheet->Find(name)->page, &shared) << name;
+  for (auto [name, width, height, red] : {std::tuple{"backdrop", 1080, 1920, 3}, {"wide", 3000, 4, 2}}) {
+    const Sprite& sprite = *sheet->Find(name);
+    const DynamicImage& own = *sprite.page;
+    EXPECT_NE(&own, &shared) << name;
+    EXPECT_FALSE(own.layers) << name;
+    EXPECT_EQ(glm::ivec2(own.width, own.height), glm::ivec2(width, height)) << name;
+    EXPECT_EQ(sprite.uv, (Rect{0, 0, 1, 1})) << name;
+    ASSERT_EQ(own.pixels.size(), size_t(width) * height * 4) << name;
+    EXPECT_EQ(own.pixels[0], red) << name;
+  }
+  EXPECT_TRUE(sheet->Find("backdrop")->opaque);
 }
 
 }  // namespace

@@ -17,6 +17,17 @@ std::string Labels(const std::vector<Marker*>& found) {
   return out;
 }
 
+// An interface that sits at a different place in each of two component classes.
+struct Named {
+  virtual ~Named() = default;
+  std::string title;
+};
+class NamedFirst : public Component, public Named {};
+class NamedLater : public Marker, public Named {
+ public:
+  NamedLater() : Marker("later") {}
+};
+
 void ExpectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);
   EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -44,6 +55,26 @@ class Searches : public Hierarchy {
   SceneObject* b;
   SceneObject* hidden;
 };
+
+// A class's answer is remembered: each lookup must still land on the object's own part of that
+// kind, wherever it sits in the class, and say no for classes that are not of the kind.
+TEST_F(Hierarchy, ComponentsFoundByKindAreTheirOwnPartOfThatKind) {
+  SceneObject* object = SceneObject::Create("O");
+  object->AddComponent<NamedFirst>().title = "first";
+  object->AddComponent<NamedLater>().title = "later";
+  SceneObject* plain = SceneObject::Create("P");
+  plain->AddComponent<Marker>("plain");
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Named*> found = object->GetComponents<Named>();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->title, "first");
+    EXPECT_EQ(found[1]->title, "later");
+    EXPECT_EQ(found[1], dynamic_cast<Named*>(object->GetComponent<NamedLater>()));
+    EXPECT_EQ(object->GetComponent<Marker>()->label, "later");
+    EXPECT_FALSE(plain->GetComponent<Named>());
+    EXPECT_EQ(plain->GetComponent<Marker>()->label, "plain");
+  }
+}
 
 TEST_F(Searches, RunInHierarchyOrderAndActiveOnlyKeepsDisabledComponents) {
   EXPECT_EQ(Labels(world.FindObjectsOfType<Marker>()), "a a1 a1x b");
