@@ -90,12 +90,13 @@ TEST(UpgradeGainTextTest, SaysTheBonusNowAndAfterTheNextLevel) {
     int level;
     const char* expected;
   };
-  const Case cases[] = {{0, "공격력 +0% → +5%"}, {4, "공격력 +20% → +30%"}, {9, "공격력 +120% → +160%"},
-                        {10, "공격력 +160%"}};
+  const Case cases[] = {
+      {0, "공격력 +0% → +5%"}, {4, "공격력 +20% → +30%"}, {9, "공격력 +120% → +160%"}, {10, "공격력 +160%"}};
   for (const Case& c : cases) {
     UpgradePo::GradeUpgrade grade;
     grade.level = c.level;
-    EXPECT_EQ(UpgradeGainText::Describe(grade, "공격력 +{0}%", "공격력 +{0}% → +{1}%"), c.expected) << c.level;
+    EXPECT_EQ(UpgradeGainText::Describe(grade, "공격력 +{0}%", "공격력 +{0}% → +{1}%"), c.expected)
+        << c.level;
   }
 }
 

@@ -111,8 +111,8 @@ void BuildAttackGrades(SlotMachineFlow& flow) {
     Widget body(modal.body());
     for (size_t i = 0; i < std::size(kRarities); ++i)
       BuildRow(body, kRarities[i], kFirstRowY + kRowStep * static_cast<float>(i), *rows[i]);
-    Caption(body, "Note", "강화한 등급의 유닛은 이번 판 내내 공격력이 오릅니다.", theme::kSmall, {kBodyWidth, 50},
-            {kBodyWidth / 2, kNoteY}, TextLook::OnPanel);
+    Caption(body, "Note", "강화한 등급의 유닛은 이번 판 내내 공격력이 오릅니다.", theme::kSmall,
+            {kBodyWidth, 50}, {kBodyWidth / 2, kNoteY}, TextLook::OnPanel);
     grades.onNotEnoughPoint.Connect(flow, [&flow] { flow.ShowNotEnoughPoints(); });
   });
 }
