@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/widgets/canvas.h"
+#include "meta/rewards/gacha_result_card_ui.h"
 #include "meta_fixture.h"
 
 namespace keg::test {
@@ -75,6 +76,37 @@ TEST_F(RewardResultTest, CardsComeInOneByOneAndAClosingMidRevealEndsItAtOnce) {
   panel.CloseResultPanel();  // already closed: nothing more is heard
   Step(30);
   EXPECT_EQ(closed, 1);
+}
+
+// The plain summon card: the unit's title or its id, "NEW" or "DUP", the count never below 0; gold,
+// gems and anything else by their kind, without a picture.
+TEST_F(RewardResultTest, TheSummonCardNamesAndTagsEachKindOfReward) {
+  SceneObject& root = UiNode("Card", nullptr);
+  auto& card = root.AddComponent<GachaResultCardUI>();
+  card.unitDatabase = panel.unitDatabase;
+  card.icon = Ref<Image>(&UiNode("Icon", &root).AddComponent<Image>());
+  card.nameText = Ref<Label>(&UiNode("Name", &root).AddComponent<Label>());
+  card.tagText = Ref<Label>(&UiNode("Tag", &root).AddComponent<Label>());
+  card.shardsText = Ref<Label>(&UiNode("Shards", &root).AddComponent<Label>());
+  struct Case {
+    RewardResultData reward;
+    std::string name, tag, count;
+  };
+  const Case cases[] = {
+      {RewardResultData::UnitShard("dragon", 5, true), "용", "NEW", "+5"},
+      {RewardResultData::Gold(100), "Gold", "GOLD", "+100"},
+      {RewardResultData::UnitShard("nobody", -2, false), "nobody", "DUP", "+0"},
+      {RewardResultData::Gem(3), "Gem", "GEM", "+3"},
+      {RewardResultData::Custom(-1), "Reward", "", "+0"},
+  };
+  for (const Case& c : cases) {
+    card.icon->SetEnabled(true);  // left on by the card before
+    card.BindReward(c.reward);
+    EXPECT_EQ(card.nameText->text(), c.name);
+    EXPECT_EQ(card.tagText->text(), c.tag) << c.name;
+    EXPECT_EQ(card.shardsText->text(), c.count) << c.name;
+    EXPECT_FALSE(card.icon->enabled()) << c.name << ": no picture to show";
+  }
 }
 
 }  // namespace

@@ -114,8 +114,10 @@ RectTransform* DeckReplacePopupUI::GetAttentionScaleTarget() const {
 void DeckReplacePopupUI::PlayOpenAttention() {
   RectTransform* target = playScaleAttentionOnOpen ? GetAttentionScaleTarget() : nullptr;
   if (!target) return;
+  // Opened again mid-animation, it restarts from its resting scale: the scale of that moment is
+  // part of the animation, and taken as the rest it would leave the window off its size for good.
+  if (!_attentionCo.running()) _attentionBaseScale = target->object().localScale();
   StopOpenAttention(false);
-  _attentionBaseScale = target->object().localScale();
   _attentionCo = StartRoutine(CoOpenAttention(Ref<RectTransform>(target)));
 }
 

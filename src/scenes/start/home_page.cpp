@@ -23,9 +23,8 @@ constexpr float kSideInset = 40;  // from the screen's edge
 // A caption wider than its button, but a margin short of the screen's edge: a longer one shrinks.
 constexpr float kSideCaptionWidth = kSideButton + 2 * (kSideInset - theme::kSpacing);
 constexpr float kBadge = 40;
-// Under the ad button, down the left side, a little smaller than the side buttons.
-constexpr float kGuideButton = 112;
-constexpr float kGuideFromTop = 1185;
+// Under the ad button, the last of the left side's column.
+constexpr float kGuideFromTop = 1180;
 constexpr Vec2 kMainStart{620, 170};
 constexpr Vec2 kTab{300, 110};
 constexpr Color kBadgeRed = Color::Hex(0xe0463a);
@@ -218,13 +217,7 @@ HomePage BuildHomePage(StageSelectUI& picker, LoadingCover cover) {
   handler.tipText = &cover.tip;
   handler.loadingTips = picker.loadingTips;
 
-  ThemedButton& guide = IconButton(screen, "GuideButton", "ui/icons/help", Tone::Green, kGuideButton);
-  Widget(guide.object())
-      .Anchor({0, 1}, {0, 1})
-      .rect()
-      .SetAnchoredPosition({kSideInset + kSideButton / 2, -kGuideFromTop});
-  Label& guideCaption = Centred(Text(guide.object(), "Caption", "게임 방법", theme::kSmall));
-  Widget(guideCaption.object()).Size({kSideCaptionWidth, 44}).At(kGuideButton / 2, kGuideButton + 26);
+  ThemedButton& guide = SideButton(screen, "GuideButton", "ui/icons/help", "게임 방법", false, kGuideFromTop);
 
   return {screen, stages,     mail,     mailBadge, ranking,  attendance,
           quests, questBadge, settings, guide,     milestone};

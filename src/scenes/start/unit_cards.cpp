@@ -114,6 +114,8 @@ void BuildCollectionCard(SceneObject& root) {
   progress.slider = &slider;
   progress.shardsText = &count;
   progress.hideWhenUnowned = true;
+  // At the top level the bar stands full under the shard count, rather than leaving a gap.
+  progress.hideWhenMaxOrNoCost = false;
 }
 
 void BuildDeckSlot(SceneObject& root) {

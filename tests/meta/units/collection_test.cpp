@@ -244,6 +244,12 @@ TEST_F(ReplacePopupTest, TheWindowPopsAndSettlesBackToItsScale) {
   Step(3);
   popup.Hide();  // put back at once
   EXPECT_FLOAT_EQ(window.localScale().x, 1);
+
+  popup.Open("archer");
+  Step(3);
+  popup.Open("archer");  // again mid-pop: it still comes to rest at its own size
+  StepSeconds(1.2f);
+  EXPECT_FLOAT_EQ(window.localScale().x, 1);
 }
 
 }  // namespace
