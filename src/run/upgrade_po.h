@@ -53,6 +53,9 @@ class UpgradePo : public Component {
   virtual float GetGradeAtkPct(UnitRare rarity) const;
   // The first grade serving that rarity, or null.
   const GradeUpgrade* FindGrade(UnitRare rarity) const;
+  GradeUpgrade* FindGrade(UnitRare rarity) {
+    return const_cast<GradeUpgrade*>(static_cast<const UpgradePo*>(this)->FindGrade(rarity));
+  }
   void RefreshAll();
   void ForceRefresh();
   // A grade's button: buys one level in the shop.

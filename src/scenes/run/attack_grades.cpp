@@ -8,6 +8,7 @@
 #include "engine/widgets/label.h"
 #include "run/board_widgets/upgrade_gain_text.h"
 #include "run/board_widgets/upgrade_panel_ui.h"
+#include "run/board_widgets/upgrade_refusal_tap.h"
 #include "run/shop/slot_machine_ui.h"
 #include "run/slot_machine_flow.h"
 #include "run/upgrade_po.h"
@@ -75,6 +76,7 @@ void BuildRow(Widget body, const RarityLook& look, float y, UpgradePo::GradeUpgr
 
   ThemedButton& buy = ActionButton(row, "Buy", "", theme::Tone::Green, kBuySize);
   Widget(buy.object()).At(kRowSize.x - 24 - kBuySize.x / 2, kRowSize.y / 2);
+  buy.object().AddComponent<UpgradeRefusalTap>().rarity = look.rarity;
   grade.rarity = look.rarity;
   grade.button = &buy;
   grade.costText = &ButtonLabel(buy);
