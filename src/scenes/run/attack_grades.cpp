@@ -100,7 +100,6 @@ void BuildAttackGrades(SlotMachineFlow& flow) {
     panel.panelRoot = &modal.object();  // it wakes only when first opened
     panel.juice = &modal.object().AddComponent<UIJuice>();
     panel.juiceTarget = modal.window;
-    panel.closeOnBackgroundClick = true;
     modal.close = [ref = Ref<UpgradePanelUI>(&panel)] {
       if (ref) ref->Close();
     };

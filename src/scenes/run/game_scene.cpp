@@ -151,13 +151,14 @@ RunEndScreens BuildGameScene(std::string_view stageList, bool withAttackGrades) 
   if (scores) sellKeepsClearOf.emplace_back(scores->GetComponent<RectTransform>());
   BuildBoardScreens(
       {.data = &*data, .board = &board, .flow = &flow, .sellKeepsClearOf = std::move(sellKeepsClearOf)});
-  if (withAttackGrades) BuildAttackGrades(flow);
   // A fused legend slams the same banner before it lands.
   if (auto* fusion = World::Current().FindObjectOfType<UnitFusionEngine>(true)) {
     fusion->showLegendBanner = showBanner;
     fusion->legendBannerSpriteFor = bannerOf;
   }
-  return BuildRunEndScreens(screen, flow);
+  RunEndScreens ends = BuildRunEndScreens(screen, flow);
+  if (withAttackGrades) BuildAttackGrades(flow);
+  return ends;
 }
 
 }  // namespace keg
