@@ -5,6 +5,8 @@
 #   launch_test.sh path/to/kegkeeper
 set -uo pipefail
 game=$1
+# Every start goes through the one rerun rule for the leak checker's own crash at exit.
+rerun=$(dirname "$0")/../support/rerun_on_tracer_crash.sh
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
@@ -20,7 +22,7 @@ fail() {
 expect_refusal() {
   local what=$1 words=$2
   shift 2
-  "$game" "$@" >"$scratch/out" 2>"$scratch/err"
+  "$rerun" "$game" "$@" >"$scratch/out" 2>"$scratch/err"
   local code=$?
   local said
   said=$(grep '^kegkeeper: ' "$scratch/err")
@@ -47,7 +49,7 @@ SDL_VIDEODRIVER=x11 DISPLAY= expect_refusal "no display" "window" --data-dir "$s
 
 # A good start: frames until a polite termination, then a clean exit; a second copy on the same
 # data meanwhile refuses.
-"$game" --data-dir "$scratch/good" --size 360x640 2>"$scratch/good.log" &
+"$rerun" "$game" --data-dir "$scratch/good" --size 360x640 2>"$scratch/good.log" &
 pid=$!
 sleep 3
 expect_refusal "a second copy on the same data" "already running" --data-dir "$scratch/good"

@@ -30,6 +30,9 @@ class AudioFlowTest : public testing::Test {
  protected:
   AudioFlowTest() {
     AudioDevice::SetSilent(true);
+    // The listener's pause belongs to the process: a test starts from a heard one, whatever an
+    // earlier test's hidden app left behind.
+    AudioListener::SetPaused(false);
     for (const char* name : {"Start", "Game", "HardGame", "Tutorial"})
       world.RegisterScene(name, [this, name] {
         if (std::string_view(name) == "Start") MakeFlow();

@@ -91,6 +91,16 @@ TEST(PlaytestUntil, WaitsForACheckToHoldAndSaysWhatItFoundWhenItNeverDoes) {
       << played.out;
 }
 
+TEST(PlaytestCheck, AnUnquotedKeyStandsForItsValueAndAQuotedWordForItself) {
+  test::TempFolder folder;
+  Played played = Play(folder.path(), "check frame == frame\ncheck frame > result\n", "Start");
+  EXPECT_EQ(played.code, 1) << "a number and null cannot be ordered";
+  EXPECT_NE(played.out.find("FAILED line 2"), std::string::npos) << played.out;
+
+  played = Play(folder.path(), "check scene != \"frame\"\ncheck scene == scene\n", "Start");
+  EXPECT_EQ(played.code, 0) << played.out;
+}
+
 TEST(PlaytestChange, ChecksHowFarANotedNumberMovedAndNeedsTheNoteFirst) {
   test::TempFolder folder;
   Played played =

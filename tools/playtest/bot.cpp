@@ -6,7 +6,9 @@
 // (bot_card_shop.cpp). Then it starts the wave. It picks the first kill reward offered, declines
 // the revive, and stops at the run's end.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -133,6 +135,10 @@ using namespace bot;
 constexpr int kMaxSpinsPerShop = 3;
 // Points the bot keeps for a spin's offers after paying for one.
 constexpr int kSpinReserve = 3;
+// Spins a script's `spin` may take to bring the units it asks for.
+constexpr int kMaxSpinsForUnits = 20;
+// The offers come in after the reels.
+constexpr int kSpinFrames = 90;
 // A rock is cleared only with this many points to spare beyond its price.
 constexpr int kObstaclePrice = 10;
 constexpr int kObstacleReserve = 4;
@@ -341,13 +347,41 @@ void Player::BotShop() {
       ++spins;
       if (BotTry(PathTarget(kSpin))) {
         _out << "bot: spun\n";
-        // The offers come in after the reels.
-        Step(90);
+        Step(kSpinFrames);
         canBuy = true;
         continue;
       }
     }
     break;
+  }
+}
+
+bool Player::SpinFor(const std::vector<std::string>& units) {
+  for (int spins = 0;; ++spins) {
+    // An offer counts once: two of one unit asked for need two on show.
+    std::vector<Offer> offers = ReadOffers("offers");
+    bool all = true;
+    for (const std::string& unit : units) {
+      // "Spear" is a spear of any level, "Spear:1" one of level 1.
+      const size_t colon = unit.find(':');
+      const std::string id = unit.substr(0, colon);
+      const int level = colon == std::string::npos ? 0 : ParseInt(unit.substr(colon + 1)).value_or(0);
+      auto found = std::ranges::find_if(offers, [&](const Offer& o) {
+        return !o.sold && o.unitId == id && (level == 0 || o.level == level);
+      });
+      if (found == offers.end()) {
+        all = false;
+        break;
+      }
+      found->sold = true;
+    }
+    if (all) return true;
+    if (spins == kMaxSpinsForUnits)
+      return Fail(fmt::format("offers of {} within {} spins, but the last were {}", fmt::join(units, ", "),
+                              kMaxSpinsForUnits, ProbeText("offers")),
+                  false);
+    if (!Tap(PathTarget(kSpin))) return false;
+    Step(kSpinFrames);
   }
 }
 

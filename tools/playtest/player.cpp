@@ -236,8 +236,12 @@ void Player::WatchWave() {
   if (now - _wave->since > kLongestWaveSeconds) _wave->stuck = true;
 }
 
-Screen Player::Look() {
-  return ReadScreen(_app->world(), _app->camera());
+const Screen& Player::Look() {
+  // Nothing on screen changes between two frames, so every look within one frame reads it once.
+  const int64_t frame = _app->world().clock().frameCount;
+  if (!_seen || _seen->launch != _launches || _seen->frame != frame)
+    _seen = SeenAt{_launches, frame, ReadScreen(_app->world(), _app->camera())};
+  return _seen->screen;
 }
 
 bool Player::Execute(const Command& c) {
@@ -309,6 +313,11 @@ bool Player::Execute(const Command& c) {
   }
   if (c.name == "screenshot") return Screenshot(a[0].text);
   if (c.name == "bot") return Bot(a.empty() ? 0 : ParseInt(a[0].text).value_or(0));
+  if (c.name == "spin") {
+    std::vector<std::string> units;
+    for (const Word& word : a) units.push_back(word.text);
+    return SpinFor(units);
+  }
   if (c.name == "monkey") return Monkey(ParseInt(a[0].text).value_or(0));
   if (c.name == "relaunch") return Relaunch(true);
   if (c.name == "crash") return Relaunch(false);
@@ -335,7 +344,7 @@ bool Player::Execute(const Command& c) {
 }
 
 bool Player::Touchable(const Target& target, Vec2& point) {
-  Screen screen = Look();
+  const Screen& screen = Look();
   auto found = FindTarget(screen, _app->world(), _app->camera(), target);
   if (!found)
     return Fail(
@@ -369,7 +378,7 @@ bool Player::Drag(const Target& from, const Target& to, bool hold) {
   if (_held) return Fail("the finger lifted before another drag, but it is held: release it first", false);
   Vec2 start;
   if (!Touchable(from, start)) return false;
-  Screen screen = Look();
+  const Screen& screen = Look();
   auto end = FindTarget(screen, _app->world(), _app->camera(), to);
   if (!end)
     return Fail(
@@ -447,7 +456,7 @@ void Player::PressKey(Key key, int times) {
 }
 
 bool Player::Visible(const Target& target) {
-  Screen screen = Look();
+  const Screen& screen = Look();
   auto found = FindTarget(screen, _app->world(), _app->camera(), target);
   if (!found || !screen.OnScreen(found->point)) return false;
   // A point is visible when something is drawn there.
@@ -488,6 +497,7 @@ bool Player::Screenshot(const std::string& file) {
 
 bool Player::Relaunch(bool inGoodOrder) {
   if (inGoodOrder) _app->Quit();
+  _seen.reset();
   _app.reset();
   _held.reset();
   std::string error;
@@ -515,7 +525,7 @@ bool Player::Serve(const std::vector<Word>& args) {
 bool Player::Monkey(int steps) {
   std::optional<double> bareSince;  // game time since which no control has been live
   for (int step = 1; step <= steps; ++step) {
-    Screen screen = Look();
+    const Screen& screen = Look();
     std::vector<const SeenItem*> live;
     for (const SeenItem& item : screen.items)
       if (item.kind == SeenItem::Kind::Control && item.interactable) live.push_back(&item);

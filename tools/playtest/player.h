@@ -74,7 +74,8 @@ class Player {
   void Step(int frames = 1);
   // Notes a wave that has been fought for too long; Healthy() reports it.
   void WatchWave();
-  Screen Look();
+  // What is on screen now; the same until the next frame.
+  const Screen& Look();
 
   // A finger held down for `holdFrames` (a quick tap's one at the least) and lifted in place.
   bool Tap(const Target& target, int holdFrames = 0);
@@ -107,6 +108,9 @@ class Player {
   // nothing clears canMerge.
   bool BotMerge(const std::vector<bot::Cell>& cells, bool& canMerge);
   bool BotPickKillReward();
+  // Spins the shop until its offers hold each of the units (by id); a script's way to a set of
+  // offers that does not hang on the seed's sequence.
+  bool SpinFor(const std::vector<std::string>& units);
   // A tap or a drag that may not be possible now: false, and no failure, when it is not.
   bool BotTry(const Target& target);
   bool BotDrag(const std::string& from, const std::string& to);
@@ -121,6 +125,12 @@ class Player {
   ServiceFaults _faults;  // what `fault` set, kept across relaunches
   Random _monkey;
   int _launches = 0;
+  struct SeenAt {
+    int launch = 0;
+    int64_t frame = 0;
+    Screen screen;
+  };
+  std::optional<SeenAt> _seen;  // the last look, good for the frame it was taken in
   FrameMeter _meter;
   double _realSeconds = 0;  // spent in the frames, drawing included
   bool _sceneLoaded = false;

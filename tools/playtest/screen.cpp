@@ -84,6 +84,24 @@ const SeenItem* ControlOf(const Screen& screen, const SceneObject& object) {
   return nearest;
 }
 
+constexpr size_t kNoOffer = static_cast<size_t>(-1);
+
+// For an "Offer:ID[:LEVEL]" target, the index of the first unbought offer that matches, or
+// kNoOffer; nothing for any other target.
+std::optional<size_t> OfferOf(const Target& target) {
+  if (target.kind != Target::Kind::Path || !target.text.starts_with(kOfferOf)) return std::nullopt;
+  const std::string wanted = target.text.substr(kOfferOf.size());
+  const size_t colon = wanted.find(':');
+  const std::string id = wanted.substr(0, colon);
+  const std::string level = colon == std::string::npos ? "" : wanted.substr(colon + 1);
+  const std::vector<bot::Offer> offers = bot::ReadOffers("offers");
+  for (size_t i = 0; i < offers.size(); ++i)
+    if (!offers[i].sold && offers[i].unitId == id &&
+        (level.empty() || std::to_string(offers[i].level) == level))
+      return i;
+  return kNoOffer;
+}
+
 bool Related(const SceneObject& a, const SceneObject& b) {
   return a.IsChildOf(b) || b.IsChildOf(a);
 }
@@ -157,6 +175,10 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
         return FindTarget(screen, world, camera, bot::PathTarget(bot::SlotPath(i)));
     return std::nullopt;
   }
+  if (std::optional<size_t> offer = OfferOf(target)) {
+    if (*offer == kNoOffer) return std::nullopt;
+    return FindTarget(screen, world, camera, bot::PathTarget(fmt::format("Offers/Offer{}", *offer)));
+  }
   auto found = [](const SeenItem& item) { return Found{item, item.rect.center()}; };
   if (target.kind == Target::Kind::Point) {
     Found at;
@@ -221,6 +243,7 @@ std::optional<Found> FindTarget(const Screen& screen, World& world, const Camera
 std::string WhyUnseen(World& world, const Target& target) {
   if (target.kind == Target::Kind::Point) return "off screen";
   if (target.kind == Target::Kind::Path && target.text == kEmptyCell) return "no empty cell on the board";
+  if (OfferOf(target)) return "no such offer on show (" + bot::ProbeText("offers") + ")";
   // As FindTarget does, a text that is the whole target comes before one that holds it.
   auto search = [&](bool exact) {
     SceneObject* match = nullptr;

@@ -43,6 +43,9 @@ Screen ReadScreen(World& world, const Camera& camera);
 
 // The TARGET that names the run board's first empty cell, whichever it is.
 inline constexpr const char* kEmptyCell = "EmptyCell";
+// "Offer:Horn" names the first offer on show of that unit not yet bought, "Offer:Horn:1" of that
+// level too.
+inline constexpr std::string_view kOfferOf = "Offer:";
 
 // A TARGET of a script.
 struct Target {

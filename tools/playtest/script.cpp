@@ -35,6 +35,7 @@ constexpr std::array kGrammar{
     Grammar{"look", 0, 0, "look"},
     Grammar{"screenshot", 1, 1, "screenshot FILE.png"},
     Grammar{"bot", 0, 1, "bot [WAVES]"},
+    Grammar{"spin", 1, 3, "spin UNIT [UNIT] [UNIT]"},
     Grammar{"monkey", 1, 1, "monkey STEPS"},
     Grammar{"relaunch", 0, 0, "relaunch"},
     Grammar{"crash", 0, 0, "crash"},

@@ -111,6 +111,9 @@ std::string Check(const StateEntries& state, std::string_view key, std::string_v
   if (!read) return "the state has no key '" + std::string(key) + "'";
   const ProbeValue* found = &*read;
   ProbeValue wanted = FromWord(value);
+  // An unquoted word that names another key stands for that key's value now.
+  if (std::holds_alternative<std::string>(wanted) && !value.quoted)
+    if (std::optional<ProbeValue> other = ReadKey(state, value.text)) wanted = *other;
   std::string actual = ToJson(*found).dump();
   std::optional<int> order = Compare(*found, wanted);
   bool holds = false;

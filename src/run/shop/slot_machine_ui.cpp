@@ -110,6 +110,8 @@ Routine SlotMachineUI::CoStart() {
 }
 
 void SlotMachineUI::OnEnable() {
+  // A hide stops a pulse of the points wherever it was; they show at rest again.
+  if (Label* points = pointText.get()) points->object().SetLocalScale(1);
   SyncFromFlow();
   ApplyBossWarningVisual();
   CachePollState();
@@ -506,7 +508,8 @@ Routine SlotMachineUI::CoNotEnoughPoint() {
 }
 
 void SlotMachineUI::PlayPointGainAnimation() {
-  if (!pointText) return;
+  // Points won in a fight, with the shop hidden, show no pulse.
+  if (!pointText || !object().activeInHierarchy()) return;
   if (_pointAnimationCo.running()) StopRoutine(_pointAnimationCo);
   _pointAnimationCo = StartRoutine(CoPointPulse());
 }

@@ -141,6 +141,19 @@ TEST_F(ShopPanelTest, OnlyPushedRisesPulseThePoints) {
   EXPECT_FLOAT_EQ(PointScale(), 1);
 }
 
+TEST_F(ShopPanelTest, AShopHiddenMidPulseShowsThePointsAtRestAgain) {
+  Run(0.5f);
+  flow->AddPoints(5);
+  Step();
+  ASSERT_GT(PointScale(), 1);
+  // The wave starts mid-pulse: the hide stops it.
+  ui->object().SetActive(false);
+  Step();
+  ui->object().SetActive(true);
+  Step();
+  EXPECT_FLOAT_EQ(PointScale(), 1);
+}
+
 TEST_F(ShopPanelTest, TheLackOfPointsLabelFloatsFromTheSamePlaceHoweverOftenItRestarts) {
   RectTransform* label = ui->notEnoughPointText->object().GetComponent<RectTransform>();
   const Vec2 rest = label->anchoredPosition();
