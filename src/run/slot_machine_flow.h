@@ -128,6 +128,8 @@ class SlotMachineFlow : public RunController, public SlotMachineFlowSettings {
   int GetWaveClearPoints(int clearedWave) const;
   void TryScheduleWaveClearReward(int clearedWave);
   void ShowFloatingText(const std::string& message);
+  // The shop's word that points are short: its rising label and the toast.
+  void ShowNotEnoughPoints();
 
   // Points and run gold.
   void AddPoints(int amount) override;

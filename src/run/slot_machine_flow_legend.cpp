@@ -43,6 +43,11 @@ void SlotMachineFlow::ShowFloatingText(const std::string& message) {
   if (toast) toast->Show(message);
 }
 
+void SlotMachineFlow::ShowNotEnoughPoints() {
+  if (SlotMachineUI* ui = refs.ui.get()) ui->ShowNotEnoughPoint();
+  ShowFloatingText(kNotEnoughPoints);
+}
+
 void SlotMachineFlow::RefreshAltars() {
   LegendShopSacrificeAltar::RefreshActiveAltars();
 }
@@ -109,8 +114,7 @@ bool SlotMachineFlow::TrySacrificeSpinOfferForLegendShop(int offerIndex) {
   const int price = offer->buyPrice;
   if (price > 0) {
     if (points < price) {
-      if (SlotMachineUI* ui = refs.ui.get()) ui->ShowNotEnoughPoint();
-      ShowFloatingText(kNotEnoughPoints);
+      ShowNotEnoughPoints();
       return false;
     }
     TrySpend(price);

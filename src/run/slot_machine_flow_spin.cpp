@@ -21,7 +21,6 @@
 namespace keg {
 namespace {
 
-constexpr const char* kNotEnoughPoints = "포인트가 부족합니다!";
 // How long a shop opened before the save record arrived waits for it: the pool follows the deck.
 constexpr double kSaveRecordWaitSeconds = 5;
 
@@ -332,8 +331,7 @@ bool SlotMachineFlow::TryPlaceSpinOfferToSlot(int offerIndex, BuildSlotUI* slot)
 
   const int price = std::max(offer->buyPrice, 0);
   if (price > 0 && !TrySpend(price)) {
-    if (SlotMachineUI* ui = refs.ui.get()) ui->ShowNotEnoughPoint();
-    ShowFloatingText(kNotEnoughPoints);
+    ShowNotEnoughPoints();
     return false;
   }
   const int slotIndex = board->IndexOf(slot);

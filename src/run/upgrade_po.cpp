@@ -36,14 +36,21 @@ void UpgradePo::Awake() {
   I = Ref<UpgradePo>(this);
 }
 
+float UpgradePo::GradeUpgrade::AtkPctAt(int atLevel) const {
+  if (atkPctTable.empty()) return 0;
+  const int last = static_cast<int>(atkPctTable.size()) - 1;
+  return std::max(atkPctTable[static_cast<size_t>(std::clamp(atLevel, 0, last))], 0.0f);
+}
+
+const UpgradePo::GradeUpgrade* UpgradePo::FindGrade(UnitRare rarity) const {
+  for (const GradeUpgrade* grade : {&normal, &rare, &hero, &legend})
+    if (grade->rarity == rarity) return grade;
+  return nullptr;
+}
+
 float UpgradePo::GetGradeAtkPct(UnitRare rarity) const {
-  for (const GradeUpgrade* grade : {&normal, &rare, &hero, &legend}) {
-    if (grade->rarity != rarity) continue;
-    if (grade->atkPctTable.empty()) return 0;
-    const int last = static_cast<int>(grade->atkPctTable.size()) - 1;
-    return std::max(grade->atkPctTable[static_cast<size_t>(std::clamp(grade->level, 0, last))], 0.0f);
-  }
-  return 0;
+  const GradeUpgrade* grade = FindGrade(rarity);
+  return grade ? grade->AtkPctAt(grade->level) : 0;
 }
 
 void UpgradePo::BindAll() {

@@ -37,6 +37,8 @@ class UpgradePo : public Component {
     // The next level's price; 0 or less at the top level or with no price.
     int Cost() const { return costBase + level * costStep; }
     bool CanRise() const { return level < maxLevel && Cost() > 0; }
+    // The attack bonus (a fraction, at least 0) at a level, clamped into the table; 0 without one.
+    float AtkPctAt(int atLevel) const;
   };
 
   static inline Ref<UpgradePo> I;
@@ -49,6 +51,11 @@ class UpgradePo : public Component {
 
   // The attack bonus (a fraction, at least 0) of the first grade serving that rarity.
   virtual float GetGradeAtkPct(UnitRare rarity) const;
+  // The first grade serving that rarity, or null.
+  const GradeUpgrade* FindGrade(UnitRare rarity) const;
+  GradeUpgrade* FindGrade(UnitRare rarity) {
+    return const_cast<GradeUpgrade*>(static_cast<const UpgradePo*>(this)->FindGrade(rarity));
+  }
   void RefreshAll();
   void ForceRefresh();
   // A grade's button: buys one level in the shop.

@@ -54,7 +54,10 @@ using namespace kit;
 constexpr float kBoardTop = 584;
 constexpr float kBoardBottom = 1144;
 constexpr float kSideColumn = 82;  // centre of the strips left and right of the board
-constexpr float kLinkIcon = 104;
+constexpr float kLinkIcon = 96;
+// The links stand in the left strip above the attack grades' button, as the synergies stand above
+// the type button on the right.
+constexpr float kLinkColumnBottom = 1006;
 constexpr int kLinkSlots = 4;
 constexpr int kBoardColumns = 4;
 constexpr float kCountY = kBoardBottom + 28;
@@ -446,8 +449,8 @@ TypeSynergyModalUI& BuildTypeModal(Widget screen) {
 
 void BuildLinks(Widget screen, Canvas& canvas, UnitPlacer& board, const BoardData& boardData,
                 SlotMachineFlow& flow) {
-  Widget column = Node(screen, "Links").Size({kLinkIcon + 16, kBoardBottom - kBoardTop});
-  column.At(kSideColumn, (kBoardTop + kBoardBottom) / 2).OnField();
+  Widget column = Node(screen, "Links").Size({kLinkIcon + 16, kLinkColumnBottom - kBoardTop});
+  column.At(kSideColumn, (kBoardTop + kLinkColumnBottom) / 2).OnField();
   Widget tooltipHolder = Node(screen, "LinkTooltip").Fill();
   Widget blocker = Node(tooltipHolder, "Blocker").Fill();
   blocker.object().AddComponent<Image>().color = kClearShade;
@@ -466,7 +469,7 @@ void BuildLinks(Widget screen, Canvas& canvas, UnitPlacer& board, const BoardDat
   links.tooltipUI = &tip;
   links.uiCanvas = &canvas;
   links.board = &board;
-  const float step = (kBoardBottom - kBoardTop) / kLinkSlots;
+  const float step = (kLinkColumnBottom - kBoardTop) / kLinkSlots;
   for (int i = 0; i < kLinkSlots; ++i) {
     Widget icon = Icon(column, "Link" + std::to_string(i), "ui/links/empty", {kLinkIcon, kLinkIcon});
     icon.At((kLinkIcon + 16) / 2, step * (static_cast<float>(i) + 0.5f));

@@ -33,6 +33,7 @@
 #include "scenes/kit/pieces.h"
 #include "scenes/kit/theme.h"
 #include "scenes/kit/widget.h"
+#include "scenes/run/attack_grades.h"
 #include "scenes/run/board_screens.h"
 #include "scenes/run/kill_reward_screen.h"
 #include "scenes/run/run_board.h"
@@ -53,7 +54,7 @@ constexpr SlotMachineFlowSettings::ClearResultRewardConfig kClearGems{ClearResul
 
 }  // namespace
 
-RunEndScreens BuildGameScene(std::string_view stageList) {
+RunEndScreens BuildGameScene(std::string_view stageList, bool withAttackGrades) {
   // Opened on its own, the run still keeps the player's gems, gold and best wave, and shows ads.
   if (!SaveManager::I) BuildAccountServices();
   PlaceAdManagers();
@@ -155,7 +156,9 @@ RunEndScreens BuildGameScene(std::string_view stageList) {
     fusion->showLegendBanner = showBanner;
     fusion->legendBannerSpriteFor = bannerOf;
   }
-  return BuildRunEndScreens(screen, flow);
+  RunEndScreens ends = BuildRunEndScreens(screen, flow);
+  if (withAttackGrades) BuildAttackGrades(flow);
+  return ends;
 }
 
 }  // namespace keg

@@ -4,7 +4,8 @@
 //   world.RegisterScene("Game", [] { BuildGameScene("Game"); });
 //
 // `stageList` names the stage table the spawner and the controller resolve their stage from. Opened
-// on its own, the scene also places the save store and the ad managers.
+// on its own, the scene also places the save store and the ad managers. The tutorial's run leaves
+// out the attack grades, which none of its steps teaches.
 #pragma once
 
 #include <string_view>
@@ -13,6 +14,6 @@
 
 namespace keg {
 
-RunEndScreens BuildGameScene(std::string_view stageList);
+RunEndScreens BuildGameScene(std::string_view stageList, bool withAttackGrades = true);
 
 }  // namespace keg

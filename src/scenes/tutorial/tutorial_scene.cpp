@@ -42,7 +42,7 @@ void BuildTutorialScene() {
   BuildFontManager();
   // Its own tune: the audio manager, which would end it, lives in the lobby.
   BuildTutorialBgm();
-  const RunEndScreens run = BuildGameScene("Tutorial");
+  const RunEndScreens run = BuildGameScene("Tutorial", false);
   // A new player owns no legend, so the legend shop that the sacrifices open offers this one.
   if (auto* flow = World::Current().FindObjectOfType<SlotMachineFlow>(true)) {
     flow->forceLegendShopUnit = true;
